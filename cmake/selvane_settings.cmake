@@ -1,0 +1,15 @@
+# Settings shared by every Selvane target.
+add_library(selvane_settings INTERFACE)
+target_compile_features(selvane_settings INTERFACE cxx_std_20)
+target_compile_options(selvane_settings INTERFACE -Wall -Wextra -pedantic)
+target_compile_definitions(selvane_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CONTEXTLESS_CONNECT
+  QT_USE_QSTRINGBUILDER
+  QT_NO_KEYWORDS_FOR_COROUTINES)
+
+# Sources of a folder tree, picked up as files are added.
+function(selvane_sources out)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,38 @@
+# Debian packages the build, the tests and the demo need; installs only what is missing.
+SELVANE_BUILD_PACKAGES=(
+  cmake g++ ninja-build pkg-config
+  qt6-base-dev qt6-websockets-dev qt6-multimedia-dev qtkeychain-qt6-dev qcoro-qt6-dev
+  nlohmann-json3-dev libbenchmark-dev
+  fonts-material-design-icons-iconfont
+)
+SELVANE_RUNTIME_PACKAGES=(
+  libsecret-1-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good tzdata
+)
+SELVANE_TEST_PACKAGES=(
+  gnome-keyring libsecret-tools dbus pulseaudio pulseaudio-utils
+)
+
+selvane_ensure_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# npm packages from the committed lock files, installed when the lock changed.
+selvane_ensure_npm() {
+  local dir
+  for dir in "$@"; do
+    [ -f "$dir/package-lock.json" ] || continue
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s <(sha1sum < "$dir/package-lock.json") "$dir/node_modules/.lock-sha1" 2>/dev/null; then
+      (cd "$dir" && npm ci --silent --no-audit --no-fund >/dev/null) || return 1
+      sha1sum < "$dir/package-lock.json" > "$dir/node_modules/.lock-sha1"
+    fi
+  done
+}
