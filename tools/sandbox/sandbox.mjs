@@ -1,0 +1,131 @@
+// One sandbox: the HTTP server with the backend endpoint, the control endpoints and the realtime server, over
+// one demo world. Tests create it in-process; server.mjs runs it from the command line.
+
+import { createServer } from 'node:http';
+import { handleBackend } from './backend.mjs';
+import { handleControl } from './control.mjs';
+import { demoCredentials } from './credentials.mjs';
+import { DEFAULT_PENDING, MAX_PENDING, createPendingOrder, generateDemoData } from './data.mjs';
+import { createFaults } from './faults.mjs';
+import { Refusal, failure, sendJson } from './http.mjs';
+import { attachRealtime } from './realtime.mjs';
+import { createRequestLog } from './request-log.mjs';
+import { createSessions } from './sessions.mjs';
+
+/**
+ * Options: host and port to listen on (port 0 picks a free one), latencyMs (initial fixed latency), pending
+ * (orders waiting for validation at start and after a reset without a count), newOrderEverySeconds (0 for
+ * never), logFile (JSON-lines request log) and env (where the demo credentials come from).
+ */
+export function createSandbox({
+  host = '127.0.0.1',
+  port = 0,
+  latencyMs = 0,
+  pending = DEFAULT_PENDING,
+  newOrderEverySeconds = 0,
+  logFile,
+  env = process.env,
+} = {}) {
+  const credentials = demoCredentials(env);
+  const store = { world: generateDemoData({ credentials, pending }) };
+  const sessions = createSessions();
+  const faults = createFaults({ latencyMs });
+  const requestLog = createRequestLog({ file: logFile });
+  const shutdown = new AbortController();
+  let newOrderTimer = null;
+
+  const httpServer = createServer((request, response) => {
+    route(request, response).catch((error) => {
+      console.error('sandbox: request failed:', error);
+      if (!response.headersSent)
+        sendJson(response, 500, failure('Erreur interne du serveur de test.', 'sandbox_error'));
+    });
+  });
+  const realtime = attachRealtime(httpServer, { store, sessions, faults });
+
+  const sandbox = {
+    store,
+    sessions,
+    faults,
+    requestLog,
+    realtime,
+    credentials,
+
+    /** Fresh demo data with `pendingCount` orders waiting; clears the faults and the request log, keeps sessions. */
+    reset(pendingCount = pending) {
+      if (!Number.isInteger(pendingCount) || pendingCount < 0 || pendingCount > MAX_PENDING) {
+        throw new Refusal(400, `"pending" must be a whole number from 0 to ${MAX_PENDING}`, 'invalid_reset');
+      }
+      store.world = generateDemoData({ credentials, pending: pendingCount });
+      faults.clear();
+      requestLog.clear();
+    },
+
+    /** A new order waiting for validation, announced to the realtime sockets of the accounts that see it. */
+    createOrder(establishmentId = store.world.establishments.find((establishment) => establishment.is_active).id) {
+      const establishment = store.world.establishments.find((candidate) => candidate.id === establishmentId);
+      if (!establishment) throw new Refusal(404, `no establishment ${establishmentId}`, 'unknown_establishment');
+      if (!establishment.is_active)
+        throw new Refusal(409, `establishment ${establishmentId} is paused`, 'paused_establishment');
+      const order = createPendingOrder(store.world, { establishmentId });
+      return { order, notified: realtime.announceOrder(order) };
+    },
+
+    /** Ends every session, as if the tokens had expired, and closes their realtime connections. */
+    expireSessions() {
+      const count = sessions.revokeAll();
+      realtime.dropRevoked();
+      return count;
+    },
+
+    /** Starts listening; gives the base URL of the backend and the realtime server. */
+    listen() {
+      return new Promise((resolve, reject) => {
+        httpServer.once('error', reject);
+        httpServer.listen(port, host, () => {
+          httpServer.off('error', reject);
+          if (newOrderEverySeconds > 0)
+            newOrderTimer = setInterval(createOrdersForSignedIn, newOrderEverySeconds * 1000);
+          const { port: actualPort } = httpServer.address();
+          const hostInUrl = host.includes(':') ? `[${host}]` : host;
+          resolve({ url: `http://${hostInUrl}:${actualPort}`, port: actualPort });
+        });
+      });
+    },
+
+    async close() {
+      clearInterval(newOrderTimer);
+      shutdown.abort();
+      const realtimeClosed = realtime.close();
+      const httpClosed = new Promise((resolve) => httpServer.close(resolve));
+      httpServer.closeAllConnections();
+      await Promise.all([realtimeClosed, httpClosed]);
+    },
+  };
+
+  async function route(request, response) {
+    const url = new URL(request.url, 'http://sandbox');
+    if (url.pathname === '/index.php') {
+      await handleBackend(request, response, url, { store, sessions, faults, requestLog, signal: shutdown.signal });
+    } else if (url.pathname === '/sandbox' || url.pathname.startsWith('/sandbox/')) {
+      await handleControl(request, response, url, sandbox);
+    } else {
+      sendJson(response, 404, failure('Adresse inconnue.', 'not_found'));
+    }
+  }
+
+  // Every signed-in account gets an order, in turn at each of its open establishments.
+  let round = 0;
+  function createOrdersForSignedIn() {
+    round += 1;
+    for (const accountId of sessions.signedInAccountIds()) {
+      const account = store.world.accounts.find((candidate) => candidate.id === accountId);
+      const open = store.world.establishments.filter(
+        (establishment) => establishment.is_active && account.memberships.has(establishment.id),
+      );
+      if (open.length > 0) sandbox.createOrder(open[round % open.length].id);
+    }
+  }
+
+  return sandbox;
+}
