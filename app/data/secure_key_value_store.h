@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <stdexcept>
+
+// A failure of the secure store itself (locked, unreachable, refused). Callers decide what to do.
+class SecureStoreException : public std::runtime_error
+{
+public:
+    explicit SecureStoreException(const QString &description)
+        : std::runtime_error(description.toStdString())
+    {
+    }
+};
+
+// Text values kept for the current user only, encrypted by the operating system. Every operation
+// throws SecureStoreException when the store fails.
+class SecureKeyValueStore
+{
+public:
+    virtual ~SecureKeyValueStore() = default;
+
+    // None when nothing is stored under the key.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Replaces any earlier value.
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    // No error when nothing is stored under the key.
+    virtual QCoro::Task<> remove(QString key) = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// The one failure of a backend call. `message` is French, written for the user, and shown unchanged;
+// `statusCode` is the HTTP status when the failure was judged from a reply; `reason` is the
+// backend's machine-readable reason when it gave one.
+class SelvaneApiException : public std::exception
+{
+public:
+    explicit SelvaneApiException(QString message, std::optional<int> statusCode = std::nullopt,
+                                 std::optional<QString> reason = std::nullopt)
+        : m_message(std::move(message))
+        , m_statusCode(statusCode)
+        , m_reason(std::move(reason))
+        , m_what(m_message.toUtf8())
+    {
+    }
+
+    // The fixed failures that no reply explains.
+    static SelvaneApiException timedOut()
+    {
+        return SelvaneApiException(QStringLiteral("Le serveur met trop de temps à répondre. Réessayez."));
+    }
+    static SelvaneApiException connectionFailed()
+    {
+        return SelvaneApiException(QStringLiteral("Connexion impossible. Vérifiez votre accès Internet."));
+    }
+    static SelvaneApiException unreadableReply()
+    {
+        return SelvaneApiException(QStringLiteral("Réponse serveur illisible."));
+    }
+
+    const QString &message() const { return m_message; }
+    std::optional<int> statusCode() const { return m_statusCode; }
+    const std::optional<QString> &reason() const { return m_reason; }
+
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::optional<QString> m_reason;
+    QByteArray m_what;
+};

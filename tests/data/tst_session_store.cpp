@@ -1,0 +1,137 @@
+#include "data/selvane_session_store.h"
+
+#include "support/await_task.h"
+#include "support/memory_key_value_store.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kKey = u"selvane.remembered_session.v1"_s;
+const QString kNothing = u"<nothing stored>"_s;
+
+SelvaneSession sampleSession()
+{
+    return {u" tok\"en "_s,
+            SelvaneProfile{.id = 7,
+                           .name = u"Awa Ndèye"_s,
+                           .phone = u"+221770000000"_s,
+                           .email = u"awa@example.sn"_s,
+                           .zone = u"Thiès"_s,
+                           .avatarUrl = QString()}};
+}
+
+} // namespace
+
+class TestSessionStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_memory = std::make_shared<MemoryKeyValueStore>();
+        m_store = std::make_unique<SecureSelvaneSessionStore>(m_memory);
+    }
+
+    void savedSessionReadsBackTheSame()
+    {
+        m_memory->setValue(kKey, u"earlier"_s);
+        awaitTask(m_store->save(sampleSession()));
+
+        QCOMPARE(storedText(),
+                 QString::fromUtf8("{\"token\":\" tok\\\"en \",\"profile\":{\"id\":7,\"name\":\"Awa Ndèye\","
+                                   R"("phone":"+221770000000","email":"awa@example.sn","zone":"Thiès","avatar_url":""}})"));
+        const std::optional<SelvaneSession> readBack = awaitTask(m_store->read());
+        QVERIFY(readBack);
+        QCOMPARE(*readBack, sampleSession());
+    }
+
+    void readRules_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("token"); // null: no session
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("kept");
+
+        const QString none;
+        QTest::newRow("empty text") << u""_s << none << none << true;
+        QTest::newRow("not JSON") << u"{\"token\":"_s << none << none << false;
+        QTest::newRow("JSON list") << u"[1,2]"_s << none << none << true;
+        QTest::newRow("no token") << uR"({"profile":{"name":"Awa"}})"_s << none << none << true;
+        QTest::newRow("empty token") << uR"({"token":"","profile":{}})"_s << none << none << true;
+        QTest::newRow("null token") << uR"({"token":null,"profile":{}})"_s << none << none << true;
+        QTest::newRow("profile a list") << uR"({"token":"t","profile":[]})"_s << none << none << true;
+        QTest::newRow("no profile") << uR"({"token":"t"})"_s << none << none << true;
+        QTest::newRow("numeric token as text") << uR"({"token":123,"profile":{"zone":"Dakar"}})"_s << u"123"_s
+                                               << u"Dakar"_s << true;
+        QTest::newRow("token untrimmed, zone missing") << uR"({"token":" t ","profile":{"name":"Awa"}})"_s << u" t "_s
+                                                       << u""_s << true;
+    }
+    void readRules()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, token);
+        QFETCH(QString, zone);
+        QFETCH(bool, kept);
+
+        m_memory->setValue(kKey, stored);
+        const std::optional<SelvaneSession> session = awaitTask(m_store->read());
+
+        QCOMPARE(session.has_value(), !token.isNull());
+        if (session) {
+            QCOMPARE(session->token, token);
+            QCOMPARE(session->profile.zone, zone);
+        }
+        QCOMPARE(storedText(), kept ? stored : kNothing);
+        // An unreadable entry is gone for good: the next read finds nothing and deletes nothing.
+        if (!kept) {
+            QVERIFY(!awaitTask(m_store->read()));
+            QCOMPARE(m_memory->removeCount(), 1);
+        }
+    }
+
+    void nothingStoredReadsAsNone()
+    {
+        QVERIFY(!awaitTask(m_store->read()));
+        QCOMPARE(m_memory->removeCount(), 0);
+    }
+
+    void clearRemovesTheEntry()
+    {
+        awaitTask(m_store->save(sampleSession()));
+        awaitTask(m_store->clear());
+        QCOMPARE(storedText(), kNothing);
+        QVERIFY(!awaitTask(m_store->read()));
+        awaitTask(m_store->clear()); // nothing stored: no error
+    }
+
+    void storeFailuresReachTheCaller()
+    {
+        m_memory->setValue(kKey, u"kept"_s);
+        m_memory->setFailing(true);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(m_store->save(sampleSession())));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(m_store->read()));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(m_store->clear()));
+        QCOMPARE(storedText(), u"kept"_s);
+    }
+
+    void outlivesItsOwnerWhilePending()
+    {
+        auto pending = m_store->save(sampleSession());
+        m_store.reset();
+        awaitTask(std::move(pending));
+        QVERIFY(m_memory->value(kKey));
+    }
+
+private:
+    QString storedText() const { return m_memory->value(kKey).value_or(kNothing); }
+
+    std::shared_ptr<MemoryKeyValueStore> m_memory;
+    std::unique_ptr<SecureSelvaneSessionStore> m_store;
+};
+
+QTEST_GUILESS_MAIN(TestSessionStore)
+#include "tst_session_store.moc"

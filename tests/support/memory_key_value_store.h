@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/secure_key_value_store.h"
+
+#include <QHash>
+
+// An in-memory secure store for tests. Each operation completes on a later turn of the event loop,
+// as a real store does. With setFailing(true) every operation throws SecureStoreException.
+class MemoryKeyValueStore : public SecureKeyValueStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    void setFailing(bool failing) { m_failing = failing; }
+
+    // Direct access for setting up and checking a test; not counted as operations and never failing.
+    std::optional<QString> value(const QString &key) const;
+    void setValue(const QString &key, const QString &value) { m_values.insert(key, value); }
+
+    int readCount() const { return m_reads; }
+    int writeCount() const { return m_writes; }
+    int removeCount() const { return m_removes; }
+
+private:
+    QCoro::Task<> access();
+
+    QHash<QString, QString> m_values;
+    bool m_failing = false;
+    int m_reads = 0;
+    int m_writes = 0;
+    int m_removes = 0;
+};
