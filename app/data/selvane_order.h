@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/selvane_coercions.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+// One delivery order of a food establishment.
+struct SelvaneOrder
+{
+    qint64 id = 0;            // also the delivery identifier when validating
+    qint64 foodSelvaneId = 0; // the establishment that received the order
+    QString selvaneName;
+    QString foodOrderStatus; // the kitchen's stage: "pending_validation", "preparing", ...
+    QString status;          // the delivery's overall status: "delivered", "cancelled", ...
+    QString paymentStatus;
+    QString paymentMethod;
+    double foodOrderAmount = 0.0;
+    double netAmount = 0.0; // due to the establishment
+    QString customerName;
+    QString customerPhone;
+    QDateTime createdAt = selvaneEpoch();
+
+    // Waiting for the merchant's validation; a terminal status overrides the kitchen's stage.
+    bool isPendingValidation() const;
+    // Waiting for validation or being prepared, and not terminal.
+    bool isInProgress() const;
+
+    static SelvaneOrder fromJson(const nlohmann::ordered_json &object);
+
+    friend bool operator==(const SelvaneOrder &, const SelvaneOrder &) = default;
+};
+
+Q_DECLARE_METATYPE(SelvaneOrder)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct SelvaneOrder;
+
+// The house style for numbers, amounts, dates and labels: fixed French formats, whatever the locale.
+
+// Digits grouped by three with ordinary spaces: 1234567 gives "1 234 567", -1234 gives "-1 234".
+QString formatInteger(qint64 value);
+
+// Rounded to the franc, halves away from zero, grouped, with " F CFA": 1234.5 gives "1 235 F CFA".
+QString formatCfa(double amount);
+
+// In the machine's time zone: "7 mars 2025, 09:05"; empty for an invalid timestamp.
+QString formatDate(const QDateTime &timestamp);
+
+// Display name of a cash-out channel: "Wave", "Orange Money", else the method as sent, or "mobile"
+// when it is blank.
+QString cashoutMethodLabel(const QString &method);
+
+// The payment shown for an order: method, then " · " and the payment status when there is one.
+QString paymentLabel(const SelvaneOrder &order);
+
+// One or two upper-case initials of a name, or "P" when the name is blank.
+QString initials(const QString &name);
