@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/audio_player.h"
+#include "data/qt_audio_player.h"
+
+#include <QObject>
+
+#include <memory>
+
+// Rings the new-order ringtone in a loop until told to stop. Never fails towards its callers:
+// audio failures are logged and swallowed. When calls overlap, the latest startLoop() or stop() wins.
+class SelvaneOrderAlert : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto kRingtoneAsset = "audio/new_delivery_notification.mp3";
+
+    explicit SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player = std::make_unique<QtAudioPlayer>(),
+                               QObject *parent = nullptr);
+
+    // (Re)starts the ringtone from its beginning, looping.
+    QCoro::Task<> startLoop();
+    // Silences the ringtone and cancels a startLoop() still preparing.
+    QCoro::Task<> stop();
+    // stop(), then releases the player; the alert is not used afterwards. A failure to release is
+    // not caught.
+    QCoro::Task<> dispose();
+
+private:
+    std::unique_ptr<AudioPlayer> m_player;
+    // Counts startLoop() and stop() calls; a startLoop() that sees another value after a wait gives up.
+    int m_generation = 0;
+};

@@ -1,0 +1,169 @@
+#include "data/selvane_realtime.h"
+
+#include "data/selvane_logging.h"
+#include "data/socketio/socketio_client.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const auto kNotificationEvent = u"notification"_s;
+constexpr auto kPendingValidationType = "food_order_pending_validation";
+
+// The text form of a JSON value: strings as they are, anything else as JSON.
+QString textOf(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+} // namespace
+
+SocketIoTimings SelvaneRealtimeService::defaultTimings()
+{
+    return SocketIoTimings{.reconnectionDelay = 1000ms, .reconnectionDelayMax = 10000ms,
+                           .randomizationFactor = 0.5, .timeout = 15000ms};
+}
+
+SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SocketIoTimings timings, QObject *parent)
+    : QObject(parent)
+    , m_serverUrl(serverUrl)
+    , m_timings(timings)
+{
+}
+
+SelvaneRealtimeService::~SelvaneRealtimeService()
+{
+    disconnect();
+}
+
+const SocketIoClient *SelvaneRealtimeService::socket() const
+{
+    return m_socket;
+}
+
+void SelvaneRealtimeService::connect(const QString &token)
+{
+    if (m_disposed)
+        return;
+    const QString trimmed = token.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (!m_socket || trimmed != m_token) {
+        disconnect();
+        m_token = trimmed;
+        m_socket = createSocket(trimmed);
+        m_socket->open();
+        return;
+    }
+    if (!m_socket->isActive())
+        m_socket->open();
+}
+
+void SelvaneRealtimeService::disconnect()
+{
+    SocketIoClient *socket = m_socket;
+    m_socket = nullptr;
+    m_token.reset();
+    if (!socket)
+        return;
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->close();
+    socket->deleteLater();
+}
+
+QCoro::Task<> SelvaneRealtimeService::dispose()
+{
+    if (m_disposed)
+        co_return;
+    m_disposed = true;
+    disconnect();
+    m_eventsOpen = false;
+    // Queued behind the events already published, so subscribers see them before the end.
+    QMetaObject::invokeMethod(this, &SelvaneRealtimeService::eventsClosed, Qt::QueuedConnection);
+}
+
+// Every socket has a manager of its own, speaks WebSocket only and waits for open().
+SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
+{
+    const QByteArray bearer = "Bearer " + token.toUtf8();
+    SocketIoOptions options;
+    options.url = QUrl(m_serverUrl);
+    options.extraHeaders = {{"Authorization", bearer}, {"X-Authorization", bearer}};
+    options.auth = Json{{"token", token.toStdString()}, {"app_role", "client"}};
+    options.timings = m_timings;
+
+    auto *socket = new SocketIoClient(std::move(options), this);
+    QObject::connect(socket, &SocketIoClient::connected, this,
+                     [] { qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s; });
+    QObject::connect(socket, &SocketIoClient::reconnected, this, [this] {
+        if (m_eventsOpen)
+            publish(SelvaneRealtimeEvent::resync());
+    });
+    QObject::connect(socket, &SocketIoClient::connectError, this, [](const QString &message) {
+        qCWarning(lcSocket).noquote() << u"Connexion Socket.IO refusée: "_s + message;
+    });
+    QObject::connect(socket, &SocketIoClient::errorOccurred, this, [](const QString &message) {
+        qCWarning(lcSocket).noquote() << u"Erreur Socket.IO: "_s + message;
+    });
+    QObject::connect(socket, &SocketIoClient::eventReceived, this, &SelvaneRealtimeService::handleSocketEvent);
+    return socket;
+}
+
+void SelvaneRealtimeService::handleSocketEvent(const QString &name, const Json &payload)
+{
+    if (!m_eventsOpen)
+        return;
+    if (const auto event = parseEvent(name, payload))
+        publish(*event);
+}
+
+void SelvaneRealtimeService::publish(const SelvaneRealtimeEvent &event)
+{
+    QMetaObject::invokeMethod(this, [this, event] { Q_EMIT events(event); }, Qt::QueuedConnection);
+}
+
+std::optional<SelvaneRealtimeEvent> SelvaneRealtimeService::parseEvent(const QString &name, const Json &payload)
+{
+    if (name != kNotificationEvent)
+        return std::nullopt;
+    const Json data = map(map(payload).value("data", Json()));
+    const auto type = data.find("type");
+    if (type == data.end() || textOf(*type) != QLatin1StringView(kPendingValidationType))
+        return std::nullopt;
+    return SelvaneRealtimeEvent::newOrder(positiveInt(data.value("delivery_id", Json())),
+                                          positiveInt(data.value("food_selvane_id", Json())));
+}
+
+Json SelvaneRealtimeService::map(const Json &value)
+{
+    return value.is_object() ? value : Json::object();
+}
+
+std::optional<qint64> SelvaneRealtimeService::positiveInt(const Json &value)
+{
+    std::optional<qint64> number;
+    if (value.is_number_integer()) {
+        if (!value.is_number_unsigned() || value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()))
+            number = value.get<qint64>();
+    } else if (value.is_number_float()) {
+        const double whole = std::trunc(value.get<double>());
+        // Doubles from 2^63 up do not fit.
+        if (std::abs(whole) < 9.2e18)
+            number = qint64(whole);
+    } else {
+        bool ok = false;
+        const qint64 parsed = textOf(value).trimmed().toLongLong(&ok, 10);
+        if (ok)
+            number = parsed;
+    }
+    if (!number || *number < 1)
+        return std::nullopt;
+    return number;
+}

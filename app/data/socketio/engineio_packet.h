@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// One Engine.IO (protocol 4) packet as carried by a WebSocket text frame: a type digit, then its data.
+struct EngineIoPacket
+{
+    enum class Type { Open, Close, Ping, Pong, Message, Upgrade, Noop };
+
+    Type type = Type::Noop;
+    QString data;
+
+    static std::optional<EngineIoPacket> decode(const QString &frame);
+    QString encode() const;
+};
+
+// What the server announces in its open packet. Its maxPayload only bounds HTTP long-polling
+// bodies, which this client never uses.
+struct EngineIoHandshake
+{
+    QString sid;
+    std::chrono::milliseconds pingInterval{0};
+    std::chrono::milliseconds pingTimeout{0};
+
+    static std::optional<EngineIoHandshake> parse(const QString &openData);
+};

@@ -1,0 +1,179 @@
+#include "data/selvane_realtime.h"
+#include "data/socketio/socketio_client.h"
+
+#include "support/log_recorder.h"
+#include "support/realtime_event_recorder.h"
+#include "support/socketio_peer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const auto kSocket = u"selvane.socket"_s;
+const auto kRefused = u"Connexion Socket.IO refusée: "_s;
+const auto kError = u"Erreur Socket.IO: "_s;
+
+SocketIoTimings quickTimings()
+{
+    return {.reconnectionDelay = 100ms, .reconnectionDelayMax = 400ms, .randomizationFactor = 0.5, .timeout = 1000ms};
+}
+
+} // namespace
+
+// Losing the server and getting it back: refusals, restarts, a frozen server, and the real delays.
+class TestRealtimeReconnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusedConnectionIsLoggedAndRetried()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        QVERIFY(peer.refuseConnections(u"Jeton invalide"_s));
+        LogRecorder log;
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        RealtimeEventRecorder recorder(&service);
+
+        service.connect(u"jeton"_s);
+        // The server would hold a refused transport open for 45 s: retrying this fast means the
+        // client closed each one itself.
+        QTRY_VERIFY(peer.refusedCount() >= 3);
+        QVERIFY(log.messages(kSocket, QtWarningMsg, kRefused + u"Jeton invalide"_s).size() >= 3);
+        QCOMPARE(peer.openConnectionCount(), 0);
+        QVERIFY(recorder.events().isEmpty());
+
+        QVERIFY(peer.acceptConnections());
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        // Connected after failed attempts: events may have been missed meanwhile.
+        QTRY_COMPARE(recorder.events(), QList{SelvaneRealtimeEvent::resync()});
+    }
+
+    void restartedServerGivesOneResyncPerReconnection()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        LogRecorder log;
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        RealtimeEventRecorder recorder(&service);
+        service.connect(u"jeton"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+
+        for (int round = 1; round <= 2; ++round) {
+            log.clear();
+            peer.kill();
+            QTRY_COMPARE(log.messages(kSocket, QtWarningMsg, kError).size(), 1);
+            QTRY_VERIFY(log.messages(kSocket, QtWarningMsg, kRefused).size() >= 2);
+            QVERIFY(recorder.events().size() == round - 1);
+
+            QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+            QTRY_COMPARE(recorder.count(SelvaneRealtimeEventType::resync), round);
+            QTRY_COMPARE(peer.openConnectionCount(), 1);
+            QVERIFY(peer.connections().constLast().auth.value("token", "") == "jeton");
+        }
+
+        QVERIFY(peer.emitEvent(u"notification"_s,
+                               Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 9}}}}})));
+        QTRY_COMPARE(recorder.events().size(), 3);
+        QCOMPARE(recorder.events(), (QList{SelvaneRealtimeEvent::resync(), SelvaneRealtimeEvent::resync(),
+                                           SelvaneRealtimeEvent::newOrder(9, std::nullopt)}));
+    }
+
+    // A stopped server closes nothing: only the missing pings tell, and a connection attempt hangs
+    // until the client's own time-out.
+    void frozenServerIsDetectedAndReconnected()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start({.pingInterval = 400ms, .pingTimeout = 400ms}), qPrintable(peer.errorString()));
+        LogRecorder log;
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        RealtimeEventRecorder recorder(&service);
+        service.connect(u"jeton"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QTRY_VERIFY(service.socket()->isConnected());
+
+        peer.freeze();
+        QTRY_COMPARE(log.messages(kSocket, QtWarningMsg, kError), QStringList{kError + u"ping timeout"_s});
+        QVERIFY(!service.socket()->isConnected());
+        QTRY_VERIFY(!log.messages(kSocket, QtWarningMsg, kRefused + u"timeout"_s).isEmpty());
+
+        peer.thaw();
+        QTRY_COMPARE(recorder.events(), QList{SelvaneRealtimeEvent::resync()});
+        QVERIFY(service.socket()->isConnected());
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+    }
+
+    // With the service's own settings: 1 s doubling, half of it either way, never above 10 s.
+    void realDelaysStayWithinBounds()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService service(peer.url());
+        RealtimeEventRecorder recorder(&service);
+        service.connect(u"jeton"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        const SocketIoClient *socket = service.socket();
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastFailure = -1;
+        int refusals = 0;
+        QList<qint64> delays;
+        QObject listening;
+        connect(socket, &SocketIoClient::disconnected, &listening, [&] { lastFailure = clock.elapsed(); });
+        connect(socket, &SocketIoClient::connectError, &listening, [&] {
+            lastFailure = clock.elapsed();
+            ++refusals;
+        });
+        connect(socket, &SocketIoClient::reconnectAttempt, &listening,
+                [&] { delays.append(clock.elapsed() - lastFailure); });
+
+        // A restart right after the loss.
+        peer.kill();
+        QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+        const qint64 quickRestart = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::resync), 1, 15000);
+        const qint64 quickReconnection = clock.elapsed() - quickRestart;
+
+        // A longer outage: four refused attempts, then the server comes back.
+        delays.clear();
+        refusals = 0;
+        peer.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(refusals == 4, 40000);
+        QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+        const qint64 lateRestart = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::resync), 2, 15000);
+        const qint64 lateReconnection = clock.elapsed() - lateRestart;
+
+        QStringList shown;
+        for (const qint64 delay : std::as_const(delays))
+            shown.append(QString::number(delay));
+        qInfo("reconnected %lld ms after a restart at once, %lld ms after a restart following four refused "
+              "attempts; delays between attempts: %s ms",
+              quickReconnection, lateReconnection, qPrintable(shown.join(u", ")));
+
+        // Timers never fire early; a busy machine may make them late.
+        constexpr qint64 kLateness = 1000;
+        QCOMPARE(delays.size(), 5);
+        for (qsizetype attempt = 0; attempt < 4; ++attempt) {
+            const qint64 nominal = 1000LL << attempt;
+            QVERIFY2(delays[attempt] >= nominal / 2 && delays[attempt] <= std::min(nominal * 3 / 2, 10000LL) + kLateness,
+                     qPrintable(u"attempt %1 after %2 ms"_s.arg(attempt + 1).arg(delays[attempt])));
+        }
+        // The fifth delay is 16 s less up to half, capped: 8 to 10 s.
+        QVERIFY2(delays[4] >= 8000 && delays[4] <= 10000 + kLateness, qPrintable(shown.join(u", ")));
+        QVERIFY(quickReconnection <= 10000 + kLateness);
+        QVERIFY(lateReconnection <= 10000 + kLateness);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealtimeReconnection)
+#include "tst_realtime_reconnection.moc"
