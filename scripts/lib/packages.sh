@@ -9,7 +9,7 @@ SELVANE_RUNTIME_PACKAGES=(
   libsecret-1-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good tzdata
 )
 SELVANE_TEST_PACKAGES=(
-  gnome-keyring libsecret-tools dbus pulseaudio pulseaudio-utils
+  gnome-keyring libsecret-tools dbus procps pulseaudio pulseaudio-utils
 )
 
 selvane_ensure_packages() {
