@@ -1,0 +1,195 @@
+#include "main/selvane_app.h"
+
+#include "data/keychain_key_value_store.h"
+#include "data/qt_audio_player.h"
+#include "data/selvane_logging.h"
+#include "data/selvane_order_alert.h"
+#include "data/selvane_realtime.h"
+#include "data/selvane_session_store.h"
+#include "main/session_restoring_page.h"
+#include "pages/login_page.h"
+#include "pages/shell/selvane_shell.h"
+
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+        return u"erreur inconnue"_s;
+    }
+}
+
+void logSessionFailure(const QString &what, const std::exception_ptr &error)
+{
+    qCWarning(lcSession).noquote() << what + errorText(error);
+}
+
+bool rejectsToken(const std::optional<int> &statusCode)
+{
+    return statusCode == 401 || statusCode == 403;
+}
+
+// The services finish their disposal without the root; each lives until its own has ended.
+QCoro::Task<> disposeRealtime(std::unique_ptr<SelvaneRealtimeService> realtime)
+{
+    co_await realtime->dispose();
+}
+
+QCoro::Task<> disposeAlert(std::unique_ptr<SelvaneOrderAlert> alert)
+{
+    co_await alert->dispose();
+}
+
+} // namespace
+
+SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_dataSource(services.apiBaseUrl)
+    , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
+    , m_orderAlert(std::make_unique<SelvaneOrderAlert>(
+          services.audioPlayer ? std::move(services.audioPlayer) : std::make_unique<QtAudioPlayer>()))
+    , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
+          services.secureStore ? services.secureStore : std::make_shared<KeychainKeyValueStore>()))
+{
+    setWindowTitle(u"Selvane"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_restoring = true;
+    rebuild();
+    restoreSession();
+}
+
+SelvaneApp::~SelvaneApp()
+{
+    // The screens borrow the services, so they go first (also those retired but not yet deleted).
+    if (auto *shell = qobject_cast<SelvaneShell *>(m_screen))
+        shell->dispose();
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    disposeRealtime(std::move(m_realtime));
+    disposeAlert(std::move(m_orderAlert));
+}
+
+QCoro::Task<> SelvaneApp::restoreSession()
+{
+    const QPointer<SelvaneApp> self(this);
+    const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    const SelvaneApi api = m_dataSource;
+    std::optional<SelvaneSession> candidate;
+    try {
+        candidate = co_await store->read();
+        if (candidate) {
+            std::optional<SelvaneDashboard> dashboard;
+            std::optional<int> refusal;
+            try {
+                dashboard = co_await api.dashboard(candidate->token);
+            } catch (const SelvaneApiException &exception) {
+                // Only a refused token forgets the session; any other failure keeps it for this run.
+                refusal = exception.statusCode();
+            }
+            if (dashboard) {
+                candidate = SelvaneSession{candidate->token, dashboard->profile};
+                co_await store->save(*candidate);
+            } else if (rejectsToken(refusal)) {
+                co_await store->clear();
+                candidate.reset();
+            }
+        }
+    } catch (...) {
+        logSessionFailure(u"Restauration de session impossible: "_s, std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_session = std::move(candidate);
+    self->m_restoring = false;
+    self->rebuild();
+}
+
+QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
+{
+    const QPointer<SelvaneApp> self(this);
+    const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    try {
+        // Without "remember", a session remembered earlier must not outlive this sign-in.
+        if (remember)
+            co_await store->save(session);
+        else
+            co_await store->clear();
+    } catch (...) {
+        logSessionFailure(u"Enregistrement de session impossible: "_s, std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_session = std::move(session);
+    self->rebuild();
+}
+
+QCoro::Task<> SelvaneApp::logout()
+{
+    const QPointer<SelvaneApp> self(this);
+    const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    try {
+        co_await store->clear();
+    } catch (...) {
+        logSessionFailure(u"Suppression de session impossible: "_s, std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_session.reset();
+    self->rebuild();
+}
+
+void SelvaneApp::rebuild()
+{
+    const Screen wanted = m_restoring ? Screen::restoring : m_session ? Screen::shell : Screen::signIn;
+    if (m_screen && wanted == m_shownScreen)
+        return;
+    retireScreen();
+    m_shownScreen = wanted;
+    m_screen = buildScreen(wanted);
+    // At its final size from the start, so nothing animates from a default size.
+    m_screen->setGeometry(rect());
+    layout()->addWidget(m_screen);
+    m_screen->show();
+}
+
+QWidget *SelvaneApp::buildScreen(Screen screen)
+{
+    switch (screen) {
+    case Screen::restoring:
+        return new SessionRestoringPage(this);
+    case Screen::signIn:
+        return new LoginPage(m_dataSource, [this](const SelvaneSession &session, bool remember) {
+            return authenticate(session, remember);
+        }, this);
+    case Screen::shell:
+        break;
+    }
+    return new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),
+                            [this] { logout(); }, this);
+}
+
+void SelvaneApp::retireScreen()
+{
+    if (!m_screen)
+        return;
+    // The shell stops its timers and its realtime connection now, not when it is finally deleted.
+    if (auto *shell = qobject_cast<SelvaneShell *>(m_screen))
+        shell->dispose();
+    layout()->removeWidget(m_screen);
+    m_screen->hide();
+    // Later: the change may come from inside the screen (a click, a callback of the sign-in page).
+    m_screen->deleteLater();
+    m_screen = nullptr;
+}

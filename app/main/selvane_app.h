@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/selvane_api.h"
+#include "data/selvane_session.h"
+#include "main/selvane_app_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class SecureSelvaneSessionStore;
+class SelvaneOrderAlert;
+class SelvaneRealtimeService;
+class SelvaneShell;
+
+// The root of the application: owns the services of the run (the API client, the realtime service,
+// the ringing alert and the remembered-session store), restores a remembered session at start, and
+// shows one of three screens: the waiting page while restoring, the sign-in page when nobody is signed
+// in, the portal shell otherwise. Signing in and out end here.
+class SelvaneApp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Screen { restoring, signIn, shell };
+
+    // Builds the services and starts restoring the remembered session; the first screen is the
+    // waiting page.
+    explicit SelvaneApp(SelvaneAppServices services = {}, QWidget *parent = nullptr);
+    // Takes the screen away, then starts disposing the realtime service and the alert.
+    ~SelvaneApp() override;
+
+    QCoro::Task<> restoreSession();
+    QCoro::Task<> authenticate(SelvaneSession session, bool remember);
+    QCoro::Task<> logout();
+
+    bool isRestoring() const { return m_restoring; }
+    const std::optional<SelvaneSession> &session() const { return m_session; }
+    Screen screen() const { return m_shownScreen; }
+    // The widget of the screen on show.
+    QWidget *currentScreen() const { return m_screen; }
+
+    SelvaneApi &dataSource() { return m_dataSource; }
+    SelvaneRealtimeService *realtime() const { return m_realtime.get(); }
+    SelvaneOrderAlert *orderAlert() const { return m_orderAlert.get(); }
+
+private:
+    void rebuild();
+    QWidget *buildScreen(Screen screen);
+    void retireScreen();
+
+    SelvaneApi m_dataSource;
+    std::unique_ptr<SelvaneRealtimeService> m_realtime;
+    std::unique_ptr<SelvaneOrderAlert> m_orderAlert;
+    // Shared with the operations under way, which may outlive the root.
+    std::shared_ptr<SecureSelvaneSessionStore> m_sessionStore;
+    std::optional<SelvaneSession> m_session;
+    bool m_restoring = false;
+    Screen m_shownScreen = Screen::restoring;
+    QPointer<QWidget> m_screen;
+};

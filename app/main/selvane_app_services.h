@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/audio_player.h"
+#include "data/secure_key_value_store.h"
+#include "data/selvane_config.h"
+#include "data/selvane_realtime.h"
+
+#include <memory>
+
+// What the root builds its services from. The defaults are the real ones: the configured URLs (already
+// without their trailing "/"), the system's secure store and a Qt Multimedia player. Tests put local
+// peers or scripted parts in their place.
+struct SelvaneAppServices
+{
+    QString apiBaseUrl = selvaneApiBaseUrl();
+    QString realtimeUrl = selvaneRealtimeUrl();
+    SocketIoTimings realtimeTimings = SelvaneRealtimeService::defaultTimings();
+    // None: the operating system's secure store.
+    std::shared_ptr<SecureKeyValueStore> secureStore;
+    // None: a player on the system's default audio output.
+    std::unique_ptr<AudioPlayer> audioPlayer;
+};

@@ -1,0 +1,90 @@
+#include "pages/dashboard/dashboard_page.h"
+
+#include "data/selvane_dashboard.h"
+#include "pages/dashboard/finance_summary.h"
+#include "pages/dashboard/metric_card.h"
+#include "pages/dashboard/side_column_layout.h"
+#include "pages/formatting.h"
+#include "pages/orders/orders_panel.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/eyebrow.h"
+#include "widgets/page_scroll.h"
+#include "widgets/wrap_layout.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *metricCards(const SelvaneDashboard &dashboard, QWidget *parent)
+{
+    const SelvaneMetrics &metrics = dashboard.metrics;
+    auto *grid = new QWidget(parent);
+    auto *layout = new WrapLayout(ColumnRule({{DashboardPage::kFourColumnsFrom, 4}, {DashboardPage::kTwoColumnsFrom, 2}}),
+                                  16, grid);
+    layout->addWidget(new MetricCard(u"COMMANDES"_s, formatInteger(metrics.totalOrders),
+                                     QString::number(dashboard.establishments.size()) + u" établissement(s)"_s,
+                                     u"shopping_bag"_s, AppColors::kNavy, AppColors::kNavyTint));
+    layout->addWidget(new MetricCard(u"EN COURS"_s, formatInteger(metrics.inProgressOrders), u"à traiter maintenant"_s,
+                                     u"local_shipping"_s, AppColors::kOrange, AppColors::kOrangeTint));
+    layout->addWidget(new MetricCard(u"LIVRÉES"_s, formatInteger(metrics.deliveredOrders),
+                                     QString::number(metrics.cancelledOrders) + u" annulée(s)"_s, u"check_circle"_s,
+                                     AppColors::kGreen, AppColors::kGreenTint));
+    layout->addWidget(new MetricCard(u"REVENU NET"_s, formatCfa(metrics.netRevenue), u"commandes livrées"_s,
+                                     u"trending_up"_s, AppColors::kNavy, AppColors::kNavyTint));
+    return grid;
+}
+
+} // namespace
+
+QString DashboardPage::greeting(const QString &profileName)
+{
+    static const QRegularExpression whiteSpace(u"\\s+"_s);
+    const QString firstWord = profileName.trimmed().split(whiteSpace).value(0);
+    return firstWord.isEmpty() ? u"Bonjour"_s : u"Bonjour, "_s + firstWord;
+}
+
+DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<void(int)> selectPage,
+                             OpenOrder openOrder, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(new Eyebrow(u"ESPACE PARTENAIRE"_s, content));
+    layout->addSpacing(6);
+    auto *hello = new QLabel(greeting(dashboard.profile.name), content);
+    AppTheme::displaySmall().applyTo(hello);
+    layout->addWidget(hello);
+    layout->addSpacing(6);
+    auto *synced = new QLabel(u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
+    AppTheme::bodyMedium().applyTo(synced);
+    synced->setWordWrap(true);
+    layout->addWidget(synced);
+    layout->addSpacing(26);
+
+    layout->addWidget(metricCards(dashboard, content));
+    layout->addSpacing(20);
+
+    auto go = [selectPage](int index) {
+        return [selectPage, index] {
+            if (selectPage)
+                selectPage(index);
+        };
+    };
+    m_recentOrders = new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder), go(1));
+    m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2));
+    auto *activity = new QWidget(content);
+    new SideColumnLayout(m_recentOrders, m_financeSummary, kSideBySideFrom, kFinanceWidth, 20, activity);
+    layout->addWidget(activity);
+
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(new PageScroll(content, this));
+}

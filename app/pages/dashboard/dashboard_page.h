@@ -1,0 +1,39 @@
+#pragma once
+
+#include "pages/orders/open_order.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+struct SelvaneDashboard;
+class FinanceSummary;
+class OrdersPanel;
+
+// The first page of the portal: greeting, four counters, the recent orders and the finance summary,
+// inside its own page scroll. "Tout voir" leads to the orders page (1), "Voir les opérations" to the
+// finances page (2); an order opens through `openOrder`.
+class DashboardPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFourColumnsFrom = 1150;
+    static constexpr int kTwoColumnsFrom = 650;
+    static constexpr int kSideBySideFrom = 1180;
+    static constexpr int kFinanceWidth = 350;
+
+    DashboardPage(const SelvaneDashboard &dashboard, std::function<void(int)> selectPage, OpenOrder openOrder,
+                  QWidget *parent = nullptr);
+
+    // "Bonjour, " and the first word of the name, or "Bonjour" when the name is blank.
+    static QString greeting(const QString &profileName);
+
+    OrdersPanel *recentOrders() const { return m_recentOrders; }
+    FinanceSummary *financeSummary() const { return m_financeSummary; }
+
+private:
+    OrdersPanel *m_recentOrders;
+    FinanceSummary *m_financeSummary;
+};

@@ -1,0 +1,99 @@
+#include "pages/dashboard/side_column_layout.h"
+
+#include "widgets/wrap_layout.h"
+
+#include <QWidget>
+
+SideColumnLayout::SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, int sideWidth, int gap,
+                                   QWidget *parent)
+    : QLayout(parent)
+    , m_sideBySideFrom(sideBySideFrom)
+    , m_sideWidth(sideWidth)
+    , m_gap(gap)
+{
+    setContentsMargins(0, 0, 0, 0);
+    addWidget(main);
+    addWidget(side);
+}
+
+SideColumnLayout::~SideColumnLayout()
+{
+    qDeleteAll(m_items);
+}
+
+void SideColumnLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+int SideColumnLayout::count() const
+{
+    return int(m_items.size());
+}
+
+QLayoutItem *SideColumnLayout::itemAt(int index) const
+{
+    return m_items.value(index);
+}
+
+QLayoutItem *SideColumnLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    return m_items.takeAt(index);
+}
+
+Qt::Orientations SideColumnLayout::expandingDirections() const
+{
+    return Qt::Horizontal;
+}
+
+int SideColumnLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize SideColumnLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    return size;
+}
+
+QSize SideColumnLayout::sizeHint() const
+{
+    const int width = m_sideBySideFrom;
+    return {width, heightForWidth(width)};
+}
+
+void SideColumnLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int SideColumnLayout::arrange(const QRect &rect, bool apply) const
+{
+    if (m_items.size() != 2)
+        return 0;
+    QLayoutItem *main = m_items[0];
+    QLayoutItem *side = m_items[1];
+    if (isSideBySide(rect.width())) {
+        const int mainWidth = std::max(0, rect.width() - m_gap - m_sideWidth);
+        const int mainHeight = itemHeightForWidth(main, mainWidth);
+        const int sideHeight = itemHeightForWidth(side, m_sideWidth);
+        if (apply) {
+            main->setGeometry(QRect(rect.x(), rect.y(), mainWidth, mainHeight));
+            side->setGeometry(QRect(rect.x() + mainWidth + m_gap, rect.y(), m_sideWidth, sideHeight));
+        }
+        return std::max(mainHeight, sideHeight);
+    }
+    const int mainHeight = itemHeightForWidth(main, rect.width());
+    const int sideHeight = itemHeightForWidth(side, rect.width());
+    if (apply) {
+        main->setGeometry(QRect(rect.x(), rect.y(), rect.width(), mainHeight));
+        side->setGeometry(QRect(rect.x(), rect.y() + mainHeight + m_gap, rect.width(), sideHeight));
+    }
+    return mainHeight + m_gap + sideHeight;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLayout>
+
+// A main block and a side block: side by side with their tops aligned from `sideBySideFrom` wide (the side
+// block `sideWidth` wide, `gap` apart), stacked at full width below it (`gap` apart).
+class SideColumnLayout : public QLayout
+{
+public:
+    SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, int sideWidth, int gap,
+                     QWidget *parent = nullptr);
+    ~SideColumnLayout() override;
+
+    bool isSideBySide(int width) const { return width >= m_sideBySideFrom; }
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    int arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items; // main, side
+    int m_sideBySideFrom;
+    int m_sideWidth;
+    int m_gap;
+};

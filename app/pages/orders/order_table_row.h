@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/selvane_order.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+
+class StatusBadge;
+
+// One row of the order table. Its background is the order's highlight, navy-tinted while hovered;
+// clicking it opens the order.
+class OrderTableRow : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 72;
+
+    OrderTableRow(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent = nullptr);
+
+    const SelvaneOrder &order() const { return m_order; }
+    bool isHovered() const { return m_hovered; }
+    // The colour the row is painted with now.
+    QColor background() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    SelvaneOrder m_order;
+    StatusBadge *m_badge;
+    bool m_hovered = false;
+};

@@ -1,0 +1,15 @@
+#include "pages/orders/order_texts.h"
+
+#include "data/selvane_order.h"
+
+using namespace Qt::StringLiterals;
+
+QString orderReference(const SelvaneOrder &order)
+{
+    return u"#QN-"_s + QString::number(order.id);
+}
+
+QString orderClientText(const SelvaneOrder &order)
+{
+    return order.customerName.isEmpty() ? order.customerPhone : order.customerName;
+}

@@ -1,0 +1,70 @@
+#include "pages/orders/orders_header.h"
+
+#include "pages/orders/status_chip.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/centered_column_layout.h"
+#include "widgets/eyebrow.h"
+#include "widgets/page_scroll.h"
+#include "widgets/wrap_layout.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QList<OrdersHeader::Filter> OrdersHeader::kFilters = {
+    {u"all"_s, u"Toutes"_s},
+    {u"in_progress"_s, u"En cours"_s},
+    {u"delivered"_s, u"Terminées"_s},
+    {u"cancelled"_s, u"Annulées"_s},
+};
+
+OrdersHeader::OrdersHeader(const QString &selectedKey, std::function<void(const QString &)> onStatusSelected,
+                           QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QWidget(this);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+
+    columnLayout->addWidget(new Eyebrow(u"ACTIVITÉ"_s, column));
+    columnLayout->addSpacing(6);
+    auto *title = new QLabel(u"Toutes les commandes"_s, column);
+    AppTheme::displaySmall().applyTo(title);
+    columnLayout->addWidget(title);
+    columnLayout->addSpacing(6);
+    auto *explanation = new QLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
+    AppTheme::bodyMedium().withSize(16).applyTo(explanation);
+    explanation->setWordWrap(true);
+    columnLayout->addWidget(explanation);
+    columnLayout->addSpacing(18);
+
+    auto *chipRow = new QWidget(column);
+    auto *chipLayout = new WrapLayout(10, chipRow);
+    for (const Filter &filter : kFilters) {
+        auto *chip = new StatusChip(filter.label, filter.key == selectedKey, chipRow);
+        connect(chip, &QAbstractButton::clicked, this, [onStatusSelected, key = filter.key] {
+            if (onStatusSelected)
+                onStatusSelected(key);
+        });
+        chipLayout->addWidget(chip);
+        m_chips.append(chip);
+    }
+    columnLayout->addWidget(chipRow);
+
+    auto *layout = new CenteredColumnLayout(this);
+    layout->setContentsMargins(PageScroll::kSideSpacing, 24, PageScroll::kSideSpacing, 20);
+    layout->setMaximumColumnWidth(PageScroll::kMaximumContentWidth);
+    layout->addWidget(column);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void OrdersHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::kPageBackground);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), AppColors::kBorder);
+}

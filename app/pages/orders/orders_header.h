@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class StatusChip;
+
+// The band above the order list: "ACTIVITÉ", "Toutes les commandes", the explanation and the four status
+// chips. Any chip, the selected one included, reports its key.
+class OrdersHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Filter
+    {
+        QString key;
+        QString label;
+    };
+    static const QList<Filter> kFilters;
+
+    OrdersHeader(const QString &selectedKey, std::function<void(const QString &)> onStatusSelected,
+                 QWidget *parent = nullptr);
+
+    const QList<StatusChip *> &chips() const { return m_chips; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<StatusChip *> m_chips;
+};

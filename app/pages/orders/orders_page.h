@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The orders page: the header with the status chips, and below it, taking the remaining height, the list
+// area the shell gives (its AsyncPage over the orders request, whose content is buildOrdersTable).
+class OrdersPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OrdersPage(const QString &orderStatus, std::function<void(const QString &)> onStatusSelected,
+               QWidget *listArea, QWidget *parent = nullptr);
+};

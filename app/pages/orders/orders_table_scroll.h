@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/page_scroll.h"
+
+class OrdersPanel;
+
+// The list area of the orders page: the panel at the top centre, at most 1560 wide, in a vertical scroll
+// area. Its scroll position lives as long as it does; a newly loaded page gets a new one, so it opens
+// at the top.
+class OrdersTableScroll : public PageScroll
+{
+    Q_OBJECT
+
+public:
+    explicit OrdersTableScroll(OrdersPanel *panel, QWidget *parent = nullptr);
+
+    OrdersPanel *panel() const { return m_panel; }
+
+private:
+    OrdersPanel *m_panel;
+};

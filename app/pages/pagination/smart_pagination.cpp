@@ -1,0 +1,163 @@
+#include "pages/pagination/smart_pagination.h"
+
+#include "pages/pagination/page_size_selector.h"
+#include "pages/pagination/pagination_arrow.h"
+#include "pages/pagination/pagination_page.h"
+#include "pages/pagination/pagination_range.h"
+#include "pages/pagination/visible_pages.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLineHeight = 44;
+constexpr int kButtonGap = 6;
+constexpr int kPartGap = 16;
+constexpr int kGapMarkerWidth = 30;
+
+QLabel *gapMarker(QWidget *parent)
+{
+    auto *marker = new QLabel(u"…"_s, parent);
+    AppTheme::bodyMedium().withWeight(QFont::Bold).applyTo(marker);
+    marker->setAlignment(Qt::AlignCenter);
+    marker->setFixedSize(kGapMarkerWidth, kLineHeight);
+    return marker;
+}
+
+} // namespace
+
+SmartPagination::SmartPagination(qint64 currentPage, qint64 totalPages, int pageSize, qint64 totalItems,
+                                 std::function<void(qint64)> onPageChanged,
+                                 std::function<void(int)> onPageSizeChanged, QWidget *parent)
+    : QWidget(parent)
+{
+    const PaginationRange range = PaginationRange::compute(currentPage, totalPages, pageSize, totalItems);
+    const qint64 shown = range.shownPage;
+    auto goTo = [onPageChanged](qint64 page) -> std::function<void()> {
+        if (!onPageChanged)
+            return {};
+        return [onPageChanged, page] { onPageChanged(page); };
+    };
+
+    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s,
+                                     shown >= 2 ? goTo(shown - 1) : std::function<void()>(), this);
+    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s,
+                                 shown < totalPages ? goTo(shown + 1) : std::function<void()>(), this);
+
+    for (const qint64 page : visiblePages(currentPage, totalPages)) {
+        if (page == kPageGap)
+            m_pageEntries.append(gapMarker(this));
+        else
+            m_pageEntries.append(new PaginationPage(page, page == shown, goTo(page), this));
+    }
+
+    m_pageText = new QLabel(paginationPageText(shown, totalPages), this);
+    AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(QFont::Bold).applyTo(m_pageText);
+    m_pageText->setAlignment(Qt::AlignCenter);
+
+    m_rangeText = new QLabel(paginationRangeText(range, totalItems), this);
+    AppTheme::bodyMedium().withWeight(QFont::DemiBold).applyTo(m_rangeText);
+    m_rangeText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_sizeSelector = new PageSizeSelector(pageSize, std::move(onPageSizeChanged), this);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setWide(true);
+}
+
+void SmartPagination::setWide(bool wide)
+{
+    m_wide = wide;
+    for (QWidget *entry : std::as_const(m_pageEntries))
+        entry->setVisible(wide);
+    m_rangeText->setVisible(wide);
+    m_pageText->setVisible(!wide);
+}
+
+int SmartPagination::middleWidth(bool wide) const
+{
+    int width = 2 * PaginationButton::kSide + 2 * kButtonGap;
+    if (!wide)
+        return width + m_pageText->sizeHint().width() + 2 * kButtonGap;
+    for (const QWidget *entry : m_pageEntries)
+        width += entry->sizeHint().width() + kButtonGap;
+    return width;
+}
+
+int SmartPagination::arrange(int width, bool apply) const
+{
+    const bool wide = width >= kWideFrom;
+    const int middle = middleWidth(wide);
+    const QSize selector = m_sizeSelector->sizeHint();
+    const int selectorY = (kLineHeight - selector.height()) / 2;
+
+    auto placeMiddle = [&](int x) {
+        m_previous->setGeometry(x, 0, PaginationButton::kSide, kLineHeight);
+        x += PaginationButton::kSide + kButtonGap;
+        if (wide) {
+            for (QWidget *entry : m_pageEntries) {
+                const int entryWidth = entry->sizeHint().width();
+                entry->setGeometry(x, 0, entryWidth, kLineHeight);
+                x += entryWidth + kButtonGap;
+            }
+        } else {
+            x += kButtonGap;
+            const int textWidth = m_pageText->sizeHint().width();
+            m_pageText->setGeometry(x, 0, textWidth, kLineHeight);
+            x += textWidth + 2 * kButtonGap;
+        }
+        m_next->setGeometry(x, 0, PaginationButton::kSide, kLineHeight);
+    };
+
+    if (wide) {
+        // Range on the left and size on the right share the free width equally around the buttons.
+        const int side = std::max(0, (width - middle) / 2);
+        if (apply) {
+            m_rangeText->setGeometry(0, 0, std::max(0, side - kPartGap), kLineHeight);
+            placeMiddle(side);
+            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(), selector.height());
+        }
+        return kLineHeight;
+    }
+
+    const bool oneLine = middle + kPartGap + selector.width() <= width;
+    if (apply) {
+        placeMiddle(0);
+        if (oneLine)
+            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(), selector.height());
+        else
+            m_sizeSelector->setGeometry(0, kLineHeight + 12, selector.width(), selector.height());
+    }
+    return oneLine ? kLineHeight : kLineHeight + 12 + selector.height();
+}
+
+int SmartPagination::heightForWidth(int width) const
+{
+    return arrange(width, false);
+}
+
+QSize SmartPagination::sizeHint() const
+{
+    const int width = std::max(kWideFrom, middleWidth(true) + 2 * (m_sizeSelector->sizeHint().width() + kPartGap));
+    return {width, kLineHeight};
+}
+
+QSize SmartPagination::minimumSizeHint() const
+{
+    return {std::max(middleWidth(false), m_sizeSelector->sizeHint().width()), kLineHeight};
+}
+
+void SmartPagination::resizeEvent(QResizeEvent *event)
+{
+    const bool wide = event->size().width() >= kWideFrom;
+    if (wide != m_wide)
+        setWide(wide);
+    arrange(event->size().width(), true);
+}

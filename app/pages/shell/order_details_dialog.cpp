@@ -1,0 +1,317 @@
+#include "pages/shell/order_details_dialog.h"
+
+#include "data/selvane_api_exception.h"
+#include "pages/dashboard/icon_badge.h"
+#include "pages/formatting.h"
+#include "pages/orders/horizontal_divider.h"
+#include "pages/orders/order_texts.h"
+#include "pages/shell/order_detail_line.h"
+#include "pages/shell/order_status_summary.h"
+#include "pages/status/order_status.h"
+#include "theme/app_colors.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/overlay_dialog.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSpacing = 24;
+
+} // namespace
+
+const QList<int> OrderDetailsDialog::kPreparationChoices = {10, 15, 20, 30, 45, 60, 90};
+
+OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, OrderValidator validator,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_order(order)
+    , m_isAlert(isAlert)
+    , m_validator(std::move(validator))
+{
+    setAccessibleName(accessibleTitle(order));
+
+    m_body = new QWidget;
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    body->setSpacing(0);
+    body->addWidget(buildHeader(m_body));
+    body->addSpacing(20);
+    body->addWidget(new OrderStatusSummary(order, isAlert, m_body));
+    body->addSpacing(20);
+    auto *heading = new QLabel(u"INFORMATIONS DE LA COMMANDE"_s, m_body);
+    TextStyle{AppColors::kGrey, 11, AppTheme::kHeaviest, 0.6}.applyTo(heading);
+    body->addWidget(heading);
+    body->addSpacing(12);
+    body->addWidget(buildInformation(m_body));
+    if (m_validator)
+        body->addWidget(buildValidation(m_body));
+    body->addSpacing(6);
+    m_closeButton = new ActionButton(u"Fermer"_s, ActionButton::Variant::Outlined, m_body);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    m_closeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_closeButton, &QPushButton::clicked, this, &OrderDetailsDialog::requestClose);
+    body->addWidget(m_closeButton);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_body->setAutoFillBackground(false); // the dialog's white box shows through
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, kAccentHeight, 0, 0);
+    layout->addWidget(m_scroll);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QString OrderDetailsDialog::accessibleTitle(const SelvaneOrder &order)
+{
+    return u"Détail de la commande QN-"_s + QString::number(order.id);
+}
+
+QWidget *OrderDetailsDialog::buildHeader(QWidget *parent)
+{
+    const bool pending = m_order.isPendingValidation();
+    const bool announcing = m_isAlert && pending;
+
+    auto *header = new QWidget(parent);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+
+    auto *badge = new IconBadge(announcing ? u"notifications_active"_s : u"receipt_long"_s, 48, 14, 26,
+                                pending ? AppColors::kOrangeTint : AppColors::kNavyTint,
+                                pending ? AppColors::kOrange : AppColors::kNavy, header);
+    badge->setObjectName(u"headerIcon"_s);
+    row->addWidget(badge, 0, Qt::AlignTop);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(announcing ? u"Nouvelle commande à valider"_s : u"Détail de la commande"_s, header);
+    title->setObjectName(u"title"_s);
+    AppTheme::headlineMedium().applyTo(title);
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    auto *subtitle = new QLabel(orderReference(m_order) + u" · "_s + formatDate(m_order.createdAt),
+                                header);
+    subtitle->setObjectName(u"subtitle"_s);
+    AppTheme::bodyMedium().withWeight(QFont::Bold).applyTo(subtitle);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+
+    m_closeIcon = new QToolButton(header);
+    m_closeIcon->setObjectName(u"closeIcon"_s);
+    m_closeIcon->setIcon(AppIcons::icon(u"close"_s, AppColors::kGrey));
+    m_closeIcon->setIconSize(QSize(22, 22));
+    m_closeIcon->setFixedSize(40, 40);
+    m_closeIcon->setToolTip(u"Fermer"_s);
+    m_closeIcon->setAccessibleName(u"Fermer"_s);
+    m_closeIcon->setCursor(Qt::PointingHandCursor);
+    connect(m_closeIcon, &QToolButton::clicked, this, &OrderDetailsDialog::requestClose);
+    row->addWidget(m_closeIcon, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget *OrderDetailsDialog::buildInformation(QWidget *parent)
+{
+    auto *lines = new QWidget(parent);
+    auto *column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto add = [&](const QString &icon, const QString &label, const QString &value) {
+        auto *line = new OrderDetailLine(icon, label, value, lines);
+        line->setObjectName(label);
+        column->addWidget(line);
+    };
+    add(u"storefront"_s, u"Établissement"_s, m_order.selvaneName);
+    add(u"person"_s, u"Client"_s, orderClientText(m_order));
+    if (!m_order.customerPhone.isEmpty())
+        add(u"phone"_s, u"Téléphone"_s, m_order.customerPhone);
+    add(u"payments"_s, u"Montant"_s, formatCfa(m_order.foodOrderAmount));
+    add(u"account_balance_wallet"_s, u"Montant net"_s, formatCfa(m_order.netAmount));
+    add(u"credit_card"_s, u"Paiement"_s, paymentLabel(m_order));
+    return lines;
+}
+
+QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
+{
+    auto *area = new QWidget(parent);
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HorizontalDivider(area));
+    column->addSpacing(14);
+
+    auto *selectorLabel = new QLabel(u"Temps de préparation"_s, area);
+    AppTheme::bodyMedium().withSize(12).withWeight(QFont::Bold).applyTo(selectorLabel);
+    column->addWidget(selectorLabel);
+    column->addSpacing(6);
+    m_preparationSelector = new QComboBox(area);
+    m_preparationSelector->setObjectName(u"preparationSelector"_s);
+    m_preparationSelector->setAccessibleName(u"Temps de préparation"_s);
+    m_preparationSelector->setCursor(Qt::PointingHandCursor);
+    for (const int minutes : kPreparationChoices)
+        m_preparationSelector->addItem(QString::number(minutes) + u" minutes"_s, minutes);
+    m_preparationSelector->setCurrentIndex(int(kPreparationChoices.indexOf(m_preparationMinutes)));
+    selectorLabel->setBuddy(m_preparationSelector);
+    connect(m_preparationSelector, &QComboBox::activated, this, [this](int index) {
+        const QVariant minutes = m_preparationSelector->itemData(index);
+        if (minutes.isValid())
+            m_preparationMinutes = minutes.toInt();
+    });
+    column->addWidget(m_preparationSelector);
+
+    m_errorLabel = new QLabel(area);
+    m_errorLabel->setObjectName(u"errorMessage"_s);
+    AppTheme::bodyMedium().withColor(AppColors::kRed).withWeight(QFont::Bold).applyTo(m_errorLabel);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setContentsMargins(0, 10, 0, 0);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+    column->addSpacing(14);
+
+    m_validateButton = new ActionButton(u"Valider la commande"_s, ActionButton::Variant::Filled, area);
+    m_validateButton->setObjectName(u"validateButton"_s);
+    m_validateButton->setIconName(u"check"_s);
+    m_validateButton->setColors(AppColors::kOrange, AppColors::kWhite);
+    m_validateButton->setMinimumHeight(52);
+    m_validateButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_validateButton, &QPushButton::clicked, this, &OrderDetailsDialog::validateOrder);
+    column->addWidget(m_validateButton);
+    return area;
+}
+
+OverlayDialog *OrderDetailsDialog::present(QWidget *anchor, OrderDetailsDialog *dialog)
+{
+    OverlayDialogOptions options;
+    options.accessibleName = accessibleTitle(dialog->order());
+    options.maximumSize = QSize(kMaxWidth, kMaxHeight);
+    options.minimumMargin = 20;
+    options.radius = kRadius;
+    options.barrierColor = QColor::fromRgba(0xB3051633);
+    options.closeOnBarrierClick = false;
+    auto *overlay = new OverlayDialog(anchor, dialog, options);
+    // Only the dialog decides when it may close (not while a validation runs).
+    overlay->setClosable(false);
+    connect(dialog, &OrderDetailsDialog::closeRequested, overlay, &OverlayDialog::done);
+    overlay->open();
+    return overlay;
+}
+
+int OrderDetailsDialog::heightForWidth(int width) const
+{
+    const QLayout *bodyLayout = m_body->layout();
+    const int bodyHeight = bodyLayout->hasHeightForWidth() ? bodyLayout->totalHeightForWidth(width)
+                                                           : bodyLayout->totalSizeHint().height();
+    return kAccentHeight + bodyHeight;
+}
+
+QSize OrderDetailsDialog::sizeHint() const
+{
+    return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
+void OrderDetailsDialog::paintEvent(QPaintEvent *)
+{
+    // The accent bar follows the rounded top of the dialog box.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.setClipPath(box);
+    const QColor accent = m_order.isPendingValidation() ? AppColors::kOrange : orderAccentColor(m_order);
+    painter.fillRect(QRect(0, 0, width(), kAccentHeight), accent);
+}
+
+void OrderDetailsDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        requestClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OrderDetailsDialog::requestClose()
+{
+    if (m_submitting || m_dismissed)
+        return;
+    m_dismissed = true;
+    Q_EMIT closeRequested();
+}
+
+void OrderDetailsDialog::validateOrder()
+{
+    if (!m_validator || m_submitting || m_dismissed)
+        return;
+    runValidation();
+}
+
+QCoro::Task<void> OrderDetailsDialog::runValidation()
+{
+    QPointer<OrderDetailsDialog> self(this);
+    setSubmitting(true, {});
+    const OrderValidator validator = m_validator; // the dialog may be gone when the answer comes
+    std::optional<QString> failure;
+    try {
+        co_await validator(m_preparationMinutes);
+    } catch (const SelvaneApiException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = u"La validation a échoué. Réessayez."_s;
+    }
+    if (!self || m_dismissed)
+        co_return;
+    if (failure) {
+        setSubmitting(false, *failure);
+        co_return;
+    }
+    // Closing first: the shell stops the ringing, then reloads and confirms. Still submitting until gone.
+    m_dismissed = true;
+    Q_EMIT closeRequested();
+    if (self)
+        Q_EMIT validated();
+}
+
+void OrderDetailsDialog::setSubmitting(bool submitting, const QString &errorMessage)
+{
+    m_submitting = submitting;
+    m_errorMessage = errorMessage;
+    m_closeIcon->setEnabled(!submitting);
+    m_closeButton->setEnabled(!submitting);
+    if (m_preparationSelector)
+        m_preparationSelector->setEnabled(!submitting);
+    if (m_validateButton)
+        m_validateButton->setBusy(submitting, u"Validation en cours…"_s);
+    if (m_errorLabel) {
+        m_errorLabel->setText(errorMessage);
+        m_errorLabel->setAccessibleName(errorMessage);
+        m_errorLabel->setVisible(!errorMessage.isEmpty());
+        if (!errorMessage.isEmpty()) {
+            QAccessibleEvent announcement(m_errorLabel, QAccessible::Alert);
+            QAccessible::updateAccessibility(&announcement);
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+struct SelvaneOrder;
+
+// The coloured box of the details dialog telling the order's state and what to do.
+class OrderStatusSummary : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Content
+    {
+        QString title;
+        QString text;
+        QColor colour;
+        QColor background;
+        QString icon;
+
+        friend bool operator==(const Content &, const Content &) = default;
+    };
+    static Content contentFor(const SelvaneOrder &order, bool isAlert);
+
+    OrderStatusSummary(const SelvaneOrder &order, bool isAlert, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Content m_content;
+};

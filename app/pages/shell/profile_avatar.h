@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// The round navy avatar of the profile menu, showing the initials of a name in white.
+class ProfileAvatar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProfileAvatar(const QString &name, int radius, QWidget *parent = nullptr);
+
+    const QString &initialsText() const { return m_initials; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_initials;
+    int m_radius;
+};

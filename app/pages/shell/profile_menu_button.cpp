@@ -1,0 +1,106 @@
+#include "pages/shell/profile_menu_button.h"
+
+#include "pages/shell/elided_label.h"
+#include "pages/shell/profile_avatar.h"
+#include "pages/shell/profile_menu.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/icon_label.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace AppColors;
+
+namespace {
+
+constexpr int kPadding = 4;
+constexpr int kHighlightRadius = 25;
+constexpr int kMaximumNameWidth = 200;
+
+} // namespace
+
+ProfileMenuButton::ProfileMenuButton(const SelvaneProfile &profile, bool compact, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_avatar(new ProfileAvatar(profile.name, kAvatarRadius, this))
+    , m_details(new QWidget(this))
+{
+    setAccessibleName(QStringLiteral("Menu du profil"));
+    setToolTip(QStringLiteral("Menu du profil"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto *name = new ElidedLabel(profileDisplayName(profile), {kInk, 14, AppTheme::kHeaviest}, m_details);
+    name->setMaximumWidth(kMaximumNameWidth);
+    names->addWidget(name);
+    names->addWidget(new ElidedLabel(QStringLiteral("Partenaire"), {kGrey, 12, QFont::Medium}, m_details));
+    auto *detailsRow = new QHBoxLayout(m_details);
+    detailsRow->setContentsMargins(10, 0, 0, 0);
+    detailsRow->setSpacing(8);
+    detailsRow->addLayout(names);
+    detailsRow->addWidget(new IconLabel(QStringLiteral("expand_more"), 22, kGrey, m_details));
+    m_details->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, kPadding, kPadding + 6, kPadding);
+    row->setSpacing(0);
+    row->addWidget(m_avatar);
+    row->addWidget(m_details);
+    setCompact(compact);
+}
+
+void ProfileMenuButton::setCompact(bool compact)
+{
+    m_details->setVisible(!compact);
+    layout()->setContentsMargins(kPadding, kPadding, compact ? kPadding : kPadding + 6, kPadding);
+    layout()->invalidate();
+    updateGeometry();
+}
+
+QSize ProfileMenuButton::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+void ProfileMenuButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ProfileMenuButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void ProfileMenuButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void ProfileMenuButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void ProfileMenuButton::paintEvent(QPaintEvent *)
+{
+    const bool focused = m_keyboardFocus && hasFocus();
+    if (!m_hovered && !focused && !isDown())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kHighlightRadius, kHighlightRadius);
+    painter.fillPath(shape, focused && !m_hovered ? kFocusHighlight : kHoverHighlight);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pages/shell/nav_item.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+class QVariantAnimation;
+
+// One navigation entry of the sidebar: a band 52 high with rounded corners, navy when selected.
+// Expanded it shows the icon and the label; compact, the icon alone with the label as tooltip.
+// Clicking it always reports a tap, also on the entry already selected; the selection itself is set
+// by the shell. Announced as a button named by the label, with its selected state.
+class SidebarItem : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 52;
+    static constexpr int kRadius = 14;
+    static constexpr int kSelectionFadeMs = 200;
+
+    SidebarItem(const NavItem &item, bool expanded, bool selected, QWidget *parent = nullptr);
+
+    const NavItem &item() const { return m_item; }
+    bool isExpanded() const { return m_expanded; }
+    bool isSelected() const { return m_selected; }
+
+    void setExpanded(bool expanded);
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QColor targetBackground() const;
+
+    NavItem m_item;
+    bool m_expanded;
+    bool m_selected;
+    bool m_hovered = false;
+    bool m_keyboardFocus = false;
+    QColor m_background;
+    QVariantAnimation *m_backgroundFade;
+};

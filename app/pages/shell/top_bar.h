@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/selvane_profile.h"
+#include "pages/shell/profile_menu.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ActionButton;
+class ProfileMenuButton;
+class QHBoxLayout;
+class QLineEdit;
+
+// What the top bar asks of the shell.
+struct TopBarActions
+{
+    std::function<void(const QString &)> onSearch; // the whole text, at every change
+    std::function<void()> onRefresh;
+    std::function<void()> onProfile;
+    std::function<void()> onLogout;
+};
+
+// The white bar above the page: the order search field (not when compact), the refresh button and the
+// profile menu. It keeps no state beyond the search text, which is lost when the bar turns compact.
+class TopBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 82;
+    static constexpr int kSearchWidth = 340;
+
+    TopBar(bool compact, const SelvaneProfile &profile, TopBarActions actions, QWidget *parent = nullptr);
+
+    bool isCompact() const { return m_compact; }
+    void setCompact(bool compact);
+
+    // None while compact.
+    QLineEdit *searchField() const { return m_search; }
+    ActionButton *refreshButton() const { return m_refresh; }
+    ProfileMenuButton *profileButton() const { return m_profileButton; }
+    // The menu while it is open.
+    ProfileMenu *profileMenu() const { return m_menu; }
+
+    // What the profile button does: opens the menu below it.
+    void openProfileMenu();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void createSearchField();
+    void applyMargins();
+
+    bool m_compact;
+    SelvaneProfile m_profile;
+    TopBarActions m_actions;
+    QHBoxLayout *m_row;
+    QLineEdit *m_search = nullptr;
+    ActionButton *m_refresh;
+    ProfileMenuButton *m_profileButton;
+    QPointer<ProfileMenu> m_menu;
+};

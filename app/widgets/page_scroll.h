@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QScrollArea>
+
+// The scrolling body of a portal page: `child` (a vertical list of blocks) with 28 of spacing on the
+// left, top and right and 44 at the bottom, taking the full width up to 1560 and centred, aligned to
+// the top. The scroll bar's thumb stays visible while there is something to scroll. The scroll
+// position is kept for the lifetime of the PageScroll.
+class PageScroll : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaximumContentWidth = 1560;
+    static constexpr int kSideSpacing = 28;
+    static constexpr int kBottomSpacing = 44;
+
+    explicit PageScroll(QWidget *child, QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+
+private:
+    QWidget *m_child;
+};

@@ -1,0 +1,357 @@
+#include "support/memory_key_value_store.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/scripted_window_channel.h"
+
+#include "main/selvane_app.h"
+#include "pages/login_page.h"
+#include "pages/shell/order_details_dialog.h"
+#include "pages/shell/selvane_shell.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kShowWindow = u"showWindow"_s;
+const QString kValidate = u"client_validate_food_order"_s;
+
+template<typename Widget>
+Widget *findByText(const QWidget *root, const QString &text)
+{
+    for (Widget *widget : root->findChildren<Widget *>()) {
+        if (widget->text() == text && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QLineEdit *fieldNamed(const QWidget *root, const QString &name)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (field->accessibleName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+// The operations of the recorded backend requests, in order.
+QStringList operationsOf(const nlohmann::json &requests)
+{
+    QStringList operations;
+    for (const auto &request : requests)
+        operations << QString::fromStdString(request.value("operation", std::string()));
+    return operations;
+}
+
+} // namespace
+
+// The road of a new order through the whole program: the real root, backend client and realtime
+// service against the sandbox backend; only the host's window channel and the audio output are scripted.
+class TestNewOrderRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SandboxBackend> m_sandbox;
+    std::unique_ptr<ScriptedWindowChannel> m_window;
+    ScriptedAudioPlayer *m_player = nullptr;
+    std::unique_ptr<SelvaneApp> m_app;
+
+    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
+    OrderDetailsDialog *dialog() const { return shell() ? shell()->orderDialog() : nullptr; }
+    QString bottomMessage() const
+    {
+        SnackbarHost *messages = shell() ? shell()->bottomMessages() : nullptr;
+        return messages ? messages->message() : QString();
+    }
+
+    // Starts the sandbox with `pending` orders waiting, the root, and signs in through the sign-in page.
+    bool signIn(int pending)
+    {
+        m_sandbox = std::make_unique<SandboxBackend>();
+        if (!m_sandbox->start(pending)) {
+            qWarning("%s", qPrintable(m_sandbox->errorString()));
+            return false;
+        }
+        SelvaneAppServices services;
+        services.apiBaseUrl = m_sandbox->url();
+        services.realtimeUrl = m_sandbox->url();
+        services.secureStore = std::make_shared<MemoryKeyValueStore>();
+        auto player = std::make_unique<ScriptedAudioPlayer>();
+        m_player = player.get();
+        services.audioPlayer = std::move(player);
+        m_app = std::make_unique<SelvaneApp>(std::move(services));
+        m_app->resize(1280, 720);
+        m_app->show();
+        if (!QTest::qWaitForWindowExposed(m_app.get())
+            || !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
+            return false;
+
+        QWidget *page = m_app->currentScreen();
+        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
+        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
+        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000)
+            && QTest::qWaitFor([this] { return realtimeConnections() > 0; }, 20000);
+    }
+
+    int realtimeConnections()
+    {
+        int connections = 0;
+        const nlohmann::json state = m_sandbox->state();
+        if (state.is_object()) {
+            for (const auto &account : state["accounts"])
+                connections += account.value("realtime_connections", 0);
+        }
+        return connections;
+    }
+
+    bool alertShows(qint64 orderId)
+    {
+        return QTest::qWaitFor([&] {
+            OrderDetailsDialog *shown = dialog();
+            // On screen means with room for its content, not merely visible.
+            return shown && shown->isVisible() && !shown->visibleRegion().isEmpty() && shown->order().id == orderId
+                && shown->isAlert();
+        }, 20000);
+    }
+
+    bool dialogClosed()
+    {
+        return QTest::qWaitFor([this] { return !shell()->isDialogOpen(); }, 20000);
+    }
+
+    void clickClose()
+    {
+        QPushButton *close = findByText<QPushButton>(dialog(), u"Fermer"_s);
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+
+    bool settled()
+    {
+        return QTest::qWaitFor([this] {
+            SelvaneShell *current = shell();
+            return current && !current->dashboardResult().isLoading() && !current->ordersResult().isLoading()
+                && !current->financesResult().isLoading() && !current->establishmentsResult().isLoading();
+        }, 20000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<ScriptedWindowChannel>();
+        m_window->answer(kShowWindow, SelvaneMethodReply::success());
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        QTest::qWait(50);
+        m_window.reset();
+        m_sandbox.reset();
+    }
+
+    void aNewOrderIsAnnouncedRungAndValidated()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QVERIFY(m_sandbox->clearRequests().is_object());
+
+        const nlohmann::json created = m_sandbox->createOrder();
+        const qint64 deliveryId = created["delivery_id"].get<qint64>();
+        const qint64 establishment = created["food_selvane_id"].get<qint64>();
+        QTRY_COMPARE(bottomMessage(), u"Nouvelle commande #QNT-%1 reçue"_s.arg(deliveryId));
+
+        QVERIFY(alertShows(deliveryId));
+        QVERIFY(findByText<QLabel>(dialog(), u"Nouvelle commande à valider"_s));
+        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QVERIFY(m_player->isPlaying());
+        QVERIFY(m_player->isLooping());
+        // One reload of the four data sets (side by side, so in any order).
+        QStringList reload = operationsOf(m_sandbox->requests());
+        reload.sort();
+        QCOMPARE(reload, QStringList({u"selvane_portal_dashboard"_s, u"selvane_portal_establishments"_s,
+                                      u"selvane_portal_finances"_s, u"selvane_portal_orders"_s}));
+
+        auto *preparation = dialog()->findChild<QComboBox *>();
+        QVERIFY(preparation);
+        QCOMPARE(dialog()->preparationMinutes(), 30);
+        QTest::keyClick(preparation, Qt::Key_Down);
+        QCOMPARE(dialog()->preparationMinutes(), 45);
+        QVERIFY(m_sandbox->clearRequests().is_object());
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+
+        QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
+        QCOMPARE(bottomMessage(), u"Commande validée et mise en préparation."_s);
+        QVERIFY(settled());
+        const nlohmann::json validations = m_sandbox->requests(kValidate);
+        QCOMPARE(validations.size(), 1u);
+        QCOMPARE(QString::fromStdString(validations[0]["body"]),
+                 u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":45}"_s.arg(establishment).arg(deliveryId));
+        QStringList after = operationsOf(m_sandbox->requests());
+        after.sort();
+        QCOMPARE(after, QStringList({kValidate, u"selvane_portal_dashboard"_s, u"selvane_portal_orders"_s}));
+
+        // Not announced again, even by a refresh.
+        shell()->refreshCurrentPage();
+        QVERIFY(settled());
+        QTest::qWait(300);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_window->callCount(kShowWindow), 1);
+        QCOMPARE(m_player->playCount(), 1);
+    }
+
+    void twoOrdersWaitingAtStartOpenOneDialog()
+    {
+        QVERIFY(signIn(2));
+        QVERIFY(settled());
+        QList<qint64> pending;
+        for (const SelvaneOrder &order : shell()->dashboardResult().value().recentOrders) {
+            if (order.isPendingValidation())
+                pending << order.id;
+        }
+        QCOMPARE(pending.size(), 2);
+        QVERIFY(alertShows(pending.first()));
+        QCOMPARE(shell()->announcedOrderIds(), QSet<qint64>(pending.cbegin(), pending.cend()));
+        QVERIFY(m_player->isPlaying());
+
+        clickClose();
+        QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
+        QTest::qWait(500);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_window->callCount(kShowWindow), 1);
+    }
+
+    void anAlertDuringADetailsDialogRingsWhenItOpens()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        const SelvaneOrder seen = shell()->dashboardResult().value().recentOrders.first();
+        shell()->showOrderDetails(seen);
+        QTRY_VERIFY(dialog() && dialog()->isVisible());
+        QVERIFY(!dialog()->isAlert());
+
+        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QTRY_VERIFY_WITH_TIMEOUT(shell()->queuedAlertOrder() && shell()->queuedAlertOrder()->id == deliveryId, 20000);
+        QCOMPARE(m_player->playCount(), 0);
+        QVERIFY(m_window->methods().isEmpty());
+
+        clickClose();
+        QVERIFY(alertShows(deliveryId));
+        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QTRY_VERIFY(m_player->isPlaying());
+    }
+
+    void aRefusedValidationStaysInTheDialogAndKeepsRinging()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(deliveryId));
+        const QString refusal = u"Cette commande n’est plus en attente de validation."_s;
+        m_sandbox->setFaults({{"next",
+                               {{"operation", kValidate.toStdString()},
+                                {"status", 409},
+                                {"body",
+                                 {{"success", false},
+                                  {"data", nullptr},
+                                  {"message", refusal.toStdString()},
+                                  {"reason", "order_not_pending"}}}}}});
+
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog()->errorMessage(), refusal, 20000);
+        QVERIFY(!dialog()->isSubmitting());
+        QVERIFY(dialog()->isVisible());
+        QVERIFY(m_player->isPlaying());
+        QVERIFY(findByText<QLabel>(dialog(), refusal));
+
+        clickClose();
+        QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
+    }
+
+    void closingWithFermerStopsTheRinging()
+    {
+        QVERIFY(signIn(1));
+        QVERIFY(settled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog() && dialog()->isVisible() && dialog()->isAlert(), 20000);
+        const qint64 announced = dialog()->order().id;
+        QTRY_VERIFY(m_player->isPlaying());
+        clickClose();
+        QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
+
+        // The order still waits for validation, and is not announced again while the shell lives.
+        shell()->refreshCurrentPage();
+        QVERIFY(settled());
+        bool stillPending = false;
+        for (const SelvaneOrder &order : shell()->dashboardResult().value().recentOrders)
+            stillPending = stillPending || (order.id == announced && order.isPendingValidation());
+        QVERIFY(stillPending);
+        QTest::qWait(300);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_player->playCount(), 1);
+    }
+
+    // On demand (SELVANE_LATENCY_RUNS=20): from the sandbox's notification to the dialog on screen with
+    // the ringtone started.
+    void measureAnnouncementLatency()
+    {
+        const int runs = qEnvironmentVariableIntValue("SELVANE_LATENCY_RUNS");
+        if (runs <= 0)
+            QSKIP("set SELVANE_LATENCY_RUNS to measure");
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+
+        QList<double> latencies;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer clock;
+            double shownAfter = -1;
+            QMetaObject::Connection watch = connect(m_player, &ScriptedAudioPlayer::playStarted, this, [&] {
+                // The dialog opens right after the ringtone has started; take the frame that shows it.
+                QTimer::singleShot(0, this, [&] {
+                    if (dialog() && dialog()->isVisible())
+                        shownAfter = double(clock.nsecsElapsed()) / 1e6;
+                });
+            });
+            clock.start();
+            const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+            QVERIFY(alertShows(deliveryId));
+            QTRY_VERIFY(shownAfter >= 0);
+            disconnect(watch);
+            latencies << shownAfter;
+            clickClose();
+            QVERIFY(dialogClosed());
+            QVERIFY(settled());
+        }
+        std::sort(latencies.begin(), latencies.end());
+        const double median = latencies.size() % 2 ? latencies[latencies.size() / 2]
+                                                   : (latencies[latencies.size() / 2 - 1] + latencies[latencies.size() / 2]) / 2;
+        qInfo("announcement latency over %d runs: median %.1f ms, worst %.1f ms", runs, median, latencies.last());
+    }
+};
+
+QTEST_MAIN(TestNewOrderRoad)
+#include "tst_new_order_road.moc"

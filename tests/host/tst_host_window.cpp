@@ -1,0 +1,156 @@
+#include "host_program.h"
+#include "host_window.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(HostWindow::RootFactory)
+
+namespace {
+
+// A root that notes what the window looked like when it was painted for the first time.
+class FirstFrameProbe : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    int paints = 0;
+    bool windowVisibleAtFirstPaint = false;
+    QSize sizeAtFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (paints++ == 0) {
+            windowVisibleAtFirstPaint = window()->isVisible();
+            sizeAtFirstPaint = size();
+        }
+        QPainter(this).fillRect(rect(), Qt::darkBlue);
+    }
+};
+
+QWidget *plainRoot(const QStringList &, QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
+} // namespace
+
+class TestHostWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titleAndGeometry()
+    {
+        HostWindow window({}, plainRoot);
+        QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+        QVERIFY(window.start());
+        QVERIFY(firstFrame.wait());
+        QCOMPARE(window.windowTitle(), u"Selvane"_s);
+        QCOMPARE(window.frameGeometry().topLeft(), QPoint(10, 10));
+        QCOMPARE(window.size(), QSize(1280, 720));
+        QCOMPARE(window.centralWidget()->size(), QSize(1280, 720));
+    }
+
+    void shownOnlyAfterTheFirstFrame()
+    {
+        FirstFrameProbe *probe = nullptr;
+        HostWindow window(
+            {}, [&probe](const QStringList &, QWidget *parent) { return probe = new FirstFrameProbe(parent); });
+        QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+        QVERIFY(window.start());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(probe->paints, 0);
+
+        QVERIFY(firstFrame.wait());
+        QVERIFY(window.isVisible());
+        QVERIFY(probe->paints > 0);
+        QVERIFY(!probe->windowVisibleAtFirstPaint);
+        // The frame drawn before showing was already laid out at the window's size.
+        QCOMPARE(probe->sizeAtFirstPaint, QSize(1280, 720));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(firstFrame.count(), 1);
+    }
+
+    void argumentsReachTheApplication()
+    {
+        const QStringList arguments{u"--minimized"_s, u"é t"_s, QString()};
+        QStringList received;
+        QWidget *parentGiven = nullptr;
+        HostWindow window(arguments, [&](const QStringList &given, QWidget *parent) {
+            received = given;
+            parentGiven = parent;
+            return new QWidget(parent);
+        });
+        QVERIFY(window.start());
+        QCOMPARE(received, arguments);
+        QCOMPARE(parentGiven, &window);
+    }
+
+    void startAndExitCode_data()
+    {
+        QTest::addColumn<HostWindow::RootFactory>("factory");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("warning");
+
+        using Factory = HostWindow::RootFactory;
+        QTest::newRow("application starts") << Factory(plainRoot) << true << 0 << QString();
+        QTest::newRow("no root") << Factory([](const QStringList &, QWidget *) -> QWidget * { return nullptr; })
+                                 << false << 1 << u"The application gave no root widget"_s;
+        QTest::newRow("root throws") << Factory([](const QStringList &, QWidget *) -> QWidget * {
+            throw std::runtime_error("no services");
+        }) << false << 1 << u"The application could not start: no services"_s;
+        QTest::newRow("root throws a non-exception")
+            << Factory([](const QStringList &, QWidget *) -> QWidget * { throw 42; }) << false << 1
+            << u"The application could not start"_s;
+    }
+    void startAndExitCode()
+    {
+        QFETCH(HostWindow::RootFactory, factory);
+        QFETCH(bool, starts);
+        QFETCH(int, exitCode);
+        QFETCH(QString, warning);
+        if (!warning.isEmpty()) {
+            // Once for the window alone, once for the program.
+            QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+            QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+        }
+
+        {
+            HostWindow window({}, factory);
+            QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+            QCOMPARE(window.start(), starts);
+            QCOMPARE(firstFrame.wait(200), starts);
+            QCOMPARE(window.isVisible(), starts);
+        }
+
+        // The program: the event loop runs only when the application started; it is left once shown.
+        bool shown = false;
+        const auto quitOnceShown = [&](const QStringList &arguments, QWidget *parent) {
+            QWidget *root = factory(arguments, parent);
+            connect(qobject_cast<HostWindow *>(parent), &HostWindow::firstFrameShown, qApp, [&shown] {
+                shown = true;
+                QCoreApplication::exit(0);
+            });
+            return root;
+        };
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        QCOMPARE(runHostProgram({}, quitOnceShown), exitCode);
+        QCOMPARE(shown, starts);
+    }
+};
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"

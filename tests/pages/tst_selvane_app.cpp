@@ -1,0 +1,276 @@
+#include "support/backend_requests.h"
+#include "support/log_recorder.h"
+#include "support/memory_key_value_store.h"
+#include "support/scripted_audio_player.h"
+#include "support/scripted_http_server.h"
+
+#include "data/selvane_session_store.h"
+#include "main/selvane_app.h"
+#include "main/session_restoring_page.h"
+#include "pages/login_page.h"
+#include "pages/shell/profile_menu.h"
+#include "pages/shell/profile_menu_entry.h"
+#include "pages/shell/selvane_shell.h"
+#include "pages/shell/top_bar.h"
+#include "theme/app_theme.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kKey = QString::fromLatin1(SecureSelvaneSessionStore::kKey);
+const QString kSessionCategory = u"selvane.session"_s;
+
+SelvaneSession rememberedSession()
+{
+    SelvaneProfile profile;
+    profile.id = 3107;
+    profile.name = u"Fatou Diop"_s;
+    profile.phone = u"+221 77 100 00 01"_s;
+    return {u"token-remembered"_s, profile};
+}
+
+QString stored(const SelvaneSession &session)
+{
+    return QString::fromStdString(session.toStoredJson().dump());
+}
+
+QByteArray dashboardReply(const QString &name)
+{
+    return QByteArray(R"({"success":true,"data":{"profile":{"id":3107,"name":")") + name.toUtf8()
+        + R"(","phone":"+221 77 100 00 01","email":"fatou@example.sn","zone":"Dakar"}}})";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ScriptedHttpReply)
+
+class TestSelvaneApp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::shared_ptr<MemoryKeyValueStore> m_store;
+    std::unique_ptr<SelvaneApp> m_app;
+
+    SelvaneApp *startApp(const QString &baseUrl = {})
+    {
+        SelvaneAppServices services;
+        services.apiBaseUrl = baseUrl.isEmpty() ? m_server->baseUrl() : baseUrl;
+        services.realtimeUrl = ScriptedHttpServer::refusingBaseUrl();
+        services.secureStore = m_store;
+        services.audioPlayer = std::make_unique<ScriptedAudioPlayer>();
+        m_app = std::make_unique<SelvaneApp>(std::move(services));
+        m_app->resize(1280, 720);
+        m_app->show();
+        return m_app.get();
+    }
+
+    bool restored() const
+    {
+        return QTest::qWaitFor([this] { return !m_app->isRestoring(); }, 30000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        m_store = std::make_shared<MemoryKeyValueStore>();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_server.reset();
+        m_store.reset();
+    }
+
+    void withoutARememberedSessionTheSignInPageFollowsTheWaitingPage()
+    {
+        startApp();
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::restoring);
+        auto *waiting = qobject_cast<SessionRestoringPage *>(m_app->currentScreen());
+        QVERIFY(waiting);
+        QCOMPARE(QAccessible::queryAccessibleInterface(waiting)->text(QAccessible::Name),
+                 u"Restauration de votre session partenaire"_s);
+
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(qobject_cast<LoginPage *>(m_app->currentScreen()));
+        QVERIFY(!m_app->session());
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    void aRejectedTokenIsForgotten_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+
+    void aRejectedTokenIsForgotten()
+    {
+        QFETCH(int, status);
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_server->enqueue(ScriptedHttpReply::json(
+            status, R"({"success":false,"data":null,"message":"Session expirée.","reason":"invalid_token"})"));
+        startApp();
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(!m_store->value(kKey));
+        QCOMPARE(backendOperations(*m_server), QStringList{u"selvane_portal_dashboard"_s});
+        QCOMPARE(m_server->requests().first().header("authorization"), "Bearer token-remembered"_ba);
+    }
+
+    void otherFailuresKeepTheRememberedSession_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<ScriptedHttpReply>("reply");
+        QTest::newRow("500") << false
+                             << ScriptedHttpReply::json(500, R"({"success":false,"message":"Erreur interne."})");
+        QTest::newRow("unreadable reply") << false
+                                          << ScriptedHttpReply::withType(502, "text/html", "<html>Bad gateway</html>");
+        QTest::newRow("no network") << true << ScriptedHttpReply();
+    }
+
+    void otherFailuresKeepTheRememberedSession()
+    {
+        QFETCH(bool, refused);
+        QFETCH(ScriptedHttpReply, reply);
+        m_store->setValue(kKey, stored(rememberedSession()));
+        if (!refused)
+            m_server->enqueue(reply);
+        startApp(refused ? ScriptedHttpServer::refusingBaseUrl() : QString());
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(*m_app->session(), rememberedSession());
+        QCOMPARE(m_store->value(kKey), stored(rememberedSession()));
+        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        QVERIFY(shell);
+        QCOMPARE(shell->token(), u"token-remembered"_s);
+    }
+
+    void anAcceptedTokenRefreshesTheRememberedProfile()
+    {
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop Sow"_s)));
+        startApp();
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->session()->token, u"token-remembered"_s);
+        QCOMPARE(m_app->session()->profile.name, u"Fatou Diop Sow"_s);
+        QCOMPARE(m_app->session()->profile.zone, u"Dakar"_s);
+        QCOMPARE(m_store->value(kKey), stored(*m_app->session()));
+        QCOMPARE(qobject_cast<SelvaneShell *>(m_app->currentScreen())->session(), *m_app->session());
+    }
+
+    void signingInRemembersOrForgets_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("remembered") << true;
+        QTest::newRow("not remembered, after an earlier remembered one") << false;
+    }
+
+    void signingInRemembersOrForgets()
+    {
+        QFETCH(bool, remember);
+        startApp();
+        QVERIFY(restored());
+        // Remembered by an earlier run, after this one's restore.
+        m_store->setValue(kKey, u"{\"token\":\"older\",\"profile\":{}}"_s);
+
+        SelvaneSession session = rememberedSession();
+        session.token = u"token-new"_s;
+        m_app->authenticate(session, remember);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(*m_app->session(), session);
+        QCOMPARE(m_store->value(kKey), remember ? std::optional(stored(session)) : std::nullopt);
+    }
+
+    void signingOutIsLocalAndStopsTheShell()
+    {
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
+        startApp();
+        QVERIFY(restored());
+        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        QVERIFY(shell);
+        QTRY_COMPARE(m_server->requests().size(), 5);
+
+        // A search delay is running when the user signs out from the menu.
+        QTest::keyClicks(shell->topBar()->searchField(), u"QN-18"_s);
+        QVERIFY(shell->isSearchDelayRunning());
+        shell->topBar()->openProfileMenu();
+        QTest::mouseClick(shell->topBar()->profileMenu()->logoutEntry(), Qt::LeftButton);
+
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(!m_app->session());
+        QVERIFY(!m_store->value(kKey));
+        auto *signIn = qobject_cast<LoginPage *>(m_app->currentScreen());
+        QVERIFY(signIn);
+        QVERIFY(!signIn->rememberMe());
+        for (QLineEdit *field : signIn->findChildren<QLineEdit *>())
+            QVERIFY(field->text().isEmpty());
+        QTest::qWait(SelvaneShell::kSearchDelayMs + 300);
+        QCOMPARE(m_server->requests().size(), 5);
+    }
+
+    void aFailingStoreNeverBlocksSigningInOrOut()
+    {
+        LogRecorder log;
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_store->setFailing(true);
+        startApp();
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_server->requests().size(), 0);
+
+        m_app->authenticate(rememberedSession(), true);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        m_app->logout();
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+
+        const QStringList lines = log.messages(kSessionCategory, QtWarningMsg);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(u"Restauration de session impossible: "_s));
+        QVERIFY(lines[1].startsWith(u"Enregistrement de session impossible: "_s));
+        QVERIFY(lines[2].startsWith(u"Suppression de session impossible: "_s));
+        QVERIFY(lines[0].contains(u"scripted failure"_s));
+        for (const QString &line : lines)
+            QVERIFY(!line.contains(u"token-remembered"_s));
+    }
+
+    void aStoreFailingOnlyToSaveKeepsTheRefreshedSession()
+    {
+        LogRecorder log;
+        m_store->setValue(kKey, stored(rememberedSession()));
+        ScriptedHttpReply reply = ScriptedHttpReply::json(200, dashboardReply(u"Fatou D."_s));
+        reply.delay = std::chrono::milliseconds(300);
+        m_server->enqueue(reply);
+        startApp();
+        // The read has gone through; the save that follows the dashboard fails.
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        m_store->setFailing(true);
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->session()->profile.name, u"Fatou D."_s);
+        QCOMPARE(log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSelvaneApp)
+#include "tst_selvane_app.moc"
