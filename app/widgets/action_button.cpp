@@ -130,7 +130,8 @@ void ActionButton::paintEvent(QPaintEvent *) {
     const QRect area = contentRect();
     const qreal room = area.width() - (hasIcon ? kIconSize + kIconGap : 0);
     const qreal natural = metrics.horizontalAdvance(label);
-    const qreal textWidth = qMin(natural, room);
+    // An icon-only button is narrower than its padding: no room, and no text to make room for.
+    const qreal textWidth = label.isEmpty() ? 0 : qMax<qreal>(0, qMin(natural, room));
     const qreal total = (hasIcon ? kIconSize + (label.isEmpty() ? 0 : kIconGap) : 0) + textWidth;
     qreal x = rect().center().x() + 1 - total / 2;
     if (hasIcon && !spinnerAsIcon) {

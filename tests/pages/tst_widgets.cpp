@@ -186,6 +186,27 @@ private Q_SLOTS:
         QVERIFY(image.pixelColor(120, 150).rgb() != AppColors::kPageBackground.rgb()); // shadow under
     }
 
+    void iconOnlyButtonCentresItsIcon() {
+        ActionButton button(QString(), ActionButton::Variant::Outlined);
+        button.setIconName(u"refresh"_s);
+        button.resize(button.sizeHint());
+        const QImage image = button.grab().toImage();
+        // The icon's dark pixels sit as far from the left edge as from the right one (the rounded
+        // corners are left out).
+        int left = image.width(), right = -1;
+        for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+            for (int x = 4; x < image.width() - 4; ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY(right >= left);
+        QVERIFY2(qAbs(left - (image.width() - 1 - right)) <= 2,
+                 qPrintable(u"icon spans %1..%2 in %3"_s.arg(left).arg(right).arg(image.width())));
+    }
+
     void fullPageStatesAreAnnounced() {
         PermissionState permission(
             u"lock"_s, u"Accès financier non autorisé"_s,

@@ -22,7 +22,9 @@ OrderDetailLine::OrderDetailLine(const QString &icon, const QString &label, cons
 
     auto *labelText = new QLabel(label, this);
     AppTheme::bodyMedium().withWeight(QFont::Bold).applyTo(labelText);
-    labelText->setFixedWidth(108);
+    // 108 wide, wider only for a label that would otherwise be cut.
+    labelText->setMinimumWidth(108);
+    labelText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(labelText, 0, Qt::AlignTop);
     layout->addSpacing(8);
 
