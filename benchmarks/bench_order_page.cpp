@@ -32,13 +32,13 @@ ordered_json createdAt(int i)
 // (items, address, fees), with a realistic mix of statuses, missing and mistyped values.
 QByteArray orderReply()
 {
-    const std::array<const char *, 6> establishments = {"Maquis du Plateau", "Chez Tantie Awa", "Le Garbadrome",
-                                                        "Pâtisserie Abidjanaise", "Allocodrome Cocody",
-                                                        "Restaurant Le Baobab"};
-    const std::array<const char *, 5> kitchenStages = {"pending_validation", "preparing", "ready", "picked_up",
-                                                       "delivered"};
-    const std::array<const char *, 6> statuses = {"searching_driver", "assigned", "in_delivery", "delivered",
-                                                  "cancelled", "refunded"};
+    const std::array<const char *, 6> establishments = {"Maquis du Plateau",  "Chez Tantie Awa",
+                                                        "Le Garbadrome",      "Pâtisserie Abidjanaise",
+                                                        "Allocodrome Cocody", "Restaurant Le Baobab"};
+    const std::array<const char *, 5> kitchenStages = {"pending_validation", "preparing", "ready",
+                                                       "picked_up", "delivered"};
+    const std::array<const char *, 6> statuses = {"searching_driver", "assigned",  "in_delivery",
+                                                  "delivered",        "cancelled", "refunded"};
     const std::array<const char *, 4> methods = {"wave", "orange_money", "cash_on_delivery", "Orange Money"};
     const std::array<const char *, 5> customers = {"Koffi Yao", "Aminata Traoré", "Jean-Baptiste Kouassi",
                                                    "Fatou Diallo", "Ibrahim Ouattara"};
@@ -49,7 +49,8 @@ QByteArray orderReply()
     for (int i = 0; i < kOrderCount; ++i) {
         ordered_json items = ordered_json::array();
         for (int k = 0; k < 1 + i % 2; ++k)
-            items.push_back({{"name", dishes[size_t((i + k) % 4)]}, {"quantity", 1 + k}, {"unit_price", 1500 + 500 * k}});
+            items.push_back(
+                {{"name", dishes[size_t((i + k) % 4)]}, {"quantity", 1 + k}, {"unit_price", 1500 + 500 * k}});
         const int amount = 2500 + (i * 137) % 20000;
         ordered_json order = {
             {"id", 480000 + i},
@@ -59,7 +60,8 @@ QByteArray orderReply()
             {"status", statuses[size_t(i % 6)]},
             {"payment_status", i % 4 == 0 ? "cash_pending" : "paid"},
             {"payment_method", methods[size_t(i % 4)]},
-            {"food_order_amount", i % 10 == 0 ? ordered_json(std::to_string(amount) + ".50") : ordered_json(amount)},
+            {"food_order_amount",
+             i % 10 == 0 ? ordered_json(std::to_string(amount) + ".50") : ordered_json(amount)},
             {"net_amount", amount * 0.85},
             {"customer_name", customers[size_t(i % 5)]},
             {"customer_phone", "+22507" + std::to_string(10000000 + i * 7)},
@@ -73,8 +75,8 @@ QByteArray orderReply()
         };
         orders.push_back(std::move(order));
     }
-    const ordered_json reply = {{"orders", orders},   {"page", 1},         {"page_size", kOrderCount},
-                                {"has_more", true},    {"total_count", 9421}, {"total_pages", 5}};
+    const ordered_json reply = {{"orders", orders}, {"page", 1},           {"page_size", kOrderCount},
+                                {"has_more", true}, {"total_count", 9421}, {"total_pages", 5}};
     return QByteArray::fromStdString(reply.dump());
 }
 
@@ -94,7 +96,8 @@ private Q_SLOTS:
     void textToJsonWithLibraryParser()
     {
         ordered_json parsed;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             parsed = ordered_json::parse(m_reply.cbegin(), m_reply.cend());
         }
         QCOMPARE(parsed["orders"].size(), size_t(kOrderCount));
@@ -103,7 +106,8 @@ private Q_SLOTS:
     void textToJson()
     {
         std::optional<ordered_json> parsed;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             parsed = readJson(m_reply);
         }
         QVERIFY(parsed.has_value());
@@ -114,7 +118,8 @@ private Q_SLOTS:
     {
         const ordered_json parsed = ordered_json::parse(m_reply.cbegin(), m_reply.cend());
         SelvaneOrderPage page;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             page = SelvaneOrderPage::fromJson(parsed);
         }
         QCOMPARE(page.orders.size(), kOrderCount);
@@ -123,7 +128,8 @@ private Q_SLOTS:
     void textToRecords()
     {
         SelvaneOrderPage page;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             page = SelvaneOrderPage::fromJson(readJson(m_reply).value_or(ordered_json()));
         }
         QCOMPARE(page.orders.size(), kOrderCount);

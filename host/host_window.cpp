@@ -57,10 +57,11 @@ QWidget *HostWindow::createRoot()
 void HostWindow::openWindowChannel()
 {
     m_windowChannel = std::make_unique<SelvaneMethodChannel>(WindowChannel::kName);
-    m_windowChannel->setMethodCallHandler([handler = WindowChannelHandler(*this)](
-                                              const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
-        responder.reply(handler.handle(call));
-    });
+    m_windowChannel->setMethodCallHandler(
+        [handler = WindowChannelHandler(*this)](const SelvaneMethodCall &call,
+                                                const SelvaneMethodResponder &responder) {
+            responder.reply(handler.handle(call));
+        });
 }
 
 // A hidden widget receives no paint events, so its first frame cannot be watched on screen. Instead the

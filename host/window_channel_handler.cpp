@@ -5,8 +5,7 @@
 
 WindowChannelHandler::WindowChannelHandler(HostWindow &window)
     : m_window(&window)
-{
-}
+{}
 
 SelvaneMethodReply WindowChannelHandler::handle(const SelvaneMethodCall &call) const
 {

@@ -18,8 +18,7 @@ class AudioPlayerError : public std::runtime_error
 public:
     explicit AudioPlayerError(const QString &reason)
         : std::runtime_error(reason.toStdString())
-    {
-    }
+    {}
 };
 
 // The audio player the ringing alert drives. Every operation completes asynchronously and may fail

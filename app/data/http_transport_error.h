@@ -13,8 +13,7 @@ public:
     HttpTransportError(QNetworkReply::NetworkError code, const QString &description)
         : std::runtime_error(description.toStdString())
         , m_code(code)
-    {
-    }
+    {}
 
     QNetworkReply::NetworkError code() const { return m_code; }
 

@@ -16,7 +16,7 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template<typename JobType>
+template <typename JobType>
 std::unique_ptr<JobType, DeleteLater> makeJob(const QString &service, const QString &key)
 {
     std::unique_ptr<JobType, DeleteLater> job(new JobType(service));
@@ -43,8 +43,7 @@ QCoro::Task<> finish(QKeychain::Job *job)
 
 KeychainKeyValueStore::KeychainKeyValueStore(QString service)
     : m_service(std::move(service))
-{
-}
+{}
 
 QCoro::Task<std::optional<QString>> KeychainKeyValueStore::read(QString key)
 {

@@ -13,7 +13,8 @@
 // The observable half of a pending result, shared by every copy of its handle: its status, its error
 // message and the `finished` signal. Pages connect to `finished` with themselves as the context
 // object, so the completion of a result that a page no longer shows never reaches it.
-class PendingResultState : public QObject {
+class PendingResultState : public QObject
+{
     Q_OBJECT
 
 public:
@@ -39,7 +40,8 @@ private:
 // SelvaneApiException unchanged, or `fallbackMessage` for any other exception. Copies share one state;
 // the value lives as long as the last copy. Reloads replace the handle with a new one: nothing is
 // ever retried or mutated in place.
-template <typename T> class PendingResult {
+template <typename T> class PendingResult
+{
 public:
     using Status = PendingResultState::Status;
 
@@ -47,7 +49,8 @@ public:
 
     explicit PendingResult(QCoro::Task<T> task,
                            QString fallbackMessage = QStringLiteral("Impossible de charger les données."))
-        : m_shared(std::make_shared<Shared>()) {
+        : m_shared(std::make_shared<Shared>())
+    {
         watch(m_shared, std::move(task), std::move(fallbackMessage));
     }
 
@@ -58,7 +61,8 @@ public:
     bool isFailed() const { return status() == Status::Failed; }
 
     // The value; only when ready.
-    const T &value() const {
+    const T &value() const
+    {
         Q_ASSERT(isReady());
         return *m_shared->value;
     }
@@ -69,17 +73,20 @@ public:
     PendingResultState *state() const { return m_shared.get(); }
 
 private:
-    struct Shared : PendingResultState {
+    struct Shared : PendingResultState
+    {
         std::optional<T> value;
 
-        void complete(std::optional<T> result, QString error) {
+        void complete(std::optional<T> result, QString error)
+        {
             value = std::move(result);
             finish(value ? Status::Ready : Status::Failed, std::move(error));
         }
     };
 
     // Holds the shared state until the request has ended, whoever still holds a handle.
-    static QCoro::Task<> watch(std::shared_ptr<Shared> shared, QCoro::Task<T> task, QString fallbackMessage) {
+    static QCoro::Task<> watch(std::shared_ptr<Shared> shared, QCoro::Task<T> task, QString fallbackMessage)
+    {
         std::optional<T> result;
         QString error;
         try {

@@ -25,8 +25,7 @@ int loopsFor(AudioReleaseMode mode)
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 QtAudioPlayer::~QtAudioPlayer()
 {
@@ -104,7 +103,7 @@ QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
         if (deadline.hasExpired())
             throw AudioPlayerError(u"la lecture n'a pas démarré"_s);
         co_await qCoro(this, &QtAudioPlayer::playerChanged,
-                        std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+                       std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
     }
 }
 

@@ -13,8 +13,7 @@ class SecureStoreException : public std::runtime_error
 public:
     explicit SecureStoreException(const QString &description)
         : std::runtime_error(description.toStdString())
-    {
-    }
+    {}
 };
 
 // Text values kept for the current user only, encrypted by the operating system. Every operation

@@ -29,8 +29,7 @@ QString tokenText(const ordered_json &reply)
 SelvaneApi::SelvaneApi(QString baseUrl, SelvaneApiLimits limits)
     : m_baseUrl(std::move(baseUrl))
     , m_limits(limits)
-{
-}
+{}
 
 QCoro::Task<ordered_json> SelvaneApi::post(QString operation, ordered_json body, QString token) const
 {
@@ -94,7 +93,8 @@ QCoro::Task<SelvaneSession> SelvaneApi::login(QString phone, QString password) c
 
 QCoro::Task<SelvaneDashboard> SelvaneApi::dashboard(QString token) const
 {
-    co_return SelvaneDashboard::fromJson(co_await post(u"selvane_portal_dashboard"_s, ordered_json::object(), token));
+    co_return SelvaneDashboard::fromJson(
+        co_await post(u"selvane_portal_dashboard"_s, ordered_json::object(), token));
 }
 
 QCoro::Task<SelvaneOrderPage> SelvaneApi::orders(QString token, qint64 page, qint64 pageSize, QString status,
@@ -117,7 +117,8 @@ QCoro::Task<SelvaneOrderPage> SelvaneApi::orders(QString token, qint64 page, qin
 
 QCoro::Task<QList<SelvaneEstablishment>> SelvaneApi::establishments(QString token) const
 {
-    const ordered_json reply = co_await post(u"selvane_portal_establishments"_s, ordered_json::object(), token);
+    const ordered_json reply =
+        co_await post(u"selvane_portal_establishments"_s, ordered_json::object(), token);
     QList<SelvaneEstablishment> result;
     for (const ordered_json &item : asList(jsonMember(reply, "establishments"))) {
         if (item.is_object())
@@ -128,7 +129,8 @@ QCoro::Task<QList<SelvaneEstablishment>> SelvaneApi::establishments(QString toke
 
 QCoro::Task<SelvaneFinances> SelvaneApi::finances(QString token) const
 {
-    co_return SelvaneFinances::fromJson(co_await post(u"selvane_portal_finances"_s, ordered_json::object(), token));
+    co_return SelvaneFinances::fromJson(
+        co_await post(u"selvane_portal_finances"_s, ordered_json::object(), token));
 }
 
 QCoro::Task<> SelvaneApi::validateOrder(QString token, qint64 deliveryId, qint64 selvaneId,
@@ -141,7 +143,8 @@ QCoro::Task<> SelvaneApi::validateOrder(QString token, qint64 deliveryId, qint64
     co_await post(u"client_validate_food_order"_s, std::move(body), token);
 }
 
-QCoro::Task<SelvaneProfile> SelvaneApi::updateProfile(QString token, QString name, QString email, QString zone) const
+QCoro::Task<SelvaneProfile> SelvaneApi::updateProfile(QString token, QString name, QString email,
+                                                      QString zone) const
 {
     ordered_json body = ordered_json::object();
     body["name"] = utf8(name);

@@ -23,7 +23,8 @@ public:
     const QString &baseUrl() const { return m_baseUrl; }
 
     // The envelope's data object of a successful reply. An empty token sends no authorization.
-    QCoro::Task<nlohmann::ordered_json> post(QString operation, nlohmann::ordered_json body, QString token = {}) const;
+    QCoro::Task<nlohmann::ordered_json> post(QString operation, nlohmann::ordered_json body,
+                                             QString token = {}) const;
 
     // The value itself when it is a JSON object, else an empty object.
     static nlohmann::ordered_json map(const nlohmann::ordered_json &value);
@@ -34,11 +35,13 @@ public:
     // Signs in, switching the account to the "client" role when the backend gave another one.
     QCoro::Task<SelvaneSession> login(QString phone, QString password) const;
     QCoro::Task<SelvaneDashboard> dashboard(QString token) const;
-    QCoro::Task<SelvaneOrderPage> orders(QString token, qint64 page, qint64 pageSize, QString status, QString query) const;
+    QCoro::Task<SelvaneOrderPage> orders(QString token, qint64 page, qint64 pageSize, QString status,
+                                         QString query) const;
     // Only the items that are objects; anything else in the list is dropped.
     QCoro::Task<QList<SelvaneEstablishment>> establishments(QString token) const;
     QCoro::Task<SelvaneFinances> finances(QString token) const;
-    QCoro::Task<> validateOrder(QString token, qint64 deliveryId, qint64 selvaneId, qint64 preparationMinutes) const;
+    QCoro::Task<> validateOrder(QString token, qint64 deliveryId, qint64 selvaneId,
+                                qint64 preparationMinutes) const;
     QCoro::Task<SelvaneProfile> updateProfile(QString token, QString name, QString email, QString zone) const;
 
 private:

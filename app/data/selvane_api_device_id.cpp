@@ -21,8 +21,8 @@ QString selvaneDeviceIdFor(QStringView platform, QStringView hostName)
     host.reserve(hostName.size());
     for (const QChar c : hostName) {
         const char16_t u = c.unicode();
-        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-                          || u == u'-';
+        const bool kept =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-';
         host.append(kept ? c : QChar(u'-'));
     }
     return u"selvane-desktop-"_s + platform + u'-' + host;

@@ -18,7 +18,8 @@ ordered_json judgeSelvaneReply(int httpStatus, const QByteArray &body)
     if (!reply.is_object())
         throw SelvaneApiException(u"Réponse serveur invalide."_s, httpStatus);
 
-    const bool succeeded = httpStatus >= 200 && httpStatus <= 299 && isTrueLiteral(jsonMember(reply, "success"));
+    const bool succeeded =
+        httpStatus >= 200 && httpStatus <= 299 && isTrueLiteral(jsonMember(reply, "success"));
     if (succeeded) {
         ordered_json &data = reply["data"]; // moved out rather than copied: a page of orders is large
         return data.is_object() ? std::move(data) : ordered_json::object();
@@ -26,6 +27,7 @@ ordered_json judgeSelvaneReply(int httpStatus, const QByteArray &body)
 
     const ordered_json &message = jsonMember(reply, "message");
     const ordered_json &reason = jsonMember(reply, "reason");
-    throw SelvaneApiException(message.is_null() ? u"La requête a échoué."_s : asUntrimmedString(message), httpStatus,
+    throw SelvaneApiException(message.is_null() ? u"La requête a échoué."_s : asUntrimmedString(message),
+                              httpStatus,
                               reason.is_null() ? std::nullopt : std::optional(asUntrimmedString(reason)));
 }

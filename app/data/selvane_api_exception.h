@@ -18,8 +18,7 @@ public:
         , m_statusCode(statusCode)
         , m_reason(std::move(reason))
         , m_what(m_message.toUtf8())
-    {
-    }
+    {}
 
     // The fixed failures that no reply explains.
     static SelvaneApiException timedOut()

@@ -28,9 +28,11 @@ struct ForcibleClose
 // Qt flags HTTP error statuses as errors although the whole reply is there.
 bool isHttpStatusError(Error error)
 {
-    return error == Error::NoError || (error >= Error::ContentAccessDenied && error <= Error::UnknownContentError)
-           || error == Error::ProtocolInvalidOperationError || error == Error::ProxyAuthenticationRequiredError
-           || (error >= Error::InternalServerError && error <= Error::UnknownServerError);
+    return error == Error::NoError ||
+           (error >= Error::ContentAccessDenied && error <= Error::UnknownContentError) ||
+           error == Error::ProtocolInvalidOperationError ||
+           error == Error::ProxyAuthenticationRequiredError ||
+           (error >= Error::InternalServerError && error <= Error::UnknownServerError);
 }
 
 bool isSocketFailure(Error error)

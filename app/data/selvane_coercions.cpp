@@ -115,7 +115,9 @@ double parseDecimal(QStringView text)
 class TimestampReader
 {
 public:
-    explicit TimestampReader(QStringView text) : m_text(text) {}
+    explicit TimestampReader(QStringView text)
+        : m_text(text)
+    {}
 
     std::optional<QDateTime> read()
     {
@@ -154,7 +156,8 @@ private:
         if (local.isValid())
             return local;
         const int offsetBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
-        const qint64 instant = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(offsetBefore) * 1000;
+        const qint64 instant =
+            QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(offsetBefore) * 1000;
         return QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime);
     }
 

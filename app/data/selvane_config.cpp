@@ -4,7 +4,8 @@ namespace {
 
 QString configuredUrl(const char *name, const char *buildDefault)
 {
-    QString url = qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf8(buildDefault);
+    QString url =
+        qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf8(buildDefault);
     if (url.endsWith(u'/'))
         url.chop(1);
     return url;

@@ -9,9 +9,9 @@
 struct SelvaneEstablishment
 {
     QString name;
-    QString kind;    // kind of business
-    QString cuisine; // may be empty
-    QString address; // may be empty
+    QString kind;          // kind of business
+    QString cuisine;       // may be empty
+    QString address;       // may be empty
     bool isActive = false; // open for orders, or paused
     QString role;          // the account's role here; "owner" for its owner
     qint64 orderCount = 0;

@@ -81,7 +81,8 @@ bool TreeBuilder::end_object()
 
     ordered_json object = ordered_json::object();
     // The member list as the vector it is, for access by position.
-    auto &members = static_cast<ordered_json::object_t::Container &>(object.get_ref<ordered_json::object_t &>());
+    auto &members =
+        static_cast<ordered_json::object_t::Container &>(object.get_ref<ordered_json::object_t &>());
     members.reserve(count);
     std::unordered_map<std::string_view, std::size_t> index;
     for (std::size_t i = 0; i < count; ++i) {

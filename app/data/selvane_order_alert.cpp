@@ -18,8 +18,7 @@ void logFailure(const QString &what, const std::exception &error)
 SelvaneOrderAlert::SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player, QObject *parent)
     : QObject(parent)
     , m_player(std::move(player))
-{
-}
+{}
 
 QCoro::Task<> SelvaneOrderAlert::startLoop()
 {

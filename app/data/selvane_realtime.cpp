@@ -27,16 +27,18 @@ QString textOf(const Json &value)
 
 SocketIoTimings SelvaneRealtimeService::defaultTimings()
 {
-    return SocketIoTimings{.reconnectionDelay = 1000ms, .reconnectionDelayMax = 10000ms,
-                           .randomizationFactor = 0.5, .timeout = 15000ms};
+    return SocketIoTimings{.reconnectionDelay = 1000ms,
+                           .reconnectionDelayMax = 10000ms,
+                           .randomizationFactor = 0.5,
+                           .timeout = 15000ms};
 }
 
-SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SocketIoTimings timings, QObject *parent)
+SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SocketIoTimings timings,
+                                               QObject *parent)
     : QObject(parent)
     , m_serverUrl(serverUrl)
     , m_timings(timings)
-{
-}
+{}
 
 SelvaneRealtimeService::~SelvaneRealtimeService()
 {
@@ -112,7 +114,8 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
     QObject::connect(socket, &SocketIoClient::errorOccurred, this, [](const QString &message) {
         qCWarning(lcSocket).noquote() << u"Erreur Socket.IO: "_s + message;
     });
-    QObject::connect(socket, &SocketIoClient::eventReceived, this, &SelvaneRealtimeService::handleSocketEvent);
+    QObject::connect(socket, &SocketIoClient::eventReceived, this,
+                     &SelvaneRealtimeService::handleSocketEvent);
     return socket;
 }
 
@@ -126,10 +129,12 @@ void SelvaneRealtimeService::handleSocketEvent(const QString &name, const Json &
 
 void SelvaneRealtimeService::publish(const SelvaneRealtimeEvent &event)
 {
-    QMetaObject::invokeMethod(this, [this, event] { Q_EMIT events(event); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, event] { Q_EMIT events(event); }, Qt::QueuedConnection);
 }
 
-std::optional<SelvaneRealtimeEvent> SelvaneRealtimeService::parseEvent(const QString &name, const Json &payload)
+std::optional<SelvaneRealtimeEvent> SelvaneRealtimeService::parseEvent(const QString &name,
+                                                                       const Json &payload)
 {
     if (name != kNotificationEvent)
         return std::nullopt;
@@ -150,7 +155,8 @@ std::optional<qint64> SelvaneRealtimeService::positiveInt(const Json &value)
 {
     std::optional<qint64> number;
     if (value.is_number_integer()) {
-        if (!value.is_number_unsigned() || value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()))
+        if (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()))
             number = value.get<qint64>();
     } else if (value.is_number_float()) {
         const double whole = std::trunc(value.get<double>());

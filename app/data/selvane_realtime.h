@@ -50,7 +50,8 @@ public:
     void handleSocketEvent(const QString &name, const nlohmann::ordered_json &payload);
 
     // One incoming event as the portal understands it, or none.
-    static std::optional<SelvaneRealtimeEvent> parseEvent(const QString &name, const nlohmann::ordered_json &payload);
+    static std::optional<SelvaneRealtimeEvent> parseEvent(const QString &name,
+                                                          const nlohmann::ordered_json &payload);
     // The value when it is a JSON object, an empty object otherwise.
     static nlohmann::ordered_json map(const nlohmann::ordered_json &value);
     // A number's integer part, or a text holding a whole number; none when below 1 or not a number.

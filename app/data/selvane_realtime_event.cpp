@@ -5,8 +5,7 @@ SelvaneRealtimeEvent::SelvaneRealtimeEvent(SelvaneRealtimeEventType type, std::o
     : m_type(type)
     , m_deliveryId(deliveryId)
     , m_foodSelvaneId(foodSelvaneId)
-{
-}
+{}
 
 SelvaneRealtimeEvent SelvaneRealtimeEvent::newOrder(std::optional<qint64> deliveryId,
                                                     std::optional<qint64> foodSelvaneId)

@@ -13,7 +13,8 @@ enum class SelvaneRealtimeEventType {
 class SelvaneRealtimeEvent
 {
 public:
-    static SelvaneRealtimeEvent newOrder(std::optional<qint64> deliveryId, std::optional<qint64> foodSelvaneId);
+    static SelvaneRealtimeEvent newOrder(std::optional<qint64> deliveryId,
+                                         std::optional<qint64> foodSelvaneId);
     // Every resync event is this one value.
     static const SelvaneRealtimeEvent &resync();
 

@@ -13,8 +13,7 @@ QString key()
 
 SecureSelvaneSessionStore::SecureSelvaneSessionStore(std::shared_ptr<SecureKeyValueStore> store)
     : m_store(std::move(store))
-{
-}
+{}
 
 QCoro::Task<> SecureSelvaneSessionStore::save(SelvaneSession session)
 {

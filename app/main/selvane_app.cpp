@@ -170,14 +170,15 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::restoring:
         return new SessionRestoringPage(this);
     case Screen::signIn:
-        return new LoginPage(m_dataSource, [this](const SelvaneSession &session, bool remember) {
-            return authenticate(session, remember);
-        }, this);
+        return new LoginPage(
+            m_dataSource,
+            [this](const SelvaneSession &session, bool remember) { return authenticate(session, remember); },
+            this);
     case Screen::shell:
         break;
     }
-    return new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),
-                            [this] { logout(); }, this);
+    return new SelvaneShell(
+        m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), [this] { logout(); }, this);
 }
 
 void SelvaneApp::retireScreen()

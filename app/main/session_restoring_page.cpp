@@ -2,5 +2,4 @@
 
 SessionRestoringPage::SessionRestoringPage(QWidget *parent)
     : LoadingState(QStringLiteral("Restauration de votre session partenaire"), parent)
-{
-}
+{}

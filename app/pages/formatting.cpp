@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const std::array<QString, 12> kMonths = {
-    u"janv."_s, u"févr."_s, u"mars"_s, u"avr."_s, u"mai"_s,  u"juin"_s,
+    u"janv."_s, u"févr."_s, u"mars"_s,  u"avr."_s, u"mai"_s,  u"juin"_s,
     u"juil."_s, u"août"_s,  u"sept."_s, u"oct."_s, u"nov."_s, u"déc."_s,
 };
 
@@ -29,8 +29,8 @@ std::optional<QString> knownWalletLabel(const QString &normalisedMethod)
 {
     if (normalisedMethod == u"wave")
         return u"Wave"_s;
-    if (normalisedMethod == u"orange_money" || normalisedMethod == u"orange-money"
-        || normalisedMethod == u"orange money")
+    if (normalisedMethod == u"orange_money" || normalisedMethod == u"orange-money" ||
+        normalisedMethod == u"orange money")
         return u"Orange Money"_s;
     return std::nullopt;
 }
@@ -108,8 +108,8 @@ QString formatDate(const QDateTime &timestamp)
     const QDate date = local.date();
     const QTime time = local.time();
     const auto twoDigits = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
-    return QString::number(date.day()) + u' ' + kMonths[size_t(date.month() - 1)] + u' '
-           + QString::number(date.year()) + u", "_s + twoDigits(time.hour()) + u':' + twoDigits(time.minute());
+    return QString::number(date.day()) + u' ' + kMonths[size_t(date.month() - 1)] + u' ' +
+           QString::number(date.year()) + u", "_s + twoDigits(time.hour()) + u':' + twoDigits(time.minute());
 }
 
 QString cashoutMethodLabel(const QString &method)
@@ -129,8 +129,7 @@ QString paymentLabel(const SelvaneOrder &order)
 
 QString initials(const QString &name)
 {
-    static const QRegularExpression kWhiteSpace(u"\\s+"_s,
-                                                QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression kWhiteSpace(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
     const QStringList parts = name.trimmed().split(kWhiteSpace, Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return u"P"_s;

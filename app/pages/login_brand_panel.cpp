@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *wrappedLabel(const QString &text, const TextStyle &style, int maximumWidth) {
+QLabel *wrappedLabel(const QString &text, const TextStyle &style, int maximumWidth)
+{
     auto *label = new QLabel(text);
     style.applyTo(label);
     label->setWordWrap(true);
@@ -26,7 +27,8 @@ QLabel *wrappedLabel(const QString &text, const TextStyle &style, int maximumWid
 } // namespace
 
 LoginBrandPanel::LoginBrandPanel(QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(64, 52, 64, 48);
     layout->setSpacing(0);
@@ -51,7 +53,8 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent)
     layout->addLayout(secure);
 }
 
-void LoginBrandPanel::paintEvent(QPaintEvent *) {
+void LoginBrandPanel::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.fillRect(rect(), AppColors::kNavy);
     // Quiet rings in a lighter navy, out of the way of the texts, give the surface some depth.

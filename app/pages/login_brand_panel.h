@@ -4,7 +4,8 @@
 
 // The navy half of the wide sign-in page: the logo, the product's promise and a note on the secure
 // connection, the two free spaces sharing the height equally.
-class LoginBrandPanel : public QWidget {
+class LoginBrandPanel : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -31,7 +31,8 @@ constexpr int kFormMaximumWidth = 440;
 constexpr int kFormPadding = 32;
 constexpr int kMinimumPhoneDigits = 9;
 
-QLabel *textLabel(const QString &text, const TextStyle &style) {
+QLabel *textLabel(const QString &text, const TextStyle &style)
+{
     auto *label = new QLabel(text);
     style.applyTo(label);
     label->setTextFormat(Qt::PlainText);
@@ -40,7 +41,8 @@ QLabel *textLabel(const QString &text, const TextStyle &style) {
 }
 
 // `widget` with `space` under it, so both come and go together.
-QWidget *withSpaceBelow(QWidget *widget, int space, Qt::Alignment alignment = {}) {
+QWidget *withSpaceBelow(QWidget *widget, int space, Qt::Alignment alignment = {})
+{
     auto *row = new QWidget;
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, space);
@@ -48,7 +50,8 @@ QWidget *withSpaceBelow(QWidget *widget, int space, Qt::Alignment alignment = {}
     return row;
 }
 
-int decimalDigits(const QString &text) {
+int decimalDigits(const QString &text)
+{
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
 }
 
@@ -57,7 +60,8 @@ int decimalDigits(const QString &text) {
 LoginPage::LoginPage(const SelvaneApi &api, OnAuthenticated onAuthenticated, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
-    , m_onAuthenticated(std::move(onAuthenticated)) {
+    , m_onAuthenticated(std::move(onAuthenticated))
+{
     m_brandPanel = new LoginBrandPanel;
     m_formScroll = new QScrollArea;
     m_formScroll->setWidgetResizable(true);
@@ -82,7 +86,8 @@ LoginPage::LoginPage(const SelvaneApi &api, OnAuthenticated onAuthenticated, QWi
     applyWidth(width());
 }
 
-QWidget *LoginPage::buildForm() {
+QWidget *LoginPage::buildForm()
+{
     auto *form = new QWidget;
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +158,8 @@ QWidget *LoginPage::buildForm() {
     return form;
 }
 
-QWidget *LoginPage::buildPasswordToggle() {
+QWidget *LoginPage::buildPasswordToggle()
+{
     m_passwordToggle = new QToolButton;
     m_passwordToggle->setIconSize(QSize(20, 20));
     m_passwordToggle->setFixedSize(36, 36);
@@ -164,7 +170,8 @@ QWidget *LoginPage::buildPasswordToggle() {
     return m_passwordToggle;
 }
 
-void LoginPage::setPasswordObscured(bool obscured) {
+void LoginPage::setPasswordObscured(bool obscured)
+{
     m_obscurePassword = obscured;
     m_password->lineEdit()->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     const QString hint = obscured ? u"Afficher le mot de passe"_s : u"Masquer le mot de passe"_s;
@@ -174,22 +181,26 @@ void LoginPage::setPasswordObscured(bool obscured) {
     m_passwordToggle->setAccessibleName(hint);
 }
 
-bool LoginPage::isWideLayout() const {
+bool LoginPage::isWideLayout() const
+{
     return !m_brandPanel->isHidden();
 }
 
-void LoginPage::applyWidth(int width) {
+void LoginPage::applyWidth(int width)
+{
     const bool wide = width >= kWideLayoutWidth;
     m_brandPanel->setVisible(wide);
     m_logoRow->setVisible(!wide);
 }
 
-void LoginPage::resizeEvent(QResizeEvent *event) {
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
     QWidget::resizeEvent(event);
     applyWidth(event->size().width());
 }
 
-void LoginPage::showEvent(QShowEvent *event) {
+void LoginPage::showEvent(QShowEvent *event)
+{
     QWidget::showEvent(event);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
@@ -197,7 +208,8 @@ void LoginPage::showEvent(QShowEvent *event) {
     }
 }
 
-bool LoginPage::validate() {
+bool LoginPage::validate()
+{
     const bool phoneValid = decimalDigits(m_phone->lineEdit()->text()) >= kMinimumPhoneDigits;
     const bool passwordValid = !m_password->lineEdit()->text().isEmpty();
     m_phone->setErrorText(phoneValid ? QString() : u"Saisissez un numéro de téléphone valide."_s);
@@ -205,7 +217,8 @@ bool LoginPage::validate() {
     return phoneValid && passwordValid;
 }
 
-void LoginPage::setBusy(bool busy) {
+void LoginPage::setBusy(bool busy)
+{
     m_busy = busy;
     m_phone->lineEdit()->setEnabled(!busy);
     m_password->lineEdit()->setEnabled(!busy);
@@ -213,14 +226,16 @@ void LoginPage::setBusy(bool busy) {
     m_signIn->setBusy(busy);
 }
 
-void LoginPage::setError(std::optional<QString> error) {
+void LoginPage::setError(std::optional<QString> error)
+{
     m_error = std::move(error);
     if (m_error)
         m_errorBox->setText(*m_error);
     m_errorRow->setVisible(m_error.has_value());
 }
 
-QCoro::Task<> LoginPage::submit() {
+QCoro::Task<> LoginPage::submit()
+{
     if (m_busy || !validate())
         co_return;
     setBusy(true);

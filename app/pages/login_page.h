@@ -23,7 +23,8 @@ class TextField;
 // on a window of 940 or more a navy brand panel beside the form (5 to 4). `submit` validates the two
 // fields, calls `login` and hands the session and the remember choice to `onAuthenticated` (the
 // root's authenticate, which replaces this page). A new page is built for every sign-in screen.
-class LoginPage : public QWidget {
+class LoginPage : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -19,20 +19,24 @@ SelvaneLogo::SelvaneLogo(bool onDark, QWidget *parent)
     : QWidget(parent)
     , m_onDark(onDark)
     , m_tile(onDark ? QStringLiteral(":/branding/quenordis-dark.png")
-                    : QStringLiteral(":/branding/quenordis-light.png")) {
+                    : QStringLiteral(":/branding/quenordis-light.png"))
+{
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Selvane par Quenordis"));
 }
 
-QFont SelvaneLogo::nameFont() const {
+QFont SelvaneLogo::nameFont() const
+{
     return TextStyle{{}, 24, AppTheme::kHeaviest, -0.4}.font();
 }
 
-QFont SelvaneLogo::brandFont() const {
+QFont SelvaneLogo::brandFont() const
+{
     return TextStyle{{}, 11, AppTheme::kHeaviest, 1.8}.font();
 }
 
-QSize SelvaneLogo::sizeHint() const {
+QSize SelvaneLogo::sizeHint() const
+{
     const QFontMetrics name(nameFont());
     const QFontMetrics brand(brandFont());
     const int textWidth = qMax(name.horizontalAdvance(QStringLiteral("Selvane")),
@@ -40,11 +44,13 @@ QSize SelvaneLogo::sizeHint() const {
     return {kTileSize + kGap + textWidth + 2, kTileSize};
 }
 
-QSize SelvaneLogo::minimumSizeHint() const {
+QSize SelvaneLogo::minimumSizeHint() const
+{
     return sizeHint();
 }
 
-void SelvaneLogo::paintEvent(QPaintEvent *) {
+void SelvaneLogo::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int top = (height() - kTileSize) / 2;

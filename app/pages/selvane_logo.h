@@ -6,7 +6,8 @@
 // The product's logo block: the Quenordis tile (54 × 54, rounded) and beside it "Selvane" over
 // "QUENORDIS". `onDark` picks the tile and text colours for a navy background. Announced to
 // accessibility tools as one element, "Selvane par Quenordis".
-class SelvaneLogo : public QWidget {
+class SelvaneLogo : public QWidget
+{
     Q_OBJECT
 
 public:

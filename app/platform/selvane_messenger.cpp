@@ -39,8 +39,7 @@ public:
         , m_channel(std::move(channel))
         , m_call(std::move(call))
         , m_pending(std::make_shared<Pending>())
-    {
-    }
+    {}
 
     bool await_ready() const noexcept { return false; }
 
@@ -103,8 +102,8 @@ void SelvaneMessenger::deliver(const QString &channel, const SelvaneMethodCall &
     try {
         handler(call, responder);
     } catch (const std::exception &failure) {
-        responder.fail(
-            QStringLiteral("The handler of \"%1\" failed: %2").arg(call.method, QString::fromUtf8(failure.what())));
+        responder.fail(QStringLiteral("The handler of \"%1\" failed: %2")
+                           .arg(call.method, QString::fromUtf8(failure.what())));
     } catch (...) {
         responder.fail(QStringLiteral("The handler of \"%1\" failed").arg(call.method));
     }

@@ -34,7 +34,8 @@ public:
 private:
     class ReplyAwaiter;
 
-    void deliver(const QString &channel, const SelvaneMethodCall &call, const SelvaneMethodResponder &responder);
+    void deliver(const QString &channel, const SelvaneMethodCall &call,
+                 const SelvaneMethodResponder &responder);
 
     struct InstalledHandler
     {

@@ -5,8 +5,7 @@
 SelvaneMethodChannel::SelvaneMethodChannel(QString name, SelvaneMessenger &messenger)
     : m_name(std::move(name))
     , m_messenger(messenger)
-{
-}
+{}
 
 SelvaneMethodChannel::~SelvaneMethodChannel()
 {

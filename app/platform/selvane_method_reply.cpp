@@ -7,7 +7,8 @@ SelvaneMethodReply SelvaneMethodReply::success(const QVariant &value)
     return reply;
 }
 
-SelvaneMethodReply SelvaneMethodReply::error(const QString &code, const QString &message, const QVariant &details)
+SelvaneMethodReply SelvaneMethodReply::error(const QString &code, const QString &message,
+                                             const QVariant &details)
 {
     SelvaneMethodReply reply(Kind::Error);
     reply.m_errorCode = code;

@@ -11,7 +11,8 @@ public:
     enum class Kind { Success, Error, NotImplemented };
 
     static SelvaneMethodReply success(const QVariant &value = {});
-    static SelvaneMethodReply error(const QString &code, const QString &message, const QVariant &details = {});
+    static SelvaneMethodReply error(const QString &code, const QString &message,
+                                    const QVariant &details = {});
     static SelvaneMethodReply notImplemented();
 
     Kind kind() const { return m_kind; }
@@ -23,8 +24,7 @@ public:
 private:
     explicit SelvaneMethodReply(Kind kind)
         : m_kind(kind)
-    {
-    }
+    {}
 
     Kind m_kind;
     QVariant m_value;

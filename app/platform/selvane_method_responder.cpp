@@ -6,8 +6,7 @@ struct SelvaneMethodResponder::Call
 {
     explicit Call(Completion completion)
         : completion(std::move(completion))
-    {
-    }
+    {}
     ~Call()
     {
         if (!replied)
@@ -28,8 +27,7 @@ struct SelvaneMethodResponder::Call
 
 SelvaneMethodResponder::SelvaneMethodResponder(Completion completion)
     : m_call(std::make_shared<Call>(std::move(completion)))
-{
-}
+{}
 
 void SelvaneMethodResponder::reply(const SelvaneMethodReply &reply) const
 {

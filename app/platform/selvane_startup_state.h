@@ -8,8 +8,7 @@ public:
     constexpr SelvaneStartupState(bool supported, bool enabled)
         : m_supported(supported)
         , m_enabled(enabled)
-    {
-    }
+    {}
 
     constexpr bool supported() const { return m_supported; }
     constexpr bool enabled() const { return m_enabled; }

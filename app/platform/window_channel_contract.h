@@ -19,6 +19,7 @@ inline const QString kEnabledKey = QStringLiteral("enabled");
 inline const QString kInvalidArgumentCode = QStringLiteral("INVALID_ARGUMENT");
 inline const QString kInvalidArgumentMessage = QStringLiteral("État de démarrage invalide.");
 inline const QString kStartupUpdateFailedCode = QStringLiteral("STARTUP_UPDATE_FAILED");
-inline const QString kStartupUpdateFailedMessage = QStringLiteral("Le réglage de démarrage n’a pas pu être modifié.");
+inline const QString kStartupUpdateFailedMessage =
+    QStringLiteral("Le réglage de démarrage n’a pas pu être modifié.");
 
 } // namespace WindowChannel

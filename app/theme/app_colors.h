@@ -30,7 +30,8 @@ inline const QColor kPanelShadow = QColor::fromRgba(0x0A082F63);
 inline const QColor kDialogBarrier = QColor::fromRgba(0x8A051633);
 
 // `color` with its alpha replaced by `alpha` (0 to 255).
-inline QColor withAlpha(QColor color, int alpha) {
+inline QColor withAlpha(QColor color, int alpha)
+{
     color.setAlpha(alpha);
     return color;
 }

@@ -7,14 +7,16 @@
 
 namespace AppIcons {
 
-void registerFont() {
+void registerFont()
+{
     static const bool registered = [] {
         return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0;
     }();
     Q_UNUSED(registered)
 }
 
-QFont font(int pixelSize) {
+QFont font(int pixelSize)
+{
     registerFont();
     QFont result(QString::fromLatin1(kFontFamily));
     result.setPixelSize(pixelSize);
@@ -22,7 +24,8 @@ QFont font(int pixelSize) {
     return result;
 }
 
-void paint(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color) {
+void paint(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color)
+{
     const int size = qMax(1, qRound(qMin(rect.width(), rect.height())));
     painter.save();
     painter.setFont(font(size));
@@ -31,7 +34,8 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
     painter.restore();
 }
 
-QPixmap pixmap(const QString &name, int pixelSize, const QColor &color, qreal devicePixelRatio) {
+QPixmap pixmap(const QString &name, int pixelSize, const QColor &color, qreal devicePixelRatio)
+{
     QPixmap result(QSize(pixelSize, pixelSize) * devicePixelRatio);
     result.setDevicePixelRatio(devicePixelRatio);
     result.fill(Qt::transparent);
@@ -41,7 +45,8 @@ QPixmap pixmap(const QString &name, int pixelSize, const QColor &color, qreal de
     return result;
 }
 
-QIcon icon(const QString &name, const QColor &color) {
+QIcon icon(const QString &name, const QColor &color)
+{
     return QIcon(new GlyphIconEngine(name, color));
 }
 

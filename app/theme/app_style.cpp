@@ -18,7 +18,8 @@ constexpr int kComboArrowWidth = 40;
 constexpr int kFieldHeight = 48;
 constexpr int kToolTipRadius = 8;
 
-QRegion roundedRegion(const QRect &rect, int radius) {
+QRegion roundedRegion(const QRect &rect, int radius)
+{
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return QRegion(path.toFillPolygon().toPolygon());
@@ -27,10 +28,12 @@ QRegion roundedRegion(const QRect &rect, int radius) {
 } // namespace
 
 AppStyle::AppStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{}
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                        QStyleHintReturn *returnData) const {
+                        QStyleHintReturn *returnData) const
+{
     switch (hint) {
     case SH_ToolTip_WakeUpDelay:
         return kToolTipDelayMs;
@@ -48,7 +51,8 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const {
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
     switch (metric) {
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
@@ -61,7 +65,8 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                             const QWidget *widget) const {
+                             const QWidget *widget) const
+{
     switch (element) {
     case PE_IndicatorCheckBox:
     case PE_IndicatorItemViewItemCheck:
@@ -78,7 +83,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
 // Drop-downs look like the text fields: filled, rounded, outlined (navy and 2 wide with focus), with
 // a chevron at their end. Editable ones keep Fusion's drawing around their own text field.
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                  QPainter *painter, const QWidget *widget) const {
+                                  QPainter *painter, const QWidget *widget) const
+{
     if (control == CC_ComboBox) {
         if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
             combo && !combo->editable) {
@@ -90,7 +96,8 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
 }
 
 QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                               SubControl subControl, const QWidget *widget) const {
+                               SubControl subControl, const QWidget *widget) const
+{
     if (control == CC_ComboBox) {
         if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
             combo && !combo->editable) {
@@ -113,7 +120,8 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
 }
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                                 const QWidget *widget) const {
+                                 const QWidget *widget) const
+{
     if (type == CT_ComboBox) {
         const QSize fusion = QProxyStyle::sizeFromContents(type, option, size, widget);
         return QSize(size.width() + kFieldInset + kComboArrowWidth, qMax(kFieldHeight, fusion.height()));
@@ -121,7 +129,8 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
-void AppStyle::drawComboBoxFrame(const QStyleOptionComboBox *option, QPainter *painter) const {
+void AppStyle::drawComboBoxFrame(const QStyleOptionComboBox *option, QPainter *painter) const
+{
     const bool enabled = option->state & State_Enabled;
     const bool focused = option->state & State_HasFocus;
     const bool hovered = option->state & State_MouseOver;
@@ -149,7 +158,8 @@ void AppStyle::drawComboBoxFrame(const QStyleOptionComboBox *option, QPainter *p
     painter->restore();
 }
 
-void AppStyle::polish(QWidget *widget) {
+void AppStyle::polish(QWidget *widget)
+{
     QProxyStyle::polish(widget);
     // Rounded popups need a see-through window behind their painted corners.
     if (qobject_cast<QMenu *>(widget)) {
@@ -158,7 +168,8 @@ void AppStyle::polish(QWidget *widget) {
     }
 }
 
-void AppStyle::drawCheckIndicator(const QStyleOption *option, QPainter *painter) const {
+void AppStyle::drawCheckIndicator(const QStyleOption *option, QPainter *painter) const
+{
     const bool enabled = option->state & State_Enabled;
     const bool checked = option->state & State_On;
     const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
@@ -195,7 +206,8 @@ void AppStyle::drawCheckIndicator(const QStyleOption *option, QPainter *painter)
     painter->restore();
 }
 
-void AppStyle::drawFocusOutline(const QStyleOption *option, QPainter *painter) const {
+void AppStyle::drawFocusOutline(const QStyleOption *option, QPainter *painter) const
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(AppColors::kOrange, 2));

@@ -7,7 +7,8 @@ class QStyleOptionComboBox;
 // The parts of the look a style sheet cannot express: the tooltip delay, rounded tooltips and menus,
 // the check box indicator, the drop-downs and the focus outline. Built on Fusion so every platform
 // draws the same.
-class AppStyle : public QProxyStyle {
+class AppStyle : public QProxyStyle
+{
     Q_OBJECT
 
 public:

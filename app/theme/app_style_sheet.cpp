@@ -204,13 +204,15 @@ QHeaderView::section {
 }
 )CSS";
 
-QString argb(const QColor &color) {
+QString argb(const QColor &color)
+{
     return color.name(QColor::HexArgb);
 }
 
 } // namespace
 
-QString appStyleSheet() {
+QString appStyleSheet()
+{
     using namespace AppColors;
     // Longer names first, so "@navyTint" is not read as "@navy" followed by "Tint".
     const QList<QPair<QString, QColor>> colors = {

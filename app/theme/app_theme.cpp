@@ -11,7 +11,8 @@ using namespace AppColors;
 
 namespace {
 
-QPalette lightPalette() {
+QPalette lightPalette()
+{
     QPalette palette;
     palette.setColor(QPalette::Window, kPageBackground);
     palette.setColor(QPalette::WindowText, kInk);
@@ -41,7 +42,8 @@ QPalette lightPalette() {
     return palette;
 }
 
-QFont defaultFont() {
+QFont defaultFont()
+{
     QFont font = QApplication::font();
     font.setPixelSize(14);
     font.setWeight(QFont::Medium);
@@ -50,11 +52,13 @@ QFont defaultFont() {
 
 } // namespace
 
-AppTheme AppTheme::light() {
+AppTheme AppTheme::light()
+{
     return AppTheme{lightPalette(), defaultFont(), appStyleSheet()};
 }
 
-void AppTheme::apply(QApplication &application) {
+void AppTheme::apply(QApplication &application)
+{
     AppIcons::registerFont();
     const AppTheme theme = light();
     QApplication::setStyle(new AppStyle);
@@ -63,30 +67,37 @@ void AppTheme::apply(QApplication &application) {
     application.setStyleSheet(theme.styleSheet);
 }
 
-TextStyle AppTheme::displaySmall() {
+TextStyle AppTheme::displaySmall()
+{
     return {kInk, 34, 800, -1.1, 1.12};
 }
 
-TextStyle AppTheme::headlineMedium() {
+TextStyle AppTheme::headlineMedium()
+{
     return {kInk, 25, 800, -0.5, 1.2};
 }
 
-TextStyle AppTheme::headlineSmall() {
+TextStyle AppTheme::headlineSmall()
+{
     return {kInk, 20, 700, 0, 1.25};
 }
 
-TextStyle AppTheme::titleMedium() {
+TextStyle AppTheme::titleMedium()
+{
     return {kInk, 16, 700, 0, 1.35};
 }
 
-TextStyle AppTheme::bodyLarge() {
+TextStyle AppTheme::bodyLarge()
+{
     return {kInk, 16, 500, 0, 1.5};
 }
 
-TextStyle AppTheme::bodyMedium() {
+TextStyle AppTheme::bodyMedium()
+{
     return {kGrey, 14, 500, 0, 1.45};
 }
 
-TextStyle AppTheme::labelLarge() {
+TextStyle AppTheme::labelLarge()
+{
     return {kNavy, 14, 700, 0, 1.2};
 }

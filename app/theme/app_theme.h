@@ -11,7 +11,8 @@ class QApplication;
 // The one look of the application: a light theme in the brand's navy and orange. `light()` builds it
 // the same way at every call; `apply()` installs it on the application once, at start, before any
 // screen is built. Widgets that set no colour or text style of their own take it from here.
-struct AppTheme {
+struct AppTheme
+{
     QPalette palette;
     QFont font;
     QString styleSheet;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Draws one icon-font glyph at whatever size a QIcon is asked for.
-class GlyphIconEngine : public QIconEngine {
+class GlyphIconEngine : public QIconEngine
+{
 public:
     GlyphIconEngine(QString name, QColor color);
 

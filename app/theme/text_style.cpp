@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 
-QFont TextStyle::font() const {
+QFont TextStyle::font() const
+{
     QFont result = QApplication::font();
     result.setPixelSize(pixelSize);
     result.setWeight(QFont::Weight(weight));
@@ -11,25 +12,29 @@ QFont TextStyle::font() const {
     return result;
 }
 
-TextStyle TextStyle::withColor(const QColor &newColor) const {
+TextStyle TextStyle::withColor(const QColor &newColor) const
+{
     TextStyle copy = *this;
     copy.color = newColor;
     return copy;
 }
 
-TextStyle TextStyle::withSize(int newPixelSize) const {
+TextStyle TextStyle::withSize(int newPixelSize) const
+{
     TextStyle copy = *this;
     copy.pixelSize = newPixelSize;
     return copy;
 }
 
-TextStyle TextStyle::withWeight(int newWeight) const {
+TextStyle TextStyle::withWeight(int newWeight) const
+{
     TextStyle copy = *this;
     copy.weight = newWeight;
     return copy;
 }
 
-void TextStyle::applyTo(QLabel *label) const {
+void TextStyle::applyTo(QLabel *label) const
+{
     label->setFont(font());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

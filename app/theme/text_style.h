@@ -7,7 +7,8 @@ class QLabel;
 
 // One of the theme's text styles: colour, size in logical pixels, weight, letter spacing and line
 // height (a multiple of the size; 0 keeps the font's own). The family is always the platform's default.
-struct TextStyle {
+struct TextStyle
+{
     QColor color;
     int pixelSize = 14;
     int weight = QFont::Normal;

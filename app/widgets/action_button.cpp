@@ -26,7 +26,8 @@ ActionButton::ActionButton(const QString &text, Variant variant, QWidget *parent
     , m_variant(variant)
     , m_fill(AppColors::kNavy)
     , m_content(variant == Variant::Filled ? AppColors::kWhite : AppColors::kNavy)
-    , m_spinner(new Spinner(kSpinnerSize, 2.4, m_content, this)) {
+    , m_spinner(new Spinner(kSpinnerSize, 2.4, m_content, this))
+{
     setFont(AppTheme::labelLarge().font());
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -34,20 +35,23 @@ ActionButton::ActionButton(const QString &text, Variant variant, QWidget *parent
     m_spinner->hide();
 }
 
-void ActionButton::setIconName(const QString &name) {
+void ActionButton::setIconName(const QString &name)
+{
     m_iconName = name;
     updateGeometry();
     update();
 }
 
-void ActionButton::setColors(const QColor &fill, const QColor &content) {
+void ActionButton::setColors(const QColor &fill, const QColor &content)
+{
     m_fill = fill;
     m_content = content;
     m_spinner->setColor(content);
     update();
 }
 
-void ActionButton::setBusy(bool busy, const QString &busyText) {
+void ActionButton::setBusy(bool busy, const QString &busyText)
+{
     m_busy = busy;
     m_busyText = busyText;
     setEnabled(!busy);
@@ -57,11 +61,13 @@ void ActionButton::setBusy(bool busy, const QString &busyText) {
     update();
 }
 
-QString ActionButton::shownText() const {
+QString ActionButton::shownText() const
+{
     return m_busy ? m_busyText : text();
 }
 
-QSize ActionButton::sizeHint() const {
+QSize ActionButton::sizeHint() const
+{
     // While busy with a text of its own, the button fits that text.
     const QString label = m_busy && !m_busyText.isEmpty() ? m_busyText : text();
     const bool hasIcon = !m_iconName.isEmpty() || (m_busy && !m_busyText.isEmpty());
@@ -72,21 +78,25 @@ QSize ActionButton::sizeHint() const {
     return {width, kHeight};
 }
 
-QSize ActionButton::minimumSizeHint() const {
+QSize ActionButton::minimumSizeHint() const
+{
     return text().isEmpty() ? sizeHint() : QSize(kHeight, kHeight);
 }
 
-QColor ActionButton::contentColor() const {
+QColor ActionButton::contentColor() const
+{
     if (isEnabled() || m_busy)
         return m_content;
     return m_variant == Variant::Filled ? AppColors::kGrey : AppColors::withAlpha(AppColors::kGrey, 160);
 }
 
-QRect ActionButton::contentRect() const {
+QRect ActionButton::contentRect() const
+{
     return rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
 }
 
-void ActionButton::paintEvent(QPaintEvent *) {
+void ActionButton::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -147,7 +157,8 @@ void ActionButton::paintEvent(QPaintEvent *) {
     }
 }
 
-void ActionButton::placeSpinner() {
+void ActionButton::placeSpinner()
+{
     if (!m_busy)
         return;
     const int y = (height() - kSpinnerSize) / 2;
@@ -160,18 +171,21 @@ void ActionButton::placeSpinner() {
     m_spinner->setGeometry(qMax(0, rect().center().x() - total / 2 + 1), y, kSpinnerSize, kSpinnerSize);
 }
 
-void ActionButton::resizeEvent(QResizeEvent *event) {
+void ActionButton::resizeEvent(QResizeEvent *event)
+{
     QPushButton::resizeEvent(event);
     placeSpinner();
 }
 
-void ActionButton::focusInEvent(QFocusEvent *event) {
+void ActionButton::focusInEvent(QFocusEvent *event)
+{
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
                       event->reason() == Qt::ShortcutFocusReason;
     QPushButton::focusInEvent(event);
 }
 
-void ActionButton::focusOutEvent(QFocusEvent *event) {
+void ActionButton::focusOutEvent(QFocusEvent *event)
+{
     m_keyboardFocus = false;
     QPushButton::focusOutEvent(event);
 }

@@ -10,7 +10,8 @@ class Spinner;
 // draws an orange outline. While busy the button is disabled and shows a small spinner: in place of
 // the label, or in place of the icon before `busyText` when one is given. Its accessible name stays
 // the label throughout.
-class ActionButton : public QPushButton {
+class ActionButton : public QPushButton
+{
     Q_OBJECT
 
 public:

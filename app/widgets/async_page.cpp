@@ -10,7 +10,8 @@ AsyncPage::AsyncPage(PendingResultState *state, std::function<void()> onRetry,
     : QWidget(parent)
     , m_state(state)
     , m_onRetry(std::move(onRetry))
-    , m_build(std::move(build)) {
+    , m_build(std::move(build))
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (state)
@@ -18,7 +19,8 @@ AsyncPage::AsyncPage(PendingResultState *state, std::function<void()> onRetry,
     showState();
 }
 
-void AsyncPage::showState() {
+void AsyncPage::showState()
+{
     using Status = PendingResultState::Status;
     const Status status = m_state ? m_state->status() : Status::Loading;
     switch (status) {
@@ -34,7 +36,8 @@ void AsyncPage::showState() {
     }
 }
 
-void AsyncPage::setView(QWidget *view) {
+void AsyncPage::setView(QWidget *view)
+{
     if (m_view) {
         layout()->removeWidget(m_view);
         // Later: the old view may be the sender of what led here (a click inside it).

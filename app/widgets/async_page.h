@@ -12,7 +12,8 @@
 // "Réessayer" (calling `onRetry`) when it failed, and `builder(value)` once it has a value. The inputs
 // are fixed at construction: a reload builds a new AsyncPage over the new result ("rebuild =
 // replace"), so the late completion of a replaced result never reaches the screen.
-class AsyncPage : public QWidget {
+class AsyncPage : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -24,7 +25,8 @@ public:
               std::type_identity_t<Builder<T>> builder, QWidget *parent = nullptr)
         : AsyncPage(
               result.state(), std::move(onRetry),
-              [result, builder = std::move(builder)] { return builder(result.value()); }, parent) {}
+              [result, builder = std::move(builder)] { return builder(result.value()); }, parent)
+    {}
 
     // What is shown now: a LoadingState, an ErrorState or the built content.
     QWidget *currentView() const { return m_view; }

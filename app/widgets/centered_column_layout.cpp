@@ -3,47 +3,57 @@
 #include <QWidget>
 
 CenteredColumnLayout::CenteredColumnLayout(QWidget *parent)
-    : QLayout(parent) {}
+    : QLayout(parent)
+{}
 
-CenteredColumnLayout::~CenteredColumnLayout() {
+CenteredColumnLayout::~CenteredColumnLayout()
+{
     delete m_item;
 }
 
-void CenteredColumnLayout::setMaximumColumnWidth(int width) {
+void CenteredColumnLayout::setMaximumColumnWidth(int width)
+{
     m_maximumWidth = width;
     invalidate();
 }
 
-void CenteredColumnLayout::setVerticalAlignment(Qt::Alignment alignment) {
+void CenteredColumnLayout::setVerticalAlignment(Qt::Alignment alignment)
+{
     m_verticalAlignment = alignment & Qt::AlignVertical_Mask;
     invalidate();
 }
 
-void CenteredColumnLayout::addItem(QLayoutItem *item) {
+void CenteredColumnLayout::addItem(QLayoutItem *item)
+{
     Q_ASSERT_X(!m_item, "CenteredColumnLayout", "holds one item only");
     delete m_item;
     m_item = item;
 }
 
-QLayoutItem *CenteredColumnLayout::itemAt(int index) const {
+QLayoutItem *CenteredColumnLayout::itemAt(int index) const
+{
     return index == 0 ? m_item : nullptr;
 }
 
-QLayoutItem *CenteredColumnLayout::takeAt(int index) {
+QLayoutItem *CenteredColumnLayout::takeAt(int index)
+{
     if (index != 0 || !m_item)
         return nullptr;
     return std::exchange(m_item, nullptr);
 }
 
-int CenteredColumnLayout::count() const {
+int CenteredColumnLayout::count() const
+{
     return m_item ? 1 : 0;
 }
 
-int CenteredColumnLayout::columnWidth(int available) const {
+int CenteredColumnLayout::columnWidth(int available) const
+{
     return qMax(0, qMin(m_maximumWidth, available));
 }
 
-int CenteredColumnLayout::itemHeight(int width) const {
+int CenteredColumnLayout::itemHeight(int width) const
+{
     if (!m_item)
         return 0;
     const int height =
@@ -51,7 +61,8 @@ int CenteredColumnLayout::itemHeight(int width) const {
     return qMax(height, m_item->minimumSize().height());
 }
 
-QSize CenteredColumnLayout::sizeHint() const {
+QSize CenteredColumnLayout::sizeHint() const
+{
     const QMargins margins = contentsMargins();
     if (!m_item)
         return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
@@ -59,27 +70,32 @@ QSize CenteredColumnLayout::sizeHint() const {
     return QSize(qMin(hint.width(), m_maximumWidth), hint.height()).grownBy(margins);
 }
 
-QSize CenteredColumnLayout::minimumSize() const {
+QSize CenteredColumnLayout::minimumSize() const
+{
     const QMargins margins = contentsMargins();
     const QSize minimum = m_item ? m_item->minimumSize() : QSize(0, 0);
     return QSize(qMin(minimum.width(), m_maximumWidth), minimum.height()).grownBy(margins);
 }
 
-Qt::Orientations CenteredColumnLayout::expandingDirections() const {
+Qt::Orientations CenteredColumnLayout::expandingDirections() const
+{
     return Qt::Horizontal | Qt::Vertical;
 }
 
-bool CenteredColumnLayout::hasHeightForWidth() const {
+bool CenteredColumnLayout::hasHeightForWidth() const
+{
     return m_item && m_item->hasHeightForWidth();
 }
 
-int CenteredColumnLayout::heightForWidth(int width) const {
+int CenteredColumnLayout::heightForWidth(int width) const
+{
     const QMargins margins = contentsMargins();
     return itemHeight(columnWidth(width - margins.left() - margins.right())) + margins.top() +
            margins.bottom();
 }
 
-void CenteredColumnLayout::setGeometry(const QRect &rect) {
+void CenteredColumnLayout::setGeometry(const QRect &rect)
+{
     QLayout::setGeometry(rect);
     if (!m_item)
         return;

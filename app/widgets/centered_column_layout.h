@@ -5,7 +5,8 @@
 // Lays out one item as a column at most `maximumWidth` wide, centred horizontally inside the layout's
 // margins and aligned to the top (or centred vertically). The item gets the full width up to that
 // limit and the height it asks for at that width (all of the height if it expands vertically).
-class CenteredColumnLayout : public QLayout {
+class CenteredColumnLayout : public QLayout
+{
     Q_OBJECT
 
 public:

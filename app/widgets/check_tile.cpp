@@ -13,7 +13,8 @@ constexpr int kTitleGap = 2;
 
 CheckTile::CheckTile(const QString &title, const QString &subtitle, QWidget *parent)
     : QCheckBox(title, parent)
-    , m_subtitle(subtitle) {
+    , m_subtitle(subtitle)
+{
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
@@ -22,25 +23,29 @@ CheckTile::CheckTile(const QString &title, const QString &subtitle, QWidget *par
     setSizePolicy(policy);
 }
 
-QFont CheckTile::titleFont() const {
+QFont CheckTile::titleFont() const
+{
     QFont result = font();
     result.setWeight(QFont::Bold);
     return result;
 }
 
-QFont CheckTile::subtitleFont() const {
+QFont CheckTile::subtitleFont() const
+{
     QFont result = font();
     result.setPixelSize(13);
     result.setWeight(QFont::Medium);
     return result;
 }
 
-int CheckTile::textLeft() const {
+int CheckTile::textLeft() const
+{
     return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
            style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
 }
 
-QRect CheckTile::subtitleRect(int width) const {
+QRect CheckTile::subtitleRect(int width) const
+{
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics metrics(subtitleFont());
     const int textWidth = qMax(1, width - textLeft());
@@ -48,7 +53,8 @@ QRect CheckTile::subtitleRect(int width) const {
     return QRect(textLeft(), titleMetrics.height() + kTitleGap, textWidth, bounds.height());
 }
 
-QSize CheckTile::sizeHint() const {
+QSize CheckTile::sizeHint() const
+{
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics metrics(subtitleFont());
     const int width =
@@ -56,23 +62,28 @@ QSize CheckTile::sizeHint() const {
     return QSize(width, heightForWidth(width));
 }
 
-QSize CheckTile::minimumSizeHint() const {
+QSize CheckTile::minimumSizeHint() const
+{
     return QSize(textLeft() + 80, QFontMetrics(titleFont()).height());
 }
 
-bool CheckTile::hasHeightForWidth() const {
+bool CheckTile::hasHeightForWidth() const
+{
     return true;
 }
 
-int CheckTile::heightForWidth(int width) const {
+int CheckTile::heightForWidth(int width) const
+{
     return subtitleRect(width).bottom() + 1;
 }
 
-bool CheckTile::hitButton(const QPoint &pos) const {
+bool CheckTile::hitButton(const QPoint &pos) const
+{
     return rect().contains(pos);
 }
 
-void CheckTile::paintEvent(QPaintEvent *) {
+void CheckTile::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     const QFontMetrics titleMetrics(titleFont());
 

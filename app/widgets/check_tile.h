@@ -4,7 +4,8 @@
 
 // A check box in front of a title and a smaller grey subtitle; the whole tile toggles it. It is
 // announced as a check box named by the title and described by the subtitle.
-class CheckTile : public QCheckBox {
+class CheckTile : public QCheckBox
+{
     Q_OBJECT
 
 public:

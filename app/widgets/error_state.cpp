@@ -7,7 +7,8 @@
 
 ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QWidget *parent)
     : StateMessagePanel(QStringLiteral("cloud_off"), QStringLiteral("Données indisponibles"), message, parent)
-    , m_retry(new ActionButton(QStringLiteral("Réessayer"))) {
+    , m_retry(new ActionButton(QStringLiteral("Réessayer")))
+{
     limitPanelWidth(480);
     m_retry->setIconName(QStringLiteral("refresh"));
     // The retry usually replaces this very state: run it after the click has been handled, never

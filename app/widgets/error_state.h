@@ -9,7 +9,8 @@ class ActionButton;
 // The full-page state of a failed load: "Données indisponibles", the failure's message and the
 // always-enabled "Réessayer" button that calls `onRetry` (on the next turn of the event loop, so the
 // retry may destroy this state at once). At most 480 wide, centred.
-class ErrorState : public StateMessagePanel {
+class ErrorState : public StateMessagePanel
+{
     Q_OBJECT
 
 public:

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // The small orange overline above a page title, in the heaviest weight with widely spaced letters.
-class Eyebrow : public QLabel {
+class Eyebrow : public QLabel
+{
     Q_OBJECT
 
 public:

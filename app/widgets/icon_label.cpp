@@ -8,26 +8,31 @@ IconLabel::IconLabel(const QString &name, int pixelSize, const QColor &color, QW
     : QWidget(parent)
     , m_name(name)
     , m_pixelSize(pixelSize)
-    , m_color(color) {
+    , m_color(color)
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void IconLabel::setIcon(const QString &name) {
+void IconLabel::setIcon(const QString &name)
+{
     m_name = name;
     update();
 }
 
-void IconLabel::setColor(const QColor &color) {
+void IconLabel::setColor(const QColor &color)
+{
     m_color = color;
     update();
 }
 
-QSize IconLabel::sizeHint() const {
+QSize IconLabel::sizeHint() const
+{
     return {m_pixelSize, m_pixelSize};
 }
 
-void IconLabel::paintEvent(QPaintEvent *) {
+void IconLabel::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QColor color = m_color;

@@ -5,7 +5,8 @@
 
 // One icon of the icon font, painted at a fixed size in one colour. Decorative: it takes no input and
 // has no accessible name of its own.
-class IconLabel : public QWidget {
+class IconLabel : public QWidget
+{
     Q_OBJECT
 
 public:

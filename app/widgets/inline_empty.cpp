@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 InlineEmpty::InlineEmpty(const QString &icon, const QString &title, const QString &message, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 42, 22, 42);
     layout->setSpacing(0);

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The notice shown inside a panel whose list is empty: an icon, a title and a message, centred.
-class InlineEmpty : public QWidget {
+class InlineEmpty : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -6,7 +6,8 @@ class Spinner;
 
 // The full-page loading state: a navy spinner centred in the page area, announced to accessibility
 // tools as "Chargement des données" (or the given label).
-class LoadingState : public QWidget {
+class LoadingState : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -14,7 +14,8 @@ MessageBanner::MessageBanner(const QString &icon, const QColor &foreground, cons
     : QWidget(parent)
     , m_foreground(foreground)
     , m_background(background)
-    , m_text(new QLabel(this)) {
+    , m_text(new QLabel(this))
+{
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
@@ -33,7 +34,8 @@ MessageBanner::MessageBanner(const QString &icon, const QColor &foreground, cons
     layout->addWidget(m_text, 1);
 }
 
-void MessageBanner::setText(const QString &text) {
+void MessageBanner::setText(const QString &text)
+{
     if (m_text->text() == text)
         return;
     m_text->setText(text);
@@ -42,11 +44,13 @@ void MessageBanner::setText(const QString &text) {
         announce();
 }
 
-QString MessageBanner::text() const {
+QString MessageBanner::text() const
+{
     return m_text->text();
 }
 
-void MessageBanner::paintEvent(QPaintEvent *) {
+void MessageBanner::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(AppColors::withAlpha(m_foreground, 89), 1));
@@ -54,13 +58,15 @@ void MessageBanner::paintEvent(QPaintEvent *) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
-void MessageBanner::showEvent(QShowEvent *event) {
+void MessageBanner::showEvent(QShowEvent *event)
+{
     QWidget::showEvent(event);
     if (!event->spontaneous())
         announce();
 }
 
-void MessageBanner::announce() {
+void MessageBanner::announce()
+{
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     Q_EMIT announced(text());

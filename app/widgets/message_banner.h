@@ -9,7 +9,8 @@ class QLabel;
 // A boxed message with an icon: text in `foreground` on `background`, with a border of the foreground
 // at 35 % opacity and corners of radius 14. Showing it or changing its text announces it to
 // accessibility tools as an alert.
-class MessageBanner : public QWidget {
+class MessageBanner : public QWidget
+{
     Q_OBJECT
 
 public:

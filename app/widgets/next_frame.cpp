@@ -34,8 +34,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && !m_firing
-            && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Hide)) {
+        if (watched == m_window && !m_firing &&
+            (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Hide)) {
             m_window->removeEventFilter(this);
             fireSoon();
         }

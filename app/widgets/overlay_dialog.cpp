@@ -15,7 +15,8 @@ const SoftShadow kDialogShadow{QColor::fromRgba(0x33051633), {0, 18}, 44};
 
 } // namespace
 
-struct OverlayDialog::CloseAwaiter {
+struct OverlayDialog::CloseAwaiter
+{
     QPointer<OverlayDialog> dialog;
 
     bool await_ready() const noexcept { return !dialog || dialog->m_closed; }
@@ -27,7 +28,8 @@ OverlayDialog::OverlayDialog(QWidget *anchor, QWidget *content, OverlayDialogOpt
     : QWidget(anchor->window())
     , m_content(content)
     , m_options(std::move(options))
-    , m_frame(new OverlayDialogFrame(content, m_options.radius, this)) {
+    , m_frame(new OverlayDialogFrame(content, m_options.radius, this))
+{
     m_frame->setAccessibleName(m_options.accessibleName);
     setFocusPolicy(Qt::NoFocus);
     parentWidget()->installEventFilter(this);
@@ -35,7 +37,8 @@ OverlayDialog::OverlayDialog(QWidget *anchor, QWidget *content, OverlayDialogOpt
     hide();
 }
 
-OverlayDialog::~OverlayDialog() {
+OverlayDialog::~OverlayDialog()
+{
     // The window outlives us and still sends us its events while our QObject part is torn down.
     if (QWidget *window = parentWidget())
         window->removeEventFilter(this);
@@ -46,11 +49,13 @@ OverlayDialog::~OverlayDialog() {
     releaseWaiters();
 }
 
-QWidget *OverlayDialog::frame() const {
+QWidget *OverlayDialog::frame() const
+{
     return m_frame;
 }
 
-void OverlayDialog::open() {
+void OverlayDialog::open()
+{
     if (m_closed || isVisible())
         return;
     m_previousFocus = QApplication::focusWidget();
@@ -61,14 +66,16 @@ void OverlayDialog::open() {
     m_frame->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<> OverlayDialog::exec() {
+QCoro::Task<> OverlayDialog::exec()
+{
     open();
     // A named awaiter: g++ 12 may destroy a temporary one twice.
     CloseAwaiter closing{this};
     co_await closing;
 }
 
-OverlayDialog *OverlayDialog::of(const QWidget *widget) {
+OverlayDialog *OverlayDialog::of(const QWidget *widget)
+{
     for (QObject *object = widget ? widget->parentWidget() : nullptr; object; object = object->parent()) {
         if (auto *dialog = qobject_cast<OverlayDialog *>(object))
             return dialog->m_closed ? nullptr : dialog;
@@ -76,7 +83,8 @@ OverlayDialog *OverlayDialog::of(const QWidget *widget) {
     return nullptr;
 }
 
-void OverlayDialog::done() {
+void OverlayDialog::done()
+{
     if (m_closed)
         return;
     m_closed = true;
@@ -88,7 +96,8 @@ void OverlayDialog::done() {
     deleteLater();
 }
 
-void OverlayDialog::releaseWaiters() {
+void OverlayDialog::releaseWaiters()
+{
     // Waiters resume on a later turn: the closing code (a click handler inside the dialog, or this
     // destructor) finishes first.
     for (std::coroutine_handle<> waiter : std::exchange(m_waiters, {}))
@@ -96,7 +105,8 @@ void OverlayDialog::releaseWaiters() {
             qApp, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
-bool OverlayDialog::eventFilter(QObject *watched, QEvent *event) {
+bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutFrame();
@@ -106,7 +116,8 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void OverlayDialog::layoutFrame() {
+void OverlayDialog::layoutFrame()
+{
     const QRect available = rect().adjusted(m_options.minimumMargin, m_options.minimumMargin,
                                             -m_options.minimumMargin, -m_options.minimumMargin);
     const int width = qMax(0, qMin(m_options.maximumSize.width(), available.width()));
@@ -124,21 +135,24 @@ void OverlayDialog::layoutFrame() {
     }
 }
 
-void OverlayDialog::paintEvent(QPaintEvent *) {
+void OverlayDialog::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.fillRect(rect(), m_options.barrierColor);
     painter.setRenderHint(QPainter::Antialiasing);
     kDialogShadow.paint(painter, m_frame->geometry(), m_options.radius);
 }
 
-void OverlayDialog::mousePressEvent(QMouseEvent *event) {
+void OverlayDialog::mousePressEvent(QMouseEvent *event)
+{
     event->accept();
     if (!m_frame->geometry().contains(event->position().toPoint()) && m_options.closeOnBarrierClick &&
         m_closable)
         done();
 }
 
-void OverlayDialog::keyPressEvent(QKeyEvent *event) {
+void OverlayDialog::keyPressEvent(QKeyEvent *event)
+{
     if (event->key() == Qt::Key_Escape) {
         if (m_closable)
             done();
@@ -148,7 +162,8 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-bool OverlayDialog::focusNextPrevChild(bool next) {
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
     // Tab and Shift+Tab go round the dialog's own controls and never leave it.
     QWidget *start = QApplication::focusWidget();
     if (!start || !m_frame->isAncestorOf(start))

@@ -12,7 +12,8 @@
 
 class OverlayDialogFrame;
 
-struct OverlayDialogOptions {
+struct OverlayDialogOptions
+{
     // The dialog's accessible name (it is announced as a dialog).
     QString accessibleName;
     // Largest size of the dialog box; it also stays `minimumMargin` away from the window's edges.
@@ -40,7 +41,8 @@ struct OverlayDialogOptions {
 //   co_await dialog->exec(); // opens it and completes once it has closed
 //
 // The dialog deletes itself (and its content) after closing.
-class OverlayDialog : public QWidget {
+class OverlayDialog : public QWidget
+{
     Q_OBJECT
 
 public:

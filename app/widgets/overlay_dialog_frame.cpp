@@ -8,7 +8,8 @@
 
 namespace {
 
-QAccessibleInterface *dialogAccessible(const QString &className, QObject *object) {
+QAccessibleInterface *dialogAccessible(const QString &className, QObject *object)
+{
     if (className == QLatin1String("OverlayDialogFrame") && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
     return nullptr;
@@ -18,7 +19,8 @@ QAccessibleInterface *dialogAccessible(const QString &className, QObject *object
 
 OverlayDialogFrame::OverlayDialogFrame(QWidget *content, int radius, QWidget *parent)
     : QWidget(parent)
-    , m_radius(radius) {
+    , m_radius(radius)
+{
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(dialogAccessible);
         return true;
@@ -32,7 +34,8 @@ OverlayDialogFrame::OverlayDialogFrame(QWidget *content, int radius, QWidget *pa
     layout->addWidget(content);
 }
 
-void OverlayDialogFrame::paintEvent(QPaintEvent *) {
+void OverlayDialogFrame::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

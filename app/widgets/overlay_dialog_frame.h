@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The rounded white box of an OverlayDialog; announced to accessibility tools as a dialog.
-class OverlayDialogFrame : public QWidget {
+class OverlayDialogFrame : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -4,7 +4,8 @@
 
 PageScroll::PageScroll(QWidget *child, QWidget *parent)
     : QScrollArea(parent)
-    , m_child(child) {
+    , m_child(child)
+{
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -6,7 +6,8 @@
 // left, top and right and 44 at the bottom, taking the full width up to 1560 and centred, aligned to
 // the top. The scroll bar's thumb stays visible while there is something to scroll. The scroll
 // position is kept for the lifetime of the PageScroll.
-class PageScroll : public QScrollArea {
+class PageScroll : public QScrollArea
+{
     Q_OBJECT
 
 public:

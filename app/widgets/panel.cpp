@@ -9,7 +9,8 @@
 Panel::Panel(QWidget *child, int spacing, QWidget *parent)
     : QWidget(parent)
     , m_child(child)
-    , m_shadow(new ShadowUnderlay(this, kRadius, SoftShadow{AppColors::kPanelShadow, {0, 8}, 20})) {
+    , m_shadow(new ShadowUnderlay(this, kRadius, SoftShadow{AppColors::kPanelShadow, {0, 8}, 20}))
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(spacing, spacing, spacing, spacing);
     layout->setSpacing(0);
@@ -17,11 +18,13 @@ Panel::Panel(QWidget *child, int spacing, QWidget *parent)
         layout->addWidget(child);
 }
 
-Panel::~Panel() {
+Panel::~Panel()
+{
     delete m_shadow;
 }
 
-void Panel::paintEvent(QPaintEvent *) {
+void Panel::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(AppColors::kBorder, 1));

@@ -8,7 +8,8 @@ class ShadowUnderlay;
 // The white card that frames almost every block of content: `child` inside `spacing` on the four
 // sides, a 1-pixel border, corners of radius 20 and one soft shadow below (painted outside the card,
 // so it needs no margin in the layout).
-class Panel : public QWidget {
+class Panel : public QWidget
+{
     Q_OBJECT
 
 public:

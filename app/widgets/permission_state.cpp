@@ -2,4 +2,5 @@
 
 PermissionState::PermissionState(const QString &icon, const QString &title, const QString &message,
                                  QWidget *parent)
-    : StateMessagePanel(icon, title, message, parent) {}
+    : StateMessagePanel(icon, title, message, parent)
+{}

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A picture drawn at a fixed square size with rounded corners, smoothly scaled (logos, avatars).
-class RoundedImage : public QWidget {
+class RoundedImage : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -7,7 +7,8 @@
 namespace {
 
 // Smooth down-scaling is costly; the few pictures we draw are scaled once per size.
-QPixmap scaledOnce(const QPixmap &image, const QSize &pixels) {
+QPixmap scaledOnce(const QPixmap &image, const QSize &pixels)
+{
     const QString key =
         QStringLiteral("rounded:%1:%2x%3").arg(image.cacheKey()).arg(pixels.width()).arg(pixels.height());
     QPixmap scaled;
@@ -20,7 +21,8 @@ QPixmap scaledOnce(const QPixmap &image, const QSize &pixels) {
 
 } // namespace
 
-void paintRoundedImage(QPainter &painter, const QRectF &target, const QPixmap &image, double radius) {
+void paintRoundedImage(QPainter &painter, const QRectF &target, const QPixmap &image, double radius)
+{
     if (image.isNull() || target.isEmpty())
         return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

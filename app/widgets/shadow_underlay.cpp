@@ -7,7 +7,8 @@ ShadowUnderlay::ShadowUnderlay(QWidget *target, qreal radius, const SoftShadow &
     : QWidget(target->parentWidget())
     , m_target(target)
     , m_radius(radius)
-    , m_shadow(shadow) {
+    , m_shadow(shadow)
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -15,12 +16,14 @@ ShadowUnderlay::ShadowUnderlay(QWidget *target, qreal radius, const SoftShadow &
     follow();
 }
 
-ShadowUnderlay::~ShadowUnderlay() {
+ShadowUnderlay::~ShadowUnderlay()
+{
     if (m_target)
         m_target->removeEventFilter(this);
 }
 
-bool ShadowUnderlay::eventFilter(QObject *watched, QEvent *event) {
+bool ShadowUnderlay::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_target) {
         switch (event->type()) {
         case QEvent::Move:
@@ -38,7 +41,8 @@ bool ShadowUnderlay::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ShadowUnderlay::follow() {
+void ShadowUnderlay::follow()
+{
     if (!m_target)
         return;
     QWidget *parent = m_target->parentWidget();
@@ -55,7 +59,8 @@ void ShadowUnderlay::follow() {
     show();
 }
 
-void ShadowUnderlay::paintEvent(QPaintEvent *) {
+void ShadowUnderlay::paintEvent(QPaintEvent *)
+{
     if (!m_target)
         return;
     QPainter painter(this);

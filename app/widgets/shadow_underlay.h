@@ -8,7 +8,8 @@
 // Paints the soft shadow of `target` around it, outside its bounds, without taking part in layouts:
 // a sibling of the target, kept just below it in the stacking order and following its geometry,
 // visibility and parent. It lets every click through. The target owns it (delete it with the target).
-class ShadowUnderlay : public QWidget {
+class ShadowUnderlay : public QWidget
+{
     Q_OBJECT
 
 public:

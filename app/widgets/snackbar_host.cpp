@@ -19,7 +19,8 @@ constexpr int kRadius = 14;
 
 SnackbarHost::SnackbarHost(QWidget *frame)
     : QWidget(frame)
-    , m_entrance(new QVariantAnimation(this)) {
+    , m_entrance(new QVariantAnimation(this))
+{
     Q_ASSERT(frame);
     QFont messageFont = font();
     messageFont.setPixelSize(14);
@@ -38,13 +39,15 @@ SnackbarHost::SnackbarHost(QWidget *frame)
     frame->installEventFilter(this);
 }
 
-SnackbarHost::~SnackbarHost() {
+SnackbarHost::~SnackbarHost()
+{
     if (QWidget *frame = parentWidget())
         frame->removeEventFilter(this);
 }
 
 void SnackbarHost::showMessage(const QString &text, std::chrono::milliseconds duration,
-                               const QColor &background) {
+                               const QColor &background)
+{
     hideMessage();
     m_text = text;
     m_background = background;
@@ -59,7 +62,8 @@ void SnackbarHost::showMessage(const QString &text, std::chrono::milliseconds du
     Q_EMIT announced(text);
 }
 
-void SnackbarHost::hideMessage() {
+void SnackbarHost::hideMessage()
+{
     m_timeout.stop();
     if (m_text.isEmpty())
         return;
@@ -69,7 +73,8 @@ void SnackbarHost::hideMessage() {
     Q_EMIT messageHidden();
 }
 
-SnackbarHost *SnackbarHost::of(const QWidget *widget) {
+SnackbarHost *SnackbarHost::of(const QWidget *widget)
+{
     for (const QWidget *frame = widget; frame; frame = frame->parentWidget()) {
         if (auto *host = frame->findChild<SnackbarHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host;
@@ -77,14 +82,16 @@ SnackbarHost *SnackbarHost::of(const QWidget *widget) {
     return nullptr;
 }
 
-QRect SnackbarHost::textRect(int width) const {
+QRect SnackbarHost::textRect(int width) const
+{
     const QFontMetrics metrics(font());
     const int textWidth = width - kPadding.left() - kPadding.right();
     const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_text);
     return QRect(kPadding.left(), kPadding.top(), textWidth, bounds.height());
 }
 
-QSize SnackbarHost::sizeHint() const {
+QSize SnackbarHost::sizeHint() const
+{
     const int available = parentWidget() ? parentWidget()->width() - 2 * kOuterMargin : kMaximumWidth;
     const int natural =
         QFontMetrics(font()).horizontalAdvance(m_text) + kPadding.left() + kPadding.right() + 1;
@@ -92,20 +99,23 @@ QSize SnackbarHost::sizeHint() const {
     return QSize(width, textRect(width).height() + kPadding.top() + kPadding.bottom());
 }
 
-void SnackbarHost::place() {
+void SnackbarHost::place()
+{
     const QWidget *frame = parentWidget();
     const QSize size = sizeHint();
     setGeometry((frame->width() - size.width()) / 2, frame->height() - kOuterMargin - size.height(),
                 size.width(), size.height());
 }
 
-bool SnackbarHost::eventFilter(QObject *watched, QEvent *event) {
+bool SnackbarHost::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == parentWidget() && event->type() == QEvent::Resize && hasMessage())
         place();
     return QWidget::eventFilter(watched, event);
 }
 
-void SnackbarHost::paintEvent(QPaintEvent *) {
+void SnackbarHost::paintEvent(QPaintEvent *)
+{
     const qreal progress =
         m_entrance->state() == QAbstractAnimation::Running ? m_entrance->currentValue().toReal() : 1.0;
     QPainter painter(this);

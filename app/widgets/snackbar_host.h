@@ -14,7 +14,8 @@ class QVariantAnimation;
 // pages find it with SnackbarHost::of(widget). Each message is announced to accessibility tools.
 //
 //   SnackbarHost::of(this)->showMessage(u"Commande validée et mise en préparation."_s, 4s);
-class SnackbarHost : public QWidget {
+class SnackbarHost : public QWidget
+{
     Q_OBJECT
 
 public:

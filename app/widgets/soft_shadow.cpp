@@ -11,16 +11,19 @@
 
 namespace {
 
-qreal sigmaOf(qreal blurRadius) {
+qreal sigmaOf(qreal blurRadius)
+{
     return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
 }
 
-int reachOf(qreal blurRadius) {
+int reachOf(qreal blurRadius)
+{
     return int(std::ceil(sigmaOf(blurRadius) * 3));
 }
 
 // Blurs the alpha channel of a premultiplied image in place with a separable Gaussian kernel.
-void blurAlpha(QImage &image, qreal sigma) {
+void blurAlpha(QImage &image, qreal sigma)
+{
     if (sigma <= 0)
         return;
     const int reach = int(std::ceil(sigma * 3));
@@ -60,7 +63,8 @@ void blurAlpha(QImage &image, qreal sigma) {
 }
 
 // The shadow of a (2r+1)-square rounded shape with room for the blur, ready for nine-slice drawing.
-QPixmap ninePatch(qreal radius, qreal blurRadius, const QColor &color) {
+QPixmap ninePatch(qreal radius, qreal blurRadius, const QColor &color)
+{
     static QCache<QString, QPixmap> cache(64);
     const QString key = QStringLiteral("%1/%2/%3").arg(radius).arg(blurRadius).arg(color.rgba());
     if (const QPixmap *hit = cache.object(key))
@@ -91,7 +95,8 @@ QPixmap ninePatch(qreal radius, qreal blurRadius, const QColor &color) {
 
 } // namespace
 
-QMargins SoftShadow::extent() const {
+QMargins SoftShadow::extent() const
+{
     const int reach = reachOf(blurRadius);
     const int dx = int(std::ceil(std::abs(offset.x())));
     const int dy = int(std::ceil(std::abs(offset.y())));
@@ -99,7 +104,8 @@ QMargins SoftShadow::extent() const {
                     reach + (offset.x() > 0 ? dx : 0), reach + (offset.y() > 0 ? dy : 0));
 }
 
-void SoftShadow::paint(QPainter &painter, const QRectF &shape, qreal radius) const {
+void SoftShadow::paint(QPainter &painter, const QRectF &shape, qreal radius) const
+{
     if (color.alpha() == 0 || shape.isEmpty())
         return;
     const int reach = reachOf(blurRadius);

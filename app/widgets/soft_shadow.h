@@ -9,7 +9,8 @@ class QRectF;
 
 // A blurred shadow under a rounded shape: colour, offset and blur radius (the blur radius is turned
 // into a Gaussian sigma the usual way, sigma = radius * 0.57735 + 0.5).
-struct SoftShadow {
+struct SoftShadow
+{
     QColor color;
     QPointF offset;
     qreal blurRadius = 0;

@@ -17,14 +17,16 @@ constexpr qreal kMinSweep = 12.0;
 } // namespace
 
 Spinner::Spinner(QWidget *parent)
-    : Spinner(36, 4, AppColors::kNavy, parent) {}
+    : Spinner(36, 4, AppColors::kNavy, parent)
+{}
 
 Spinner::Spinner(int diameter, qreal strokeWidth, const QColor &color, QWidget *parent)
     : QWidget(parent)
     , m_diameter(diameter)
     , m_strokeWidth(strokeWidth)
     , m_color(color)
-    , m_animation(new QVariantAnimation(this)) {
+    , m_animation(new QVariantAnimation(this))
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_animation->setStartValue(0);
@@ -34,20 +36,24 @@ Spinner::Spinner(int diameter, qreal strokeWidth, const QColor &color, QWidget *
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
-void Spinner::setColor(const QColor &color) {
+void Spinner::setColor(const QColor &color)
+{
     m_color = color;
     update();
 }
 
-bool Spinner::isAnimating() const {
+bool Spinner::isAnimating() const
+{
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
-QSize Spinner::sizeHint() const {
+QSize Spinner::sizeHint() const
+{
     return {m_diameter, m_diameter};
 }
 
-void Spinner::paintEvent(QPaintEvent *) {
+void Spinner::paintEvent(QPaintEvent *)
+{
     const int elapsed = m_animation->currentValue().toInt();
     const int cycle = elapsed / kCycleMs;
     const qreal phase = qreal(elapsed % kCycleMs) / kCycleMs;
@@ -66,12 +72,14 @@ void Spinner::paintEvent(QPaintEvent *) {
     painter.drawArc(arc, qRound(-(rotation + tail) * 16), qRound(-sweep * 16));
 }
 
-void Spinner::showEvent(QShowEvent *event) {
+void Spinner::showEvent(QShowEvent *event)
+{
     QWidget::showEvent(event);
     m_animation->start();
 }
 
-void Spinner::hideEvent(QHideEvent *event) {
+void Spinner::hideEvent(QHideEvent *event)
+{
     QWidget::hideEvent(event);
     m_animation->stop();
 }

@@ -7,7 +7,8 @@ class QVariantAnimation;
 
 // An indeterminate circular progress indicator. It animates only while it is visible on screen:
 // hiding it (or a parent, or minimising the window) stops the animation, showing it starts it again.
-class Spinner : public QWidget {
+class Spinner : public QWidget
+{
     Q_OBJECT
 
 public:

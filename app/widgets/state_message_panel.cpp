@@ -17,7 +17,8 @@ constexpr int kPanelSpacing = 22;
 
 StateMessagePanel::StateMessagePanel(const QString &icon, const QString &title, const QString &message,
                                      QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     auto *content = new QWidget;
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 0);
@@ -61,18 +62,21 @@ StateMessagePanel::StateMessagePanel(const QString &icon, const QString &title, 
     setAccessibleDescription(message);
 }
 
-void StateMessagePanel::addBelow(QWidget *widget, int spacing) {
+void StateMessagePanel::addBelow(QWidget *widget, int spacing)
+{
     m_content->addSpacing(spacing);
     m_content->addWidget(widget, 0, Qt::AlignHCenter);
     m_naturalWidth = qMax(m_naturalWidth, widget->sizeHint().width() + 2 * kPanelSpacing + 2);
     applyPanelWidth();
 }
 
-void StateMessagePanel::limitPanelWidth(int width) {
+void StateMessagePanel::limitPanelWidth(int width)
+{
     m_widthLimit = width;
     applyPanelWidth();
 }
 
-void StateMessagePanel::applyPanelWidth() {
+void StateMessagePanel::applyPanelWidth()
+{
     m_panel->setMaximumWidth(qMin(m_naturalWidth, m_widthLimit));
 }

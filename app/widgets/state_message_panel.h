@@ -7,7 +7,8 @@ class QVBoxLayout;
 // The arrangement shared by the full-page error and permission states: centred with 32 of outer
 // spacing, a Panel (inner spacing 22) holding an orange icon (44), 14 of space, the title (small
 // headline), 8 of space and the message, centred. Callers may add a widget below (the retry button).
-class StateMessagePanel : public QWidget {
+class StateMessagePanel : public QWidget
+{
     Q_OBJECT
 
 public:

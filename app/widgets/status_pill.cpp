@@ -10,7 +10,8 @@ StatusPill::StatusPill(const QString &label, const QColor &foreground, const QCo
     , m_label(label)
     , m_foreground(foreground)
     , m_background(background)
-    , m_compact(compact) {
+    , m_compact(compact)
+{
     QFont pillFont = font();
     pillFont.setPixelSize(compact ? 10 : 11);
     pillFont.setWeight(QFont::Weight(AppTheme::kHeaviest));
@@ -19,20 +20,24 @@ StatusPill::StatusPill(const QString &label, const QColor &foreground, const QCo
     setAccessibleName(label);
 }
 
-QMargins StatusPill::padding() const {
+QMargins StatusPill::padding() const
+{
     return m_compact ? QMargins(8, 3, 8, 3) : QMargins(10, 6, 10, 6);
 }
 
-QSize StatusPill::sizeHint() const {
+QSize StatusPill::sizeHint() const
+{
     const QFontMetrics metrics(font());
     return QSize(metrics.horizontalAdvance(m_label), metrics.height()).grownBy(padding());
 }
 
-QSize StatusPill::minimumSizeHint() const {
+QSize StatusPill::minimumSizeHint() const
+{
     return sizeHint();
 }
 
-void StatusPill::paintEvent(QPaintEvent *) {
+void StatusPill::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

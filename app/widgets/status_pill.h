@@ -5,7 +5,8 @@
 
 // A coloured status label: `label` in the heaviest weight and `foreground`, on a pill of `background`
 // with fully rounded ends. Normal form: text 11, spacing 10 by 6; compact form: text 10, spacing 8 by 3.
-class StatusPill : public QWidget {
+class StatusPill : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -22,7 +22,8 @@ TextField::TextField(QWidget *parent)
     : QWidget(parent)
     , m_box(new QWidget(this))
     , m_lineEdit(new QLineEdit(m_box))
-    , m_error(new QLabel(this)) {
+    , m_error(new QLabel(this))
+{
     auto *boxLayout = new QVBoxLayout(m_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(m_lineEdit);
@@ -47,7 +48,8 @@ TextField::TextField(QWidget *parent)
     setFocusProxy(m_lineEdit);
 }
 
-void TextField::setLeadingIcon(const QString &name) {
+void TextField::setLeadingIcon(const QString &name)
+{
     if (!m_leadingIcon)
         m_leadingIcon = new IconLabel(name, kIconSize, AppColors::kGrey, m_lineEdit);
     m_leadingIcon->setIcon(name);
@@ -56,7 +58,8 @@ void TextField::setLeadingIcon(const QString &name) {
     placeDecorations();
 }
 
-void TextField::setTrailingWidget(QWidget *widget) {
+void TextField::setTrailingWidget(QWidget *widget)
+{
     delete m_trailing;
     m_trailing = widget;
     widget->setParent(m_box);
@@ -66,7 +69,8 @@ void TextField::setTrailingWidget(QWidget *widget) {
     placeDecorations();
 }
 
-void TextField::setErrorText(const QString &text) {
+void TextField::setErrorText(const QString &text)
+{
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
     m_lineEdit->setAccessibleDescription(text);
@@ -79,23 +83,27 @@ void TextField::setErrorText(const QString &text) {
     }
 }
 
-QString TextField::errorText() const {
+QString TextField::errorText() const
+{
     return m_error->text();
 }
 
-bool TextField::eventFilter(QObject *watched, QEvent *event) {
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_lineEdit && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeDecorations();
     return QWidget::eventFilter(watched, event);
 }
 
-void TextField::updateTextMargins() {
+void TextField::updateTextMargins()
+{
     const int left = m_leadingIcon ? kIconSize + kIconGap : 0;
     const int right = m_trailing ? m_trailing->sizeHint().width() + kTrailingInset - 8 : 0;
     m_lineEdit->setTextMargins(left, 0, qMax(0, right), 0);
 }
 
-void TextField::placeDecorations() {
+void TextField::placeDecorations()
+{
     const QRect field = m_lineEdit->geometry();
     if (m_leadingIcon)
         m_leadingIcon->setGeometry(kIconInset, (field.height() - kIconSize) / 2, kIconSize, kIconSize);

@@ -9,7 +9,8 @@ class QLineEdit;
 // A themed text input with an optional icon in front, an optional control at its end (e.g. a
 // password visibility button) and a validation message under it. The end control is not a child of
 // the input, so it stays usable while the input is disabled. A message also turns the outline red.
-class TextField : public QWidget {
+class TextField : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -14,7 +14,8 @@ constexpr QSize kTrackSize(52, 32);
 
 ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
-    , m_slide(new QVariantAnimation(this)) {
+    , m_slide(new QVariantAnimation(this))
+{
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -34,20 +35,24 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     });
 }
 
-QSize ToggleSwitch::sizeHint() const {
+QSize ToggleSwitch::sizeHint() const
+{
     return kTrackSize;
 }
 
-bool ToggleSwitch::hitButton(const QPoint &pos) const {
+bool ToggleSwitch::hitButton(const QPoint &pos) const
+{
     return rect().contains(pos);
 }
 
-void ToggleSwitch::focusInEvent(QFocusEvent *event) {
+void ToggleSwitch::focusInEvent(QFocusEvent *event)
+{
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(event);
 }
 
-void ToggleSwitch::paintEvent(QPaintEvent *) {
+void ToggleSwitch::paintEvent(QPaintEvent *)
+{
     const qreal progress = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toReal()
                                                                            : (isChecked() ? 1.0 : 0.0);
     const bool enabled = isEnabled();

@@ -6,7 +6,8 @@ class QVariantAnimation;
 
 // An on/off switch: a navy track with a white thumb when on, a light track with a grey thumb when
 // off; the thumb slides over 150 ms. Checkable; `toggled` reports the change.
-class ToggleSwitch : public QAbstractButton {
+class ToggleSwitch : public QAbstractButton
+{
     Q_OBJECT
 
 public:

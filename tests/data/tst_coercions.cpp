@@ -106,20 +106,22 @@ private Q_SLOTS:
         QTest::addColumn<ordered_json>("value");
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("untrimmed");
-        QTest::newRow("spaces around words") << json(R"("  Awa  Diop \t\n")") << u"Awa  Diop"_s << u"  Awa  Diop \t\n"_s;
+        QTest::newRow("spaces around words")
+            << json(R"("  Awa  Diop \t\n")") << u"Awa  Diop"_s << u"  Awa  Diop \t\n"_s;
         QTest::newRow("accented") << json(R"("Chez Fatoumata — Maquis")") << u"Chez Fatoumata — Maquis"_s
                                   << u"Chez Fatoumata — Maquis"_s;
         QTest::newRow("integer") << json("7") << u"7"_s << u"7"_s;
         QTest::newRow("negative integer") << json("-3") << u"-3"_s << u"-3"_s;
-        QTest::newRow("largest unsigned") << json("18446744073709551615") << u"18446744073709551615"_s
-                                          << u"18446744073709551615"_s;
+        QTest::newRow("largest unsigned")
+            << json("18446744073709551615") << u"18446744073709551615"_s << u"18446744073709551615"_s;
         QTest::newRow("fraction") << json("12.5") << u"12.5"_s << u"12.5"_s;
         QTest::newRow("null") << ordered_json() << QString() << QString();
         QTest::newRow("boolean") << json("true") << u"true"_s << u"true"_s;
         QTest::newRow("list") << json("[1, \"a\"]") << uR"([1,"a"])"_s << uR"([1,"a"])"_s;
-        QTest::newRow("object") << json(R"({"b": 1, "a": 2})") << uR"({"b":1,"a":2})"_s << uR"({"b":1,"a":2})"_s;
-        QTest::newRow("invalid UTF-8 in a built value") << ordered_json::array({std::string("\xff")})
-                                                        << u"[\"\uFFFD\"]"_s << u"[\"\uFFFD\"]"_s;
+        QTest::newRow("object") << json(R"({"b": 1, "a": 2})") << uR"({"b":1,"a":2})"_s
+                                << uR"({"b":1,"a":2})"_s;
+        QTest::newRow("invalid UTF-8 in a built value")
+            << ordered_json::array({std::string("\xff")}) << u"[\"\uFFFD\"]"_s << u"[\"\uFFFD\"]"_s;
     }
     void texts()
     {
@@ -171,25 +173,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("local");
         QTest::newRow("Z") << u"2025-03-07T09:05:00Z"_s << u"2025-03-07T09:05:00.000Z"_s << false;
         QTest::newRow("lower-case z") << u"2025-03-07t09:05:00z"_s << u"2025-03-07T09:05:00.000Z"_s << false;
-        QTest::newRow("east offset") << u"2025-03-07T09:05:00+02:00"_s << u"2025-03-07T07:05:00.000Z"_s << false;
-        QTest::newRow("west offset without colon") << u"2025-03-07T09:05:00-0130"_s << u"2025-03-07T10:35:00.000Z"_s
-                                                   << false;
-        QTest::newRow("offset in hours") << u"2025-03-07 09:05+01"_s << u"2025-03-07T08:05:00.000Z"_s << false;
-        QTest::newRow("offset across midnight") << u"2025-01-31T23:30:00+00:00"_s << u"2025-01-31T23:30:00.000Z"_s
-                                                << false;
-        QTest::newRow("space and zone after a space") << u"2025-03-07 09:05:00 Z"_s << u"2025-03-07T09:05:00.000Z"_s
-                                                      << false;
-        QTest::newRow("fraction beyond milliseconds") << u"2025-03-07T09:05:07.123456Z"_s
-                                                      << u"2025-03-07T09:05:07.123Z"_s << false;
+        QTest::newRow("east offset") << u"2025-03-07T09:05:00+02:00"_s << u"2025-03-07T07:05:00.000Z"_s
+                                     << false;
+        QTest::newRow("west offset without colon")
+            << u"2025-03-07T09:05:00-0130"_s << u"2025-03-07T10:35:00.000Z"_s << false;
+        QTest::newRow("offset in hours")
+            << u"2025-03-07 09:05+01"_s << u"2025-03-07T08:05:00.000Z"_s << false;
+        QTest::newRow("offset across midnight")
+            << u"2025-01-31T23:30:00+00:00"_s << u"2025-01-31T23:30:00.000Z"_s << false;
+        QTest::newRow("space and zone after a space")
+            << u"2025-03-07 09:05:00 Z"_s << u"2025-03-07T09:05:00.000Z"_s << false;
+        QTest::newRow("fraction beyond milliseconds")
+            << u"2025-03-07T09:05:07.123456Z"_s << u"2025-03-07T09:05:07.123Z"_s << false;
         QTest::newRow("basic format") << u"20250307T090500Z"_s << u"2025-03-07T09:05:00.000Z"_s << false;
-        QTest::newRow("winter local time") << u"2025-03-07 09:05:00"_s << u"2025-03-07T08:05:00.000Z"_s << true;
-        QTest::newRow("summer local time") << u"2025-07-14T09:05:00"_s << u"2025-07-14T07:05:00.000Z"_s << true;
+        QTest::newRow("winter local time")
+            << u"2025-03-07 09:05:00"_s << u"2025-03-07T08:05:00.000Z"_s << true;
+        QTest::newRow("summer local time")
+            << u"2025-07-14T09:05:00"_s << u"2025-07-14T07:05:00.000Z"_s << true;
         QTest::newRow("hours only") << u"2025-03-07T09"_s << u"2025-03-07T08:00:00.000Z"_s << true;
-        QTest::newRow("decimal comma fraction") << u"2025-03-07T09:05:07,5"_s << u"2025-03-07T08:05:07.500Z"_s << true;
-        QTest::newRow("date alone is local midnight") << u"2025-03-07"_s << u"2025-03-06T23:00:00.000Z"_s << true;
+        QTest::newRow("decimal comma fraction")
+            << u"2025-03-07T09:05:07,5"_s << u"2025-03-07T08:05:07.500Z"_s << true;
+        QTest::newRow("date alone is local midnight")
+            << u"2025-03-07"_s << u"2025-03-06T23:00:00.000Z"_s << true;
         QTest::newRow("leap day") << u"2024-02-29"_s << u"2024-02-28T23:00:00.000Z"_s << true;
-        QTest::newRow("skipped by the clock change") << u"2025-03-30 02:30:00"_s << u"2025-03-30T01:30:00.000Z"_s
-                                                     << true;
+        QTest::newRow("skipped by the clock change")
+            << u"2025-03-30 02:30:00"_s << u"2025-03-30T01:30:00.000Z"_s << true;
     }
     void timestamps()
     {

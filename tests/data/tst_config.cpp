@@ -11,9 +11,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one trailing slash removed") << QByteArray("http://h:1/") << QStringLiteral("http://h:1");
-        QTest::newRow("only one slash removed") << QByteArray("http://h:1//") << QStringLiteral("http://h:1/");
-        QTest::newRow("kept as given") << QByteArray("https://api.example") << QStringLiteral("https://api.example");
+        QTest::newRow("one trailing slash removed")
+            << QByteArray("http://h:1/") << QStringLiteral("http://h:1");
+        QTest::newRow("only one slash removed")
+            << QByteArray("http://h:1//") << QStringLiteral("http://h:1/");
+        QTest::newRow("kept as given")
+            << QByteArray("https://api.example") << QStringLiteral("https://api.example");
     }
     void environmentOverridesAndTrailingSlash()
     {

@@ -23,7 +23,8 @@ private Q_SLOTS:
 void TestJsonReader::sameAsTheLibrary_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("object keeps member order") << QByteArray(R"({"z": 1, "a": [true, false, null], "m": {}})");
+    QTest::newRow("object keeps member order")
+        << QByteArray(R"({"z": 1, "a": [true, false, null], "m": {}})");
     QTest::newRow("integers and fractions") << QByteArray(R"([0, -7, 12.0, 1e2, -0.5, 18446744073709551615,
                                                              -9223372036854775808, 18446744073709551616])");
     QTest::newRow("escapes and accents") << QByteArray(R"({"t": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00 é"})");
@@ -31,7 +32,7 @@ void TestJsonReader::sameAsTheLibrary_data()
     QTest::newRow("duplicates in a large object") << QByteArray(
         R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,)"
         R"("k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k3":"again","k17":17,"k0":null,"k18":18,"k19":19,"k20":20,"k21":21,"k22":22,)"
-            R"("k23":23,"k24":24,"k25":25,"k26":26,"k27":27,"k28":28,"k29":29,"k30":30,"k31":31,"k32":32,"k20":"last"})");
+        R"("k23":23,"k24":24,"k25":25,"k26":26,"k27":27,"k28":28,"k29":29,"k30":30,"k31":31,"k32":32,"k20":"last"})");
     QTest::newRow("nested lists of objects") << QByteArray(R"([[{"a": [[], [{}]]}], [1, [2, [3]]]])");
     QTest::newRow("scalar document") << QByteArray(R"(  "text"  )");
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"a\": 1}");

@@ -19,10 +19,12 @@ QStringList filesHolding(const QByteArray &needle)
     for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
         if (!qEnvironmentVariableIsSet(variable))
             continue;
-        QDirIterator files(qEnvironmentVariable(variable), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(qEnvironmentVariable(variable), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
-            if (file.size() < 4 * 1024 * 1024 && file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            if (file.size() < 4 * 1024 * 1024 && file.open(QIODevice::ReadOnly) &&
+                file.readAll().contains(needle))
                 found.append(file.fileName());
         }
     }
@@ -57,18 +59,18 @@ private Q_SLOTS:
     void sessionRoundTripsThroughTheSecretService()
     {
         const QString token = u"tok-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const SelvaneSession session{token,
-                                     SelvaneProfile{.id = 42,
-                                                    .name = u"Awa Ndèye"_s,
-                                                    .phone = u"+221770000000"_s,
-                                                    .email = u"awa@example.sn"_s,
-                                                    .zone = u"Thiès"_s,
-                                                    .avatarUrl = u"https://cdn.example.sn/a.png"_s}};
+        const SelvaneSession session{token, SelvaneProfile{.id = 42,
+                                                           .name = u"Awa Ndèye"_s,
+                                                           .phone = u"+221770000000"_s,
+                                                           .email = u"awa@example.sn"_s,
+                                                           .zone = u"Thiès"_s,
+                                                           .avatarUrl = u"https://cdn.example.sn/a.png"_s}};
         awaitTask(SecureSelvaneSessionStore(m_keychain).save(session));
 
         // A new store over a new client: the value comes from the Secret Service, not from memory.
         auto otherClient = std::make_shared<KeychainKeyValueStore>(m_service);
-        const std::optional<SelvaneSession> readBack = awaitTask(SecureSelvaneSessionStore(otherClient).read());
+        const std::optional<SelvaneSession> readBack =
+            awaitTask(SecureSelvaneSessionStore(otherClient).read());
         QVERIFY(readBack);
         QCOMPARE(*readBack, session);
         QCOMPARE(awaitTask(otherClient->read(QString::fromLatin1(SecureSelvaneSessionStore::kKey))),
@@ -98,7 +100,8 @@ private Q_SLOTS:
 
 private:
     const QString m_service = u"Selvane tests "_s + QString::number(QCoreApplication::applicationPid());
-    const std::shared_ptr<KeychainKeyValueStore> m_keychain = std::make_shared<KeychainKeyValueStore>(m_service);
+    const std::shared_ptr<KeychainKeyValueStore> m_keychain =
+        std::make_shared<KeychainKeyValueStore>(m_service);
 };
 
 QTEST_GUILESS_MAIN(TestKeychainStore)

@@ -90,10 +90,12 @@ void TestModels::profile_data()
     QTest::newRow("full") << json(R"({"id": 12, "name": "  Awa Diop ", "phone": "+2250700000001",
                                      "email": "awa@example.ci", "zone": "Cocody", "avatar_url": "https://cdn/a.png",
                                      "role": "client"})")
-                          << SelvaneProfile{12, u"Awa Diop"_s, u"+2250700000001"_s, u"awa@example.ci"_s,
-                                            u"Cocody"_s, u"https://cdn/a.png"_s};
-    QTest::newRow("mistyped members") << json(R"({"id": "12", "name": 7, "phone": null, "avatar_url": false})")
-                                      << SelvaneProfile{12, u"7"_s, {}, {}, {}, u"false"_s};
+                          << SelvaneProfile{
+                                 12,          u"Awa Diop"_s,         u"+2250700000001"_s, u"awa@example.ci"_s,
+                                 u"Cocody"_s, u"https://cdn/a.png"_s};
+    QTest::newRow("mistyped members")
+        << json(R"({"id": "12", "name": 7, "phone": null, "avatar_url": false})")
+        << SelvaneProfile{12, u"7"_s, {}, {}, {}, u"false"_s};
 }
 
 void TestModels::profile()
@@ -141,7 +143,8 @@ void TestModels::orderStage_data()
     QTest::addColumn<bool>("inProgress");
     QTest::newRow("awaiting validation") << u"pending_validation"_s << u"assigned"_s << true << true;
     QTest::newRow("awaiting, no status") << u"pending_validation"_s << QString() << true << true;
-    QTest::newRow("awaiting, trimmed") << u"  pending_validation "_s << u" searching_driver"_s << true << true;
+    QTest::newRow("awaiting, trimmed")
+        << u"  pending_validation "_s << u" searching_driver"_s << true << true;
     QTest::newRow("awaiting but delivered") << u"pending_validation"_s << u"delivered"_s << false << false;
     QTest::newRow("awaiting but cancelled") << u"pending_validation"_s << u"cancelled"_s << false << false;
     QTest::newRow("awaiting but failed") << u"pending_validation"_s << u"failed"_s << false << false;
@@ -184,8 +187,8 @@ void TestModels::orderPage_data()
         return object;
     };
     QTest::newRow("nothing") << json("{}") << 0 << qint64(0) << qint64(1) << qint64(0);
-    QTest::newRow("count from has_more") << withOrders(R"({"has_more": true})") << 7 << qint64(8) << qint64(1)
-                                         << qint64(1);
+    QTest::newRow("count from has_more")
+        << withOrders(R"({"has_more": true})") << 7 << qint64(8) << qint64(1) << qint64(1);
     QTest::newRow("pages from the counted orders")
         << withOrders(R"({"has_more": true, "page_size": 10})") << 7 << qint64(8) << qint64(1) << qint64(1);
     QTest::newRow("has_more as text counts as false")
@@ -196,18 +199,18 @@ void TestModels::orderPage_data()
                                     << qint64(45) << qint64(1) << qint64(9);
     QTest::newRow("default page size")
         << json(R"({"total_count": 45, "page_size": 0})") << 0 << qint64(45) << qint64(1) << qint64(3);
-    QTest::newRow("negative page size") << json(R"({"total_count": 41, "page_size": -5})") << 0 << qint64(41)
-                                        << qint64(1) << qint64(3);
-    QTest::newRow("numbers as text") << json(R"({"total_count": "45", "page_size": "10", "page": " 3 "})") << 0
-                                     << qint64(45) << qint64(3) << qint64(5);
-    QTest::newRow("page null or zero") << json(R"({"page": null, "total_pages": 0})") << 0 << qint64(0)
-                                       << qint64(1) << qint64(0);
+    QTest::newRow("negative page size")
+        << json(R"({"total_count": 41, "page_size": -5})") << 0 << qint64(41) << qint64(1) << qint64(3);
+    QTest::newRow("numbers as text") << json(R"({"total_count": "45", "page_size": "10", "page": " 3 "})")
+                                     << 0 << qint64(45) << qint64(3) << qint64(5);
+    QTest::newRow("page null or zero")
+        << json(R"({"page": null, "total_pages": 0})") << 0 << qint64(0) << qint64(1) << qint64(0);
     QTest::newRow("zero total falls back to the orders")
         << withOrders(R"({"total_count": 0, "page_size": 5})") << 7 << qint64(7) << qint64(1) << qint64(2);
     QTest::newRow("largest total") << json(R"({"total_count": 9223372036854775807, "page_size": 10})") << 0
                                    << qint64(9223372036854775807) << qint64(1) << qint64(922337203685477581);
-    QTest::newRow("orders not a list") << json(R"({"orders": {"id": 1}})") << 0 << qint64(0) << qint64(1)
-                                       << qint64(0);
+    QTest::newRow("orders not a list")
+        << json(R"({"orders": {"id": 1}})") << 0 << qint64(0) << qint64(1) << qint64(0);
     QTest::newRow("items that are not objects are kept")
         << json(R"({"orders": [1, "x", null, {"id": 4}]})") << 4 << qint64(4) << qint64(1) << qint64(1);
 }
@@ -228,7 +231,8 @@ void TestModels::orderPage()
 
 void TestModels::orderPageKeepsOrder()
 {
-    const SelvaneOrderPage page = SelvaneOrderPage::fromJson(json(R"({"orders": [{"id": 9}, "junk", {"id": 3}]})"));
+    const SelvaneOrderPage page =
+        SelvaneOrderPage::fromJson(json(R"({"orders": [{"id": 9}, "junk", {"id": 3}]})"));
     QCOMPARE(page.orders.size(), 3);
     QCOMPARE(page.orders[0].id, 9);
     QCOMPARE(page.orders[1], SelvaneOrder{});
@@ -263,8 +267,8 @@ void TestModels::establishment()
     const auto establishment = SelvaneEstablishment::fromJson(json(
         R"({"name": "Chez Tantie", "kind": "restaurant", "cuisine": null, "address": " Rue 12 ",
             "is_active": 1, "role": "owner", "order_count": "128"})"));
-    QCOMPARE(establishment, (SelvaneEstablishment{u"Chez Tantie"_s, u"restaurant"_s, {}, u"Rue 12"_s, true,
-                                                  u"owner"_s, 128}));
+    QCOMPARE(establishment, (SelvaneEstablishment{
+                                u"Chez Tantie"_s, u"restaurant"_s, {}, u"Rue 12"_s, true, u"owner"_s, 128}));
 }
 
 void TestModels::dashboard()
@@ -350,8 +354,8 @@ void TestModels::finances()
 
 void TestModels::storedSession()
 {
-    const SelvaneSession session{u"tok en"_s, {5, u"Awa Diop"_s, u"+2250700000001"_s, u"awa@example.ci"_s,
-                                               u"Cocody"_s, QString()}};
+    const SelvaneSession session{
+        u"tok en"_s, {5, u"Awa Diop"_s, u"+2250700000001"_s, u"awa@example.ci"_s, u"Cocody"_s, QString()}};
     const ordered_json stored = session.toStoredJson();
     QCOMPARE(QString::fromStdString(stored.dump()),
              uR"({"token":"tok en","profile":{"id":5,"name":"Awa Diop","phone":"+2250700000001",)"
@@ -365,15 +369,17 @@ void TestModels::storedSessionShapes_data()
     QTest::addColumn<std::optional<SelvaneSession>>("expected");
     QTest::newRow("not an object") << json(R"(["t", {}])") << std::optional<SelvaneSession>();
     QTest::newRow("no token") << json(R"({"profile": {}})") << std::optional<SelvaneSession>();
-    QTest::newRow("null token") << json(R"({"token": null, "profile": {}})") << std::optional<SelvaneSession>();
-    QTest::newRow("empty token") << json(R"({"token": "", "profile": {}})") << std::optional<SelvaneSession>();
-    QTest::newRow("profile as a list") << json(R"({"token": "t", "profile": []})")
-                                       << std::optional<SelvaneSession>();
+    QTest::newRow("null token") << json(R"({"token": null, "profile": {}})")
+                                << std::optional<SelvaneSession>();
+    QTest::newRow("empty token") << json(R"({"token": "", "profile": {}})")
+                                 << std::optional<SelvaneSession>();
+    QTest::newRow("profile as a list")
+        << json(R"({"token": "t", "profile": []})") << std::optional<SelvaneSession>();
     QTest::newRow("no profile") << json(R"({"token": "t"})") << std::optional<SelvaneSession>();
     QTest::newRow("numeric token") << json(R"({"token": 123, "profile": {"id": 1}})")
                                    << std::optional(SelvaneSession{u"123"_s, {1, {}, {}, {}, {}, {}}});
-    QTest::newRow("token kept untrimmed") << json(R"({"token": " t ", "profile": {}})")
-                                          << std::optional(SelvaneSession{u" t "_s, {}});
+    QTest::newRow("token kept untrimmed")
+        << json(R"({"token": " t ", "profile": {}})") << std::optional(SelvaneSession{u" t "_s, {}});
     QTest::newRow("profile without zone")
         << json(R"({"token": "t", "profile": {"id": 2, "name": "Awa", "phone": "07", "email": "e"}})")
         << std::optional(SelvaneSession{u"t"_s, {2, u"Awa"_s, u"07"_s, u"e"_s, {}, {}}});
@@ -388,12 +394,39 @@ void TestModels::storedSessionShapes()
 
 void TestModels::neverFails()
 {
-    const QList<const char *> members = {
-        "id", "name", "phone", "email", "zone", "avatar_url", "profile", "metrics", "finances",
-        "establishments", "recent_orders", "total_orders", "net_revenue", "available_balance",
-        "can_view_finances", "movements", "cashouts", "food_selvane_id", "food_order_status", "status",
-        "food_order_amount", "created_at", "updated_at", "orders", "page", "page_size", "has_more",
-        "total_count", "total_pages", "is_active", "order_count", "amount", "token"};
+    const QList<const char *> members = {"id",
+                                         "name",
+                                         "phone",
+                                         "email",
+                                         "zone",
+                                         "avatar_url",
+                                         "profile",
+                                         "metrics",
+                                         "finances",
+                                         "establishments",
+                                         "recent_orders",
+                                         "total_orders",
+                                         "net_revenue",
+                                         "available_balance",
+                                         "can_view_finances",
+                                         "movements",
+                                         "cashouts",
+                                         "food_selvane_id",
+                                         "food_order_status",
+                                         "status",
+                                         "food_order_amount",
+                                         "created_at",
+                                         "updated_at",
+                                         "orders",
+                                         "page",
+                                         "page_size",
+                                         "has_more",
+                                         "total_count",
+                                         "total_pages",
+                                         "is_active",
+                                         "order_count",
+                                         "amount",
+                                         "token"};
     for (const ordered_json &odd : oddValues()) {
         ordered_json object = ordered_json::object();
         for (const char *member : members)

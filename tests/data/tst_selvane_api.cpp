@@ -32,14 +32,12 @@ const QString kNoSession = u"Le serveur n’a pas retourné de session."_s;
 // Short enough for the time-out cases to be quick, long enough never to fire on a loaded machine.
 constexpr SelvaneApiLimits kTestLimits{10s, 10s};
 
-template<typename T>
-QCoro::Task<> discardResult(QCoro::Task<T> task)
+template <typename T> QCoro::Task<> discardResult(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
 
-template<typename T>
-std::optional<SelvaneApiException> apiFailureOf(QCoro::Task<T> task)
+template <typename T> std::optional<SelvaneApiException> apiFailureOf(QCoro::Task<T> task)
 {
     try {
         awaitTask(std::move(task));
@@ -57,7 +55,8 @@ QByteArray successReply(const QByteArray &data)
 // The headers the client sets, one "name: value" a line in the order sent; what Qt adds is left out.
 QByteArray clientHeaderLines(const RecordedHttpRequest &request)
 {
-    static const QList<QByteArray> own = {"content-type", "accept", "user-agent", "x-device-id", "authorization"};
+    static const QList<QByteArray> own = {"content-type", "accept", "user-agent", "x-device-id",
+                                          "authorization"};
     QByteArray lines;
     for (const auto &[name, value] : request.headers) {
         if (own.contains(name.toLower()))
@@ -71,8 +70,8 @@ QByteArray expectedHeaderLines(const QByteArray &token)
     QByteArray lines = "content-type: application/json; charset=utf-8\n"
                        "accept: application/json\n"
                        "user-agent: SelvaneDesktop/1.0\n"
-                       "X-Device-ID: "
-                       + SelvaneApi::deviceId().toUtf8() + '\n';
+                       "X-Device-ID: " +
+                       SelvaneApi::deviceId().toUtf8() + '\n';
     if (!token.isEmpty())
         lines += "authorization: Bearer " + token + '\n';
     return lines;
@@ -106,10 +105,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("hostName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("space and underscore") << u"windows"_s << u"Poste Caisse_1"_s
-                                              << u"selvane-desktop-windows-Poste-Caisse-1"_s;
+        QTest::newRow("space and underscore")
+            << u"windows"_s << u"Poste Caisse_1"_s << u"selvane-desktop-windows-Poste-Caisse-1"_s;
         QTest::newRow("accented letter") << u"windows"_s << u"Café"_s << u"selvane-desktop-windows-Caf-"_s;
-        QTest::newRow("runs not merged, dashes kept") << u"linux"_s << u"a..b-c"_s << u"selvane-desktop-linux-a--b-c"_s;
+        QTest::newRow("runs not merged, dashes kept")
+            << u"linux"_s << u"a..b-c"_s << u"selvane-desktop-linux-a--b-c"_s;
     }
     void deviceIdentifier()
     {
@@ -137,37 +137,45 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("token");
 
         QTest::newRow("sign-in, no token")
-            << ApiCall([](const SelvaneApi &api) { return discardResult(api.login(u"+221 77 000 00 00"_s, u" p\"w "_s)); })
-            << QByteArray("/index.php?e=auth_password_login")
-            << QByteArray("{\"phone\":\"+221 77 000 00 00\",\"password\":\" p\\\"w \",\"device_id\":\""
-                          + SelvaneApi::deviceId().toUtf8()
-                          + "\",\"device\":{\"platform\":\"linux\",\"model\":\"Selvane Desktop\",\"app_version\":\"1.0.0\"}}")
-            << QByteArray();
-        QTest::newRow("dashboard")
-            << ApiCall([](const SelvaneApi &api) { return discardResult(api.dashboard(u"tok-1"_s)); })
-            << QByteArray("/index.php?e=selvane_portal_dashboard") << QByteArray("{}") << QByteArray("tok-1");
-        QTest::newRow("orders")
             << ApiCall([](const SelvaneApi &api) {
-                   return discardResult(api.orders(u"tok-1"_s, 3, 25, u"all"_s, u"Ndèye"_s));
+                   return discardResult(api.login(u"+221 77 000 00 00"_s, u" p\"w "_s));
                })
-            << QByteArray("/index.php?e=selvane_portal_orders")
-            << QByteArray(R"({"status":"all","query":"Ndèye","page":3,"size":25})") << QByteArray("tok-1");
+            << QByteArray("/index.php?e=auth_password_login")
+            << QByteArray("{\"phone\":\"+221 77 000 00 00\",\"password\":\" p\\\"w \",\"device_id\":\"" +
+                          SelvaneApi::deviceId().toUtf8() +
+                          "\",\"device\":{\"platform\":\"linux\",\"model\":\"Selvane "
+                          "Desktop\",\"app_version\":\"1.0.0\"}}")
+            << QByteArray();
+        QTest::newRow("dashboard") << ApiCall([](const SelvaneApi &api) {
+            return discardResult(api.dashboard(u"tok-1"_s));
+        }) << QByteArray("/index.php?e=selvane_portal_dashboard")
+                                   << QByteArray("{}") << QByteArray("tok-1");
+        QTest::newRow("orders") << ApiCall([](const SelvaneApi &api) {
+            return discardResult(api.orders(u"tok-1"_s, 3, 25, u"all"_s, u"Ndèye"_s));
+        }) << QByteArray("/index.php?e=selvane_portal_orders")
+                                << QByteArray(R"({"status":"all","query":"Ndèye","page":3,"size":25})")
+                                << QByteArray("tok-1");
         QTest::newRow("establishments")
             << ApiCall([](const SelvaneApi &api) { return discardResult(api.establishments(u"tok-1"_s)); })
-            << QByteArray("/index.php?e=selvane_portal_establishments") << QByteArray("{}") << QByteArray("tok-1");
-        QTest::newRow("finances")
-            << ApiCall([](const SelvaneApi &api) { return discardResult(api.finances(u"tok-1"_s)); })
-            << QByteArray("/index.php?e=selvane_portal_finances") << QByteArray("{}") << QByteArray("tok-1");
+            << QByteArray("/index.php?e=selvane_portal_establishments") << QByteArray("{}")
+            << QByteArray("tok-1");
+        QTest::newRow("finances") << ApiCall([](const SelvaneApi &api) {
+            return discardResult(api.finances(u"tok-1"_s));
+        }) << QByteArray("/index.php?e=selvane_portal_finances")
+                                  << QByteArray("{}") << QByteArray("tok-1");
         QTest::newRow("validate order")
             << ApiCall([](const SelvaneApi &api) { return api.validateOrder(u"tok-1"_s, 812, 14, 30); })
             << QByteArray("/index.php?e=client_validate_food_order")
-            << QByteArray(R"({"selvane_id":14,"delivery_id":812,"preparation_minutes":30})") << QByteArray("tok-1");
+            << QByteArray(R"({"selvane_id":14,"delivery_id":812,"preparation_minutes":30})")
+            << QByteArray("tok-1");
         QTest::newRow("update profile")
             << ApiCall([](const SelvaneApi &api) {
-                   return discardResult(api.updateProfile(u"tok-1"_s, u"Awa Diop"_s, u"awa@example.sn"_s, u"Thiès"_s));
+                   return discardResult(
+                       api.updateProfile(u"tok-1"_s, u"Awa Diop"_s, u"awa@example.sn"_s, u"Thiès"_s));
                })
             << QByteArray("/index.php?e=user_update_profile")
-            << QByteArray(R"({"name":"Awa Diop","email":"awa@example.sn","zone":"Thiès"})") << QByteArray("tok-1");
+            << QByteArray(R"({"name":"Awa Diop","email":"awa@example.sn","zone":"Thiès"})")
+            << QByteArray("tok-1");
         QTest::newRow("empty token sends no authorization")
             << ApiCall([](const SelvaneApi &api) { return discardResult(api.dashboard(QString())); })
             << QByteArray("/index.php?e=selvane_portal_dashboard") << QByteArray("{}") << QByteArray();
@@ -198,7 +206,8 @@ private Q_SLOTS:
     {
         ScriptedHttpServer server;
         server.enqueue(ScriptedHttpReply::json(200, successReply("{}")));
-        awaitTask(SelvaneApi(server.baseUrl() + u"/api"_s, kTestLimits).post(u"a&b=c d"_s, ordered_json::object()));
+        awaitTask(
+            SelvaneApi(server.baseUrl() + u"/api"_s, kTestLimits).post(u"a&b=c d"_s, ordered_json::object()));
         QCOMPARE(server.requests().constFirst().target, QByteArray("/api/index.php?e=a%26b%3Dc%20d"));
     }
 
@@ -213,10 +222,10 @@ private Q_SLOTS:
         const auto json = &ScriptedHttpReply::json;
         QTest::newRow("success") << json(200, R"({"success":true,"data":{"b":1,"a":[2]},"message":"x"})")
                                  << QByteArray(R"({"b":1,"a":[2]})") << QString() << -1 << QString();
-        QTest::newRow("success, data a list") << json(200, R"({"success":true,"data":[1,2]})") << QByteArray("{}")
-                                              << QString() << -1 << QString();
-        QTest::newRow("success, no data") << json(200, R"({"success":true})") << QByteArray("{}") << QString() << -1
-                                          << QString();
+        QTest::newRow("success, data a list") << json(200, R"({"success":true,"data":[1,2]})")
+                                              << QByteArray("{}") << QString() << -1 << QString();
+        QTest::newRow("success, no data")
+            << json(200, R"({"success":true})") << QByteArray("{}") << QString() << -1 << QString();
         QTest::newRow("201 counts as success") << json(201, R"({"success":true,"data":{"id":9}})")
                                                << QByteArray(R"({"id":9})") << QString() << -1 << QString();
         QTest::newRow("declared charset ignored: UTF-8 read")
@@ -224,56 +233,60 @@ private Q_SLOTS:
                                            R"({"success":true,"data":{"zone":"Thiès"}})")
             << QByteArray(R"({"zone":"Thiès"})") << QString() << -1 << QString();
 
-        QTest::newRow("success given as a string") << json(200, R"({"success":"true","data":{}})") << QByteArray()
-                                                   << kFailed << 200 << QString();
-        QTest::newRow("success given as 1") << json(200, R"({"success":1})") << QByteArray() << kFailed << 200
-                                            << QString();
+        QTest::newRow("success given as a string")
+            << json(200, R"({"success":"true","data":{}})") << QByteArray() << kFailed << 200 << QString();
+        QTest::newRow("success given as 1")
+            << json(200, R"({"success":1})") << QByteArray() << kFailed << 200 << QString();
         QTest::newRow("success outside 2xx") << json(404, R"({"success":true,"message":"Introuvable"})")
                                              << QByteArray() << u"Introuvable"_s << 404 << QString();
         QTest::newRow("401 with message and reason")
-            << json(401, R"({"success":false,"message":"Session expirée.","reason":"token_expired"})") << QByteArray()
-            << u"Session expirée."_s << 401 << u"token_expired"_s;
-        QTest::newRow("401 with an authentication challenge")
-            << [] {
-                   auto reply = ScriptedHttpReply::json(401, R"({"success":false,"message":"Session expirée."})");
-                   reply.headers.append(std::pair<QByteArray, QByteArray>("WWW-Authenticate", "Basic realm=\"api\""));
-                   return reply;
-               }()
-            << QByteArray() << u"Session expirée."_s << 401 << QString();
-        QTest::newRow("403") << json(403, R"({"success":false,"message":"Accès refusé.","reason":"forbidden"})")
+            << json(401, R"({"success":false,"message":"Session expirée.","reason":"token_expired"})")
+            << QByteArray() << u"Session expirée."_s << 401 << u"token_expired"_s;
+        QTest::newRow("401 with an authentication challenge") << [] {
+            auto reply = ScriptedHttpReply::json(401, R"({"success":false,"message":"Session expirée."})");
+            reply.headers.append(
+                std::pair<QByteArray, QByteArray>("WWW-Authenticate", "Basic realm=\"api\""));
+            return reply;
+        }() << QByteArray() << u"Session expirée."_s << 401 << QString();
+        QTest::newRow("403") << json(403,
+                                     R"({"success":false,"message":"Accès refusé.","reason":"forbidden"})")
                              << QByteArray() << u"Accès refusé."_s << 403 << u"forbidden"_s;
-        QTest::newRow("400") << json(400, R"({"success":false,"message":"Requête invalide."})") << QByteArray()
-                             << u"Requête invalide."_s << 400 << QString();
-        QTest::newRow("422 with a numeric message") << json(422, R"({"success":false,"message":42,"reason":7})")
-                                                    << QByteArray() << u"42"_s << 422 << u"7"_s;
+        QTest::newRow("400") << json(400, R"({"success":false,"message":"Requête invalide."})")
+                             << QByteArray() << u"Requête invalide."_s << 400 << QString();
+        QTest::newRow("422 with a numeric message")
+            << json(422, R"({"success":false,"message":42,"reason":7})") << QByteArray() << u"42"_s << 422
+            << u"7"_s;
         QTest::newRow("500") << json(500, R"({"success":false,"message":"Erreur interne."})") << QByteArray()
                              << u"Erreur interne."_s << 500 << QString();
         QTest::newRow("empty message kept") << json(409, R"({"success":false,"message":""})") << QByteArray()
                                             << QString(u""_s) << 409 << QString();
-        QTest::newRow("null message, null reason") << json(200, R"({"success":false,"message":null,"reason":null})")
-                                                   << QByteArray() << kFailed << 200 << QString();
-        QTest::newRow("redirect not followed")
-            << [] {
-                   auto reply = ScriptedHttpReply::json(302, R"({"success":false,"message":"Ailleurs."})");
-                   reply.headers.append(std::pair<QByteArray, QByteArray>("Location", "/elsewhere.php"));
-                   return reply;
-               }()
-            << QByteArray() << u"Ailleurs."_s << 302 << QString();
+        QTest::newRow("null message, null reason")
+            << json(200, R"({"success":false,"message":null,"reason":null})") << QByteArray() << kFailed
+            << 200 << QString();
+        QTest::newRow("redirect not followed") <<
+            [] {
+                auto reply = ScriptedHttpReply::json(302, R"({"success":false,"message":"Ailleurs."})");
+                reply.headers.append(std::pair<QByteArray, QByteArray>("Location", "/elsewhere.php"));
+                return reply;
+            }() << QByteArray() << u"Ailleurs."_s
+                                               << 302 << QString();
 
         QTest::newRow("JSON list") << json(200, "[]") << QByteArray() << kInvalid << 200 << QString();
-        QTest::newRow("JSON null on 500") << json(500, "null") << QByteArray() << kInvalid << 500 << QString();
+        QTest::newRow("JSON null on 500")
+            << json(500, "null") << QByteArray() << kInvalid << 500 << QString();
         QTest::newRow("JSON string") << json(200, R"("ok")") << QByteArray() << kInvalid << 200 << QString();
 
         QTest::newRow("HTML 502 page")
-            << ScriptedHttpReply::withType(502, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>")
+            << ScriptedHttpReply::withType(502, "text/html",
+                                           "<html><body><h1>502 Bad Gateway</h1></body></html>")
             << QByteArray() << kUnreadable << -1 << QString();
         QTest::newRow("invalid UTF-8") << json(200, "{\"success\":true,\"data\":{\"name\":\"Caf\xe9\"}}")
                                        << QByteArray() << kUnreadable << -1 << QString();
-        QTest::newRow("UTF-8 cut short") << json(200, "{\"success\":true} \xc3") << QByteArray() << kUnreadable << -1
-                                         << QString();
+        QTest::newRow("UTF-8 cut short")
+            << json(200, "{\"success\":true} \xc3") << QByteArray() << kUnreadable << -1 << QString();
         QTest::newRow("empty body") << json(200, "") << QByteArray() << kUnreadable << -1 << QString();
-        QTest::newRow("truncated JSON") << json(200, R"({"success":true,"data":{)") << QByteArray() << kUnreadable
-                                        << -1 << QString();
+        QTest::newRow("truncated JSON")
+            << json(200, R"({"success":true,"data":{)") << QByteArray() << kUnreadable << -1 << QString();
     }
     void replyJudgement()
     {
@@ -309,14 +322,11 @@ private Q_SLOTS:
         QTest::newRow("connection refused") << true << ScriptedHttpReply() << kNoConnection;
         QTest::newRow("connection reset") << false << ScriptedHttpReply::reset() << kNoConnection;
         QTest::newRow("reply head never sent") << false << ScriptedHttpReply::silence() << kTimedOut;
-        QTest::newRow("reply head too late")
-            << false
-            << [] {
-                   auto reply = ScriptedHttpReply::json(200, successReply("{}"));
-                   reply.delay = 3s;
-                   return reply;
-               }()
-            << kTimedOut;
+        QTest::newRow("reply head too late") << false << [] {
+            auto reply = ScriptedHttpReply::json(200, successReply("{}"));
+            reply.delay = 3s;
+            return reply;
+        }() << kTimedOut;
     }
     void transportFailures()
     {
@@ -327,7 +337,8 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         server.enqueue(reply);
         // A connect limit far above the reply-head limit: a time-out here is the reply-head limit's.
-        const SelvaneApi api(refused ? ScriptedHttpServer::refusingBaseUrl() : server.baseUrl(), {60s, 300ms});
+        const SelvaneApi api(refused ? ScriptedHttpServer::refusingBaseUrl() : server.baseUrl(),
+                             {60s, 300ms});
 
         const std::optional<SelvaneApiException> failure = apiFailureOf(api.dashboard(u"tok-1"_s));
         // Never sent again behind the caller's back.
@@ -364,7 +375,8 @@ private Q_SLOTS:
         reply.bodyDelay = 1s;
         server.enqueue(reply);
         const SelvaneApi api(server.baseUrl(), {60s, 300ms});
-        QCOMPARE(compact(awaitTask(api.post(u"probe"_s, ordered_json::object()))), QByteArray(R"({"total_count":4})"));
+        QCOMPARE(compact(awaitTask(api.post(u"probe"_s, ordered_json::object()))),
+                 QByteArray(R"({"total_count":4})"));
     }
 
     void failedTlsHandshakePassesItsOwnError()
@@ -404,31 +416,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("profileName");
 
         QTest::newRow("client role: one request")
-            << successReply(R"({"token":"t1","role":"client","profile":{"id":5,"name":"Awa"}})") << QByteArray()
-            << u"t1"_s << u"Awa"_s;
+            << successReply(R"({"token":"t1","role":"client","profile":{"id":5,"name":"Awa"}})")
+            << QByteArray() << u"t1"_s << u"Awa"_s;
         QTest::newRow("token kept untrimmed, number as text")
-            << successReply(R"({"token":123,"role":"client","profile":{"name":"Awa"}})") << QByteArray() << u"123"_s
-            << u"Awa"_s;
+            << successReply(R"({"token":123,"role":"client","profile":{"name":"Awa"}})") << QByteArray()
+            << u"123"_s << u"Awa"_s;
         QTest::newRow("other role: switched")
             << successReply(R"({"token":"t1","role":"courier","profile":{"name":"Awa"}})")
-            << successReply(R"({"token":"t2","profile":{"name":"Awa client"}})") << u"t2"_s << u"Awa client"_s;
+            << successReply(R"({"token":"t2","profile":{"name":"Awa client"}})") << u"t2"_s
+            << u"Awa client"_s;
         QTest::newRow("no role: switched")
             << successReply(R"({"token":"t1","profile":{"name":"Awa"}})")
-            << successReply(R"({"token":"t2","profile":{"name":"Awa client"}})") << u"t2"_s << u"Awa client"_s;
-        QTest::newRow("role null: switched") << successReply(R"({"token":"t1","role":null})")
-                                             << successReply(R"({"token":"t2"})") << u"t2"_s << QString(u""_s);
-        QTest::newRow("role with a space: switched")
-            << successReply(R"({"token":"t1","role":"client "})") << successReply(R"({"token":"t2"})") << u"t2"_s
+            << successReply(R"({"token":"t2","profile":{"name":"Awa client"}})") << u"t2"_s
+            << u"Awa client"_s;
+        QTest::newRow("role null: switched")
+            << successReply(R"({"token":"t1","role":null})") << successReply(R"({"token":"t2"})") << u"t2"_s
             << QString(u""_s);
+        QTest::newRow("role with a space: switched")
+            << successReply(R"({"token":"t1","role":"client "})") << successReply(R"({"token":"t2"})")
+            << u"t2"_s << QString(u""_s);
         QTest::newRow("switch without token keeps the first")
             << successReply(R"({"token":"t1","role":"owner"})")
             << successReply(R"({"profile":{"name":"Awa client"}})") << u"t1"_s << u"Awa client"_s;
         QTest::newRow("switch with null token keeps the first")
-            << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":null})") << u"t1"_s
-            << QString(u""_s);
+            << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":null})")
+            << u"t1"_s << QString(u""_s);
         QTest::newRow("switch with empty token empties it")
-            << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":""})") << QString(u""_s)
-            << QString(u""_s);
+            << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":""})")
+            << QString(u""_s) << QString(u""_s);
     }
     void login()
     {
@@ -451,7 +466,8 @@ private Q_SLOTS:
             return;
         const RecordedHttpRequest &second = server.requests().at(1);
         QCOMPARE(second.target, QByteArray("/index.php?e=auth_switch_role"));
-        QCOMPARE(second.body, R"({"role":"client","device_id":")" + SelvaneApi::deviceId().toUtf8() + R"("})");
+        QCOMPARE(second.body,
+                 R"({"role":"client","device_id":")" + SelvaneApi::deviceId().toUtf8() + R"("})");
         QCOMPARE(clientHeaderLines(second), expectedHeaderLines("t1"));
     }
 
@@ -464,11 +480,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("statusCode"); // -1: none
 
         const auto unused = ScriptedHttpReply();
-        QTest::newRow("token missing") << successReply(R"({"role":"client"})") << unused << 1 << kNoSession << -1;
-        QTest::newRow("token null") << successReply(R"({"token":null,"role":"owner"})") << unused << 1 << kNoSession
-                                    << -1;
-        QTest::newRow("token empty") << successReply(R"({"token":"","role":"owner"})") << unused << 1 << kNoSession
-                                     << -1;
+        QTest::newRow("token missing")
+            << successReply(R"({"role":"client"})") << unused << 1 << kNoSession << -1;
+        QTest::newRow("token null") << successReply(R"({"token":null,"role":"owner"})") << unused << 1
+                                    << kNoSession << -1;
+        QTest::newRow("token empty") << successReply(R"({"token":"","role":"owner"})") << unused << 1
+                                     << kNoSession << -1;
         QTest::newRow("switch refused")
             << successReply(R"({"token":"t1","role":"owner"})")
             << ScriptedHttpReply::json(403, R"({"success":false,"message":"Rôle indisponible."})") << 2
@@ -487,7 +504,8 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         server.enqueue(ScriptedHttpReply::json(200, firstReply));
         server.enqueue(switchReply);
-        const auto failure = apiFailureOf(SelvaneApi(server.baseUrl(), kTestLimits).login(u"770000000"_s, u"pw"_s));
+        const auto failure =
+            apiFailureOf(SelvaneApi(server.baseUrl(), kTestLimits).login(u"770000000"_s, u"pw"_s));
         QVERIFY(failure);
         QCOMPARE(failure->message(), message);
         QCOMPARE(statusOf(*failure), statusCode);
@@ -500,11 +518,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("page");
         QTest::addColumn<qint64>("totalPages");
 
-        QTest::newRow("both missing: the request's") << QByteArray(R"({"orders":[],"total_count":60})") << qint64(3)
-                                                     << qint64(3);
-        QTest::newRow("reply's page size kept") << QByteArray(R"({"total_count":60,"page_size":10})") << qint64(3)
-                                                << qint64(6);
-        QTest::newRow("reply's page kept") << QByteArray(R"({"total_count":60,"page":2})") << qint64(2) << qint64(3);
+        QTest::newRow("both missing: the request's")
+            << QByteArray(R"({"orders":[],"total_count":60})") << qint64(3) << qint64(3);
+        QTest::newRow("reply's page size kept")
+            << QByteArray(R"({"total_count":60,"page_size":10})") << qint64(3) << qint64(6);
+        QTest::newRow("reply's page kept")
+            << QByteArray(R"({"total_count":60,"page":2})") << qint64(2) << qint64(3);
         QTest::newRow("null members left to the record")
             << QByteArray(R"({"total_count":60,"page":null,"page_size":null})") << qint64(1) << qint64(3);
     }
@@ -516,8 +535,8 @@ private Q_SLOTS:
 
         ScriptedHttpServer server;
         server.enqueue(ScriptedHttpReply::json(200, successReply(data)));
-        const SelvaneOrderPage result =
-            awaitTask(SelvaneApi(server.baseUrl(), kTestLimits).orders(u"tok-1"_s, 3, 25, u"all"_s, QString()));
+        const SelvaneOrderPage result = awaitTask(
+            SelvaneApi(server.baseUrl(), kTestLimits).orders(u"tok-1"_s, 3, 25, u"all"_s, QString()));
         QCOMPARE(result.page, page);
         QCOMPARE(result.totalCount, qint64(60));
         QCOMPARE(result.totalPages, totalPages);
@@ -529,9 +548,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
 
         QTest::newRow("objects and strings mixed")
-            << QByteArray(R"({"establishments":[{"name":"Chez Fatou"},"Le Baobab",{"name":"Teranga"},null,[1]]})")
+            << QByteArray(
+                   R"({"establishments":[{"name":"Chez Fatou"},"Le Baobab",{"name":"Teranga"},null,[1]]})")
             << QStringList{u"Chez Fatou"_s, u"Teranga"_s};
-        QTest::newRow("not a list") << QByteArray(R"({"establishments":{"name":"Chez Fatou"}})") << QStringList();
+        QTest::newRow("not a list") << QByteArray(R"({"establishments":{"name":"Chez Fatou"}})")
+                                    << QStringList();
         QTest::newRow("missing") << QByteArray("{}") << QStringList();
     }
     void establishmentsKeepOnlyObjects()
@@ -553,8 +574,11 @@ private Q_SLOTS:
     {
         ScriptedHttpServer server;
         server.enqueue(ScriptedHttpReply::json(
-            200, successReply(R"({"profile":{"name":"Awa"},"recent_orders":[{"id":3}],"metrics":{"total_orders":9}})")));
-        server.enqueue(ScriptedHttpReply::json(200, successReply(R"({"available_balance":1500.5,"cashouts":[{}]})")));
+            200,
+            successReply(
+                R"({"profile":{"name":"Awa"},"recent_orders":[{"id":3}],"metrics":{"total_orders":9}})")));
+        server.enqueue(
+            ScriptedHttpReply::json(200, successReply(R"({"available_balance":1500.5,"cashouts":[{}]})")));
         server.enqueue(ScriptedHttpReply::json(200, successReply(R"({"user":{"id":4,"zone":"Thiès"}})")));
         server.enqueue(ScriptedHttpReply::json(200, successReply(R"({"profile":{"id":4}})")));
         const SelvaneApi api(server.baseUrl(), kTestLimits);
@@ -568,7 +592,8 @@ private Q_SLOTS:
         QCOMPARE(finances.availableBalance, 1500.5);
         QCOMPARE(finances.cashouts.size(), 1);
 
-        const SelvaneProfile updated = awaitTask(api.updateProfile(u"tok-1"_s, u"A"_s, u"a@b.sn"_s, u"Thiès"_s));
+        const SelvaneProfile updated =
+            awaitTask(api.updateProfile(u"tok-1"_s, u"A"_s, u"a@b.sn"_s, u"Thiès"_s));
         QCOMPARE(updated.id, qint64(4));
         QCOMPARE(updated.zone, u"Thiès"_s);
 

@@ -14,13 +14,12 @@ const QString kNothing = u"<nothing stored>"_s;
 
 SelvaneSession sampleSession()
 {
-    return {u" tok\"en "_s,
-            SelvaneProfile{.id = 7,
-                           .name = u"Awa Ndèye"_s,
-                           .phone = u"+221770000000"_s,
-                           .email = u"awa@example.sn"_s,
-                           .zone = u"Thiès"_s,
-                           .avatarUrl = QString()}};
+    return {u" tok\"en "_s, SelvaneProfile{.id = 7,
+                                           .name = u"Awa Ndèye"_s,
+                                           .phone = u"+221770000000"_s,
+                                           .email = u"awa@example.sn"_s,
+                                           .zone = u"Thiès"_s,
+                                           .avatarUrl = QString()}};
 }
 
 } // namespace
@@ -42,8 +41,9 @@ private Q_SLOTS:
         awaitTask(m_store->save(sampleSession()));
 
         QCOMPARE(storedText(),
-                 QString::fromUtf8("{\"token\":\" tok\\\"en \",\"profile\":{\"id\":7,\"name\":\"Awa Ndèye\","
-                                   R"("phone":"+221770000000","email":"awa@example.sn","zone":"Thiès","avatar_url":""}})"));
+                 QString::fromUtf8(
+                     "{\"token\":\" tok\\\"en \",\"profile\":{\"id\":7,\"name\":\"Awa Ndèye\","
+                     R"("phone":"+221770000000","email":"awa@example.sn","zone":"Thiès","avatar_url":""}})"));
         const std::optional<SelvaneSession> readBack = awaitTask(m_store->read());
         QVERIFY(readBack);
         QCOMPARE(*readBack, sampleSession());
@@ -65,10 +65,10 @@ private Q_SLOTS:
         QTest::newRow("null token") << uR"({"token":null,"profile":{}})"_s << none << none << true;
         QTest::newRow("profile a list") << uR"({"token":"t","profile":[]})"_s << none << none << true;
         QTest::newRow("no profile") << uR"({"token":"t"})"_s << none << none << true;
-        QTest::newRow("numeric token as text") << uR"({"token":123,"profile":{"zone":"Dakar"}})"_s << u"123"_s
-                                               << u"Dakar"_s << true;
-        QTest::newRow("token untrimmed, zone missing") << uR"({"token":" t ","profile":{"name":"Awa"}})"_s << u" t "_s
-                                                       << u""_s << true;
+        QTest::newRow("numeric token as text")
+            << uR"({"token":123,"profile":{"zone":"Dakar"}})"_s << u"123"_s << u"Dakar"_s << true;
+        QTest::newRow("token untrimmed, zone missing")
+            << uR"({"token":" t ","profile":{"name":"Awa"}})"_s << u" t "_s << u""_s << true;
     }
     void readRules()
     {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +30,7 @@ namespace {
 const QString kShowWindow = u"showWindow"_s;
 const QString kValidate = u"client_validate_food_order"_s;
 
-template<typename Widget>
-Widget *findByText(const QWidget *root, const QString &text)
+template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
 {
     for (Widget *widget : root->findChildren<Widget *>()) {
         if (widget->text() == text && widget->isVisible())
@@ -97,16 +97,16 @@ private:
         m_app = std::make_unique<SelvaneApp>(std::move(services));
         m_app->resize(1280, 720);
         m_app->show();
-        if (!QTest::qWaitForWindowExposed(m_app.get())
-            || !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
+        if (!QTest::qWaitForWindowExposed(m_app.get()) ||
+            !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
             return false;
 
         QWidget *page = m_app->currentScreen();
         QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
         QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
         QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000)
-            && QTest::qWaitFor([this] { return realtimeConnections() > 0; }, 20000);
+        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000) &&
+               QTest::qWaitFor([this] { return realtimeConnections() > 0; }, 20000);
     }
 
     int realtimeConnections()
@@ -122,12 +122,14 @@ private:
 
     bool alertShows(qint64 orderId)
     {
-        return QTest::qWaitFor([&] {
-            OrderDetailsDialog *shown = dialog();
-            // On screen means with room for its content, not merely visible.
-            return shown && shown->isVisible() && !shown->visibleRegion().isEmpty() && shown->order().id == orderId
-                && shown->isAlert();
-        }, 20000);
+        return QTest::qWaitFor(
+            [&] {
+                OrderDetailsDialog *shown = dialog();
+                // On screen means with room for its content, not merely visible.
+                return shown && shown->isVisible() && !shown->visibleRegion().isEmpty() &&
+                       shown->order().id == orderId && shown->isAlert();
+            },
+            20000);
     }
 
     bool dialogClosed()
@@ -144,18 +146,18 @@ private:
 
     bool settled()
     {
-        return QTest::qWaitFor([this] {
-            SelvaneShell *current = shell();
-            return current && !current->dashboardResult().isLoading() && !current->ordersResult().isLoading()
-                && !current->financesResult().isLoading() && !current->establishmentsResult().isLoading();
-        }, 20000);
+        return QTest::qWaitFor(
+            [this] {
+                SelvaneShell *current = shell();
+                return current && !current->dashboardResult().isLoading() &&
+                       !current->ordersResult().isLoading() && !current->financesResult().isLoading() &&
+                       !current->establishmentsResult().isLoading();
+            },
+            20000);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::apply(*qApp);
-    }
+    void initTestCase() { AppTheme::apply(*qApp); }
 
     void init()
     {
@@ -208,7 +210,8 @@ private Q_SLOTS:
         const nlohmann::json validations = m_sandbox->requests(kValidate);
         QCOMPARE(validations.size(), 1u);
         QCOMPARE(QString::fromStdString(validations[0]["body"]),
-                 u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":45}"_s.arg(establishment).arg(deliveryId));
+                 u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":45}"_s.arg(establishment)
+                     .arg(deliveryId));
         QStringList after = operationsOf(m_sandbox->requests());
         after.sort();
         QCOMPARE(after, QStringList({kValidate, u"selvane_portal_dashboard"_s, u"selvane_portal_orders"_s}));
@@ -254,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(!dialog()->isAlert());
 
         const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
-        QTRY_VERIFY_WITH_TIMEOUT(shell()->queuedAlertOrder() && shell()->queuedAlertOrder()->id == deliveryId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell()->queuedAlertOrder() && shell()->queuedAlertOrder()->id == deliveryId,
+                                 20000);
         QCOMPARE(m_player->playCount(), 0);
         QVERIFY(m_window->methods().isEmpty());
 
@@ -315,6 +319,28 @@ private Q_SLOTS:
         QCOMPARE(m_player->playCount(), 1);
     }
 
+    // On demand (SELVANE_MEASURE_MEMORY=1): resident memory once signed in, with every page of the shell
+    // drawn once.
+    void measureSignedInMemory()
+    {
+        if (!qEnvironmentVariableIsSet("SELVANE_MEASURE_MEMORY"))
+            QSKIP("set SELVANE_MEASURE_MEMORY to measure");
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QTRY_VERIFY(dialog() == nullptr || !dialog()->isVisible());
+        for (int page = SelvaneShell::establishmentsPage; page >= SelvaneShell::dashboardPage; --page) {
+            shell()->selectPage(page);
+            m_app->grab();
+        }
+        QTest::qWait(500);
+        QFile status(u"/proc/self/status"_s);
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS") || line.startsWith("VmHWM"))
+                qInfo("signed-in shell %s", line.simplified().constData());
+        }
+    }
+
     // On demand (SELVANE_LATENCY_RUNS=20): from the sandbox's notification to the dialog on screen with
     // the ringtone started.
     void measureAnnouncementLatency()
@@ -347,9 +373,12 @@ private Q_SLOTS:
             QVERIFY(settled());
         }
         std::sort(latencies.begin(), latencies.end());
-        const double median = latencies.size() % 2 ? latencies[latencies.size() / 2]
-                                                   : (latencies[latencies.size() / 2 - 1] + latencies[latencies.size() / 2]) / 2;
-        qInfo("announcement latency over %d runs: median %.1f ms, worst %.1f ms", runs, median, latencies.last());
+        const double median =
+            latencies.size() % 2
+                ? latencies[latencies.size() / 2]
+                : (latencies[latencies.size() / 2 - 1] + latencies[latencies.size() / 2]) / 2;
+        qInfo("announcement latency over %d runs: median %.1f ms, worst %.1f ms", runs, median,
+              latencies.last());
     }
 };
 

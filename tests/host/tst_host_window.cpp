@@ -63,8 +63,9 @@ private Q_SLOTS:
     void shownOnlyAfterTheFirstFrame()
     {
         FirstFrameProbe *probe = nullptr;
-        HostWindow window(
-            {}, [&probe](const QStringList &, QWidget *parent) { return probe = new FirstFrameProbe(parent); });
+        HostWindow window({}, [&probe](const QStringList &, QWidget *parent) {
+            return probe = new FirstFrameProbe(parent);
+        });
         QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
         QVERIFY(window.start());
         QVERIFY(!window.isVisible());
@@ -104,8 +105,9 @@ private Q_SLOTS:
 
         using Factory = HostWindow::RootFactory;
         QTest::newRow("application starts") << Factory(plainRoot) << true << 0 << QString();
-        QTest::newRow("no root") << Factory([](const QStringList &, QWidget *) -> QWidget * { return nullptr; })
-                                 << false << 1 << u"The application gave no root widget"_s;
+        QTest::newRow("no root") << Factory([](const QStringList &, QWidget *) -> QWidget * {
+            return nullptr;
+        }) << false << 1 << u"The application gave no root widget"_s;
         QTest::newRow("root throws") << Factory([](const QStringList &, QWidget *) -> QWidget * {
             throw std::runtime_error("no services");
         }) << false << 1 << u"The application could not start: no services"_s;

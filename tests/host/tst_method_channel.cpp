@@ -18,7 +18,9 @@ const QString kChannel = u"test.selvane/channel"_s;
 
 Handler replyWith(const SelvaneMethodReply &reply)
 {
-    return [reply](const SelvaneMethodCall &, const SelvaneMethodResponder &responder) { responder.reply(reply); };
+    return [reply](const SelvaneMethodCall &, const SelvaneMethodResponder &responder) {
+        responder.reply(reply);
+    };
 }
 
 } // namespace
@@ -35,31 +37,36 @@ private Q_SLOTS:
         QTest::addColumn<ChannelCallOutcome>("expected");
 
         const QVariantMap map{{u"supported"_s, true}, {u"nested"_s, QVariantList{1, u"x"_s, QVariant()}}};
-        QTest::newRow("success with a map")
-            << QVariant() << replyWith(SelvaneMethodReply::success(map)) << ChannelCallOutcome::completed(map);
+        QTest::newRow("success with a map") << QVariant() << replyWith(SelvaneMethodReply::success(map))
+                                            << ChannelCallOutcome::completed(map);
         QTest::newRow("success with null")
             << QVariant() << replyWith(SelvaneMethodReply::success()) << ChannelCallOutcome::completed();
         QTest::newRow("argument reaches the handler")
-            << QVariant(true) << Handler([](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
+            << QVariant(true)
+            << Handler([](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
                    responder.reply(SelvaneMethodReply::success(QVariantList{call.method, call.argument}));
                })
             << ChannelCallOutcome::completed(QVariantList{u"method"_s, true});
-        QTest::newRow("error reply") << QVariant() << replyWith(SelvaneMethodReply::error(u"CODE"_s, u"Message é’"_s))
+        QTest::newRow("error reply") << QVariant()
+                                     << replyWith(SelvaneMethodReply::error(u"CODE"_s, u"Message é’"_s))
                                      << ChannelCallOutcome::errorReply(u"CODE"_s, u"Message é’"_s);
         QTest::newRow("not implemented") << QVariant() << replyWith(SelvaneMethodReply::notImplemented())
                                          << ChannelCallOutcome::noHandler();
         QTest::newRow("reply value that cannot cross")
-            << QVariant() << replyWith(SelvaneMethodReply::success(QPoint(1, 2))) << ChannelCallOutcome::failure();
+            << QVariant() << replyWith(SelvaneMethodReply::success(QPoint(1, 2)))
+            << ChannelCallOutcome::failure();
         QTest::newRow("error details that cannot cross")
-            << QVariant() << replyWith(SelvaneMethodReply::error(u"CODE"_s, u"M"_s, QVariantMap{{u"p"_s, QPoint()}}))
+            << QVariant()
+            << replyWith(SelvaneMethodReply::error(u"CODE"_s, u"M"_s, QVariantMap{{u"p"_s, QPoint()}}))
             << ChannelCallOutcome::failure();
         QTest::newRow("argument that cannot cross")
-            << QVariant(QPoint(1, 2)) << replyWith(SelvaneMethodReply::success()) << ChannelCallOutcome::failure();
-        QTest::newRow("handler throws") << QVariant()
-                                        << Handler([](const SelvaneMethodCall &, const SelvaneMethodResponder &) {
-                                               throw std::runtime_error("broken");
-                                           })
-                                        << ChannelCallOutcome::failure();
+            << QVariant(QPoint(1, 2)) << replyWith(SelvaneMethodReply::success())
+            << ChannelCallOutcome::failure();
+        QTest::newRow("handler throws")
+            << QVariant() << Handler([](const SelvaneMethodCall &, const SelvaneMethodResponder &) {
+                   throw std::runtime_error("broken");
+               })
+            << ChannelCallOutcome::failure();
         QTest::newRow("handler never replies")
             << QVariant() << Handler([](const SelvaneMethodCall &, const SelvaneMethodResponder &) {})
             << ChannelCallOutcome::failure();
@@ -111,9 +118,10 @@ private Q_SLOTS:
         SelvaneMethodChannel host(kChannel, messenger);
         const SelvaneMethodChannel caller(kChannel, messenger);
         QList<std::pair<SelvaneMethodCall, SelvaneMethodResponder>> waiting;
-        host.setMethodCallHandler([&waiting](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
-            waiting.append({call, responder});
-        });
+        host.setMethodCallHandler(
+            [&waiting](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
+                waiting.append({call, responder});
+            });
 
         const auto first = watchCall(caller.invokeMethod(u"method"_s, u"first"_s));
         const auto second = watchCall(caller.invokeMethod(u"method"_s, u"second"_s));
@@ -121,7 +129,8 @@ private Q_SLOTS:
         // Answered later, from the event loop, and in the opposite order.
         QTimer::singleShot(10, &messenger, [&waiting] {
             for (auto call = waiting.crbegin(); call != waiting.crend(); ++call)
-                call->second.reply(SelvaneMethodReply::success(QString(call->first.argument.toString() + u" reply"_s)));
+                call->second.reply(
+                    SelvaneMethodReply::success(QString(call->first.argument.toString() + u" reply"_s)));
         });
         QTRY_COMPARE(*first, ChannelCallOutcome::completed(u"first reply"_s));
         QTRY_COMPARE(*second, ChannelCallOutcome::completed(u"second reply"_s));

@@ -81,34 +81,39 @@ private Q_SLOTS:
         const auto unsupported = ChannelCallOutcome::completed(startupStateValue(unsupportedStartupState));
         const auto updateFailed = SelvaneMethodReply::error(WindowChannel::kStartupUpdateFailedCode,
                                                             WindowChannel::kStartupUpdateFailedMessage);
-        const auto updateFailedOutcome = ChannelCallOutcome::errorReply(WindowChannel::kStartupUpdateFailedCode,
-                                                                        WindowChannel::kStartupUpdateFailedMessage);
+        const auto updateFailedOutcome = ChannelCallOutcome::errorReply(
+            WindowChannel::kStartupUpdateFailedCode, WindowChannel::kStartupUpdateFailedMessage);
         // A value with no encoding: the messaging fails, which is neither "no handler" nor an error reply.
         const auto brokenReply = SelvaneMethodReply::success(QPoint(1, 2));
 
         QTest::newRow("show, no handler") << Operation::Show << kNoHandler << ChannelCallOutcome::completed();
-        QTest::newRow("show, not implemented") << Operation::Show << kNotImplemented << ChannelCallOutcome::completed();
+        QTest::newRow("show, not implemented")
+            << Operation::Show << kNotImplemented << ChannelCallOutcome::completed();
         QTest::newRow("show, error reply")
             << Operation::Show << replying(updateFailed) << ChannelCallOutcome::completed();
-        QTest::newRow("show, success") << Operation::Show << replying(SelvaneMethodReply::success())
-                                       << ChannelCallOutcome::completed();
+        QTest::newRow("show, success")
+            << Operation::Show << replying(SelvaneMethodReply::success()) << ChannelCallOutcome::completed();
         QTest::newRow("show, messaging failure")
             << Operation::Show << replying(brokenReply) << ChannelCallOutcome::failure();
 
         QTest::newRow("get, no handler") << Operation::GetState << kNoHandler << unsupported;
         QTest::newRow("get, not implemented") << Operation::GetState << kNotImplemented << unsupported;
-        QTest::newRow("get, error reply") << Operation::GetState << replying(updateFailed) << updateFailedOutcome;
+        QTest::newRow("get, error reply")
+            << Operation::GetState << replying(updateFailed) << updateFailedOutcome;
         QTest::newRow("get, success null")
             << Operation::GetState << replying(SelvaneMethodReply::success()) << unsupported;
         QTest::newRow("get, success not a map")
-            << Operation::GetState << replying(SelvaneMethodReply::success(u"on"_s)) << ChannelCallOutcome::failure();
+            << Operation::GetState << replying(SelvaneMethodReply::success(u"on"_s))
+            << ChannelCallOutcome::failure();
         QTest::newRow("get, messaging failure")
             << Operation::GetState << replying(brokenReply) << ChannelCallOutcome::failure();
 
-        QTest::newRow("set, no handler") << Operation::EnableStartup << kNoHandler << ChannelCallOutcome::noHandler();
+        QTest::newRow("set, no handler")
+            << Operation::EnableStartup << kNoHandler << ChannelCallOutcome::noHandler();
         QTest::newRow("set, not implemented")
             << Operation::EnableStartup << kNotImplemented << ChannelCallOutcome::noHandler();
-        QTest::newRow("set, error reply") << Operation::EnableStartup << replying(updateFailed) << updateFailedOutcome;
+        QTest::newRow("set, error reply")
+            << Operation::EnableStartup << replying(updateFailed) << updateFailedOutcome;
         QTest::newRow("set, invalid argument reply")
             << Operation::DisableStartup
             << replying(SelvaneMethodReply::error(WindowChannel::kInvalidArgumentCode,
@@ -146,19 +151,24 @@ private Q_SLOTS:
             const auto row = [&prefix](const char *name) -> QTestData & {
                 return QTest::newRow(QByteArray(prefix + name).constData());
             };
-            row("supported and enabled") << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, true}}
-                                         << state(true, true);
+            row("supported and enabled")
+                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, true}}
+                << state(true, true);
             row("supported, not enabled")
-                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, false}} << state(true, false);
+                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, false}}
+                << state(true, false);
             row("enabled missing") << operation << QVariantMap{{u"supported"_s, true}} << state(true, false);
-            row("enabled as a string") << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, u"true"_s}}
-                                       << state(true, false);
-            row("supported as a number") << operation << QVariantMap{{u"supported"_s, 1}, {u"enabled"_s, true}}
-                                         << state(false, true);
-            row("null values") << operation << QVariantMap{{u"supported"_s, QVariant()}, {u"enabled"_s, QVariant()}}
+            row("enabled as a string")
+                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, u"true"_s}}
+                << state(true, false);
+            row("supported as a number")
+                << operation << QVariantMap{{u"supported"_s, 1}, {u"enabled"_s, true}} << state(false, true);
+            row("null values") << operation
+                               << QVariantMap{{u"supported"_s, QVariant()}, {u"enabled"_s, QVariant()}}
                                << state(false, false);
-            row("keys in another case") << operation << QVariantMap{{u"Supported"_s, true}, {u"ENABLED"_s, true}}
-                                        << state(false, false);
+            row("keys in another case")
+                << operation << QVariantMap{{u"Supported"_s, true}, {u"ENABLED"_s, true}}
+                << state(false, false);
             row("empty map") << operation << QVariantMap() << state(false, false);
         }
     }

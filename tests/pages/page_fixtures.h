@@ -19,8 +19,9 @@ inline QDateTime at(int day, int hour, int minute)
 }
 
 inline SelvaneOrder order(qint64 id, const QString &customer, const QString &phone, const QString &place,
-                          const QString &foodOrderStatus, const QString &status, double amount, QDateTime created,
-                          const QString &method = u"wave"_s, const QString &payment = u"paid"_s)
+                          const QString &foodOrderStatus, const QString &status, double amount,
+                          QDateTime created, const QString &method = u"wave"_s,
+                          const QString &payment = u"paid"_s)
 {
     SelvaneOrder result;
     result.id = id;
@@ -40,26 +41,24 @@ inline SelvaneOrder order(qint64 id, const QString &customer, const QString &pho
 
 inline SelvaneOrder pendingOrder()
 {
-    return order(10482, u"Aminata Diallo"_s, u"+225 07 48 21 93 10"_s,
-                 u"Chez Tantie Awa · Plateau"_s, u"pending_validation"_s,
-                 u"pending"_s, 12500, at(7, 12, 41), u" Wave "_s, u"PAID"_s);
+    return order(10482, u"Aminata Diallo"_s, u"+225 07 48 21 93 10"_s, u"Chez Tantie Awa · Plateau"_s,
+                 u"pending_validation"_s, u"pending"_s, 12500, at(7, 12, 41), u" Wave "_s, u"PAID"_s);
 }
 
 inline QList<SelvaneOrder> recentOrders()
 {
     return {
         pendingOrder(),
-        order(10481, u"Koffi Mensah"_s, u"+225 05 66 30 18 42"_s, u"Maquis Le Baobab"_s,
-              u"preparing"_s, u"assigned"_s, 8700, at(7, 12, 18), u"orange_money"_s),
-        order(10479, u"Fatou Ndiaye"_s, u"+221 77 412 88 05"_s, u"Dibiterie Keur Serigne"_s,
-              u"ready"_s, u"delivered"_s, 15200, at(7, 11, 52)),
-        order(10476, QString(), u"+225 01 02 77 45 19"_s, u"Chez Tantie Awa · Plateau"_s,
-              u"ready"_s, u"delivered"_s, 6300, at(7, 11, 5), u"cash"_s,
-              u"cash_pending"_s),
-        order(10471, u"Ibrahim Traoré"_s, u"+225 07 11 90 62 33"_s, u"Le Jardin d’Assinie"_s,
-              u"cancelled"_s, u"cancelled"_s, 22400, at(7, 10, 37)),
-        order(10468, u"Mariam Coulibaly"_s, u"+223 76 45 10 98"_s, u"Maquis Le Baobab"_s,
-              u"ready"_s, u"delivered"_s, 9850, at(7, 9, 58)),
+        order(10481, u"Koffi Mensah"_s, u"+225 05 66 30 18 42"_s, u"Maquis Le Baobab"_s, u"preparing"_s,
+              u"assigned"_s, 8700, at(7, 12, 18), u"orange_money"_s),
+        order(10479, u"Fatou Ndiaye"_s, u"+221 77 412 88 05"_s, u"Dibiterie Keur Serigne"_s, u"ready"_s,
+              u"delivered"_s, 15200, at(7, 11, 52)),
+        order(10476, QString(), u"+225 01 02 77 45 19"_s, u"Chez Tantie Awa · Plateau"_s, u"ready"_s,
+              u"delivered"_s, 6300, at(7, 11, 5), u"cash"_s, u"cash_pending"_s),
+        order(10471, u"Ibrahim Traoré"_s, u"+225 07 11 90 62 33"_s, u"Le Jardin d’Assinie"_s, u"cancelled"_s,
+              u"cancelled"_s, 22400, at(7, 10, 37)),
+        order(10468, u"Mariam Coulibaly"_s, u"+223 76 45 10 98"_s, u"Maquis Le Baobab"_s, u"ready"_s,
+              u"delivered"_s, 9850, at(7, 9, 58)),
     };
 }
 
@@ -67,12 +66,10 @@ inline SelvaneOrderPage orderPage(qint64 page = 3, qint64 totalPages = 12, qint6
 {
     SelvaneOrderPage result;
     result.orders = recentOrders();
-    result.orders.append(order(10466, u"Yao Kouassi"_s, u"+225 05 44 81 27 60"_s,
-                               u"Dibiterie Keur Serigne"_s, u"preparing"_s, u"accepted"_s,
-                               18300, at(7, 9, 31)));
-    result.orders.append(order(10463, u"Awa Sangaré"_s, u"+225 07 58 36 14 02"_s,
-                               u"Le Jardin d’Assinie"_s, u"ready"_s, u"delivered"_s, 31750,
-                               at(7, 8, 47), u"orange-money"_s));
+    result.orders.append(order(10466, u"Yao Kouassi"_s, u"+225 05 44 81 27 60"_s, u"Dibiterie Keur Serigne"_s,
+                               u"preparing"_s, u"accepted"_s, 18300, at(7, 9, 31)));
+    result.orders.append(order(10463, u"Awa Sangaré"_s, u"+225 07 58 36 14 02"_s, u"Le Jardin d’Assinie"_s,
+                               u"ready"_s, u"delivered"_s, 31750, at(7, 8, 47), u"orange-money"_s));
     result.totalCount = totalCount;
     result.page = page;
     result.totalPages = totalPages;
@@ -91,7 +88,8 @@ inline SelvaneDashboard dashboard()
     result.finances.availableBalance = 1284500;
     result.finances.pendingBalance = 236750;
     result.finances.canViewFinances = true;
-    for (const QString &name : {u"Chez Tantie Awa · Plateau"_s, u"Maquis Le Baobab"_s, u"Dibiterie Keur Serigne"_s}) {
+    for (const QString &name :
+         {u"Chez Tantie Awa · Plateau"_s, u"Maquis Le Baobab"_s, u"Dibiterie Keur Serigne"_s}) {
         SelvaneEstablishment establishment;
         establishment.name = name;
         establishment.isActive = true;

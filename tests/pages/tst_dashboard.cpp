@@ -140,10 +140,11 @@ private Q_SLOTS:
         auto page = showDashboard(dashboard, 1200);
         QVERIFY(page);
         const QStringList texts = elidedTexts(page.get());
-        for (const QString &expected : {u"COMMANDES"_s, u"12 500"_s, u"1 établissement(s)"_s, u"EN COURS"_s, u"7"_s,
-                                        u"à traiter maintenant"_s, u"LIVRÉES"_s, u"11 938"_s, u"412 annulée(s)"_s,
-                                        u"REVENU NET"_s, u"48 275 300 F CFA"_s, u"commandes livrées"_s,
-                                        u"DISPONIBLE"_s, u"1 284 500 F CFA"_s, u"À VENIR"_s, u"236 750 F CFA"_s})
+        for (const QString &expected :
+             {u"COMMANDES"_s, u"12 500"_s, u"1 établissement(s)"_s, u"EN COURS"_s, u"7"_s,
+              u"à traiter maintenant"_s, u"LIVRÉES"_s, u"11 938"_s, u"412 annulée(s)"_s, u"REVENU NET"_s,
+              u"48 275 300 F CFA"_s, u"commandes livrées"_s, u"DISPONIBLE"_s, u"1 284 500 F CFA"_s,
+              u"À VENIR"_s, u"236 750 F CFA"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected));
 
         QStringList pills;
@@ -184,7 +185,8 @@ private Q_SLOTS:
     void recentOrdersOpen()
     {
         QList<qint64> opened;
-        DashboardPage page(fixtures::dashboard(), {}, [&opened](const SelvaneOrder &order) { opened << order.id; });
+        DashboardPage page(fixtures::dashboard(), {},
+                           [&opened](const SelvaneOrder &order) { opened << order.id; });
         page.resize(1300, 3000);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

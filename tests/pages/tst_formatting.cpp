@@ -77,11 +77,14 @@ private Q_SLOTS:
         QTest::newRow("end of year") << local(2024, 12, 31, 23, 59) << u"31 déc. 2024, 23:59"_s;
         QTest::newRow("midnight") << local(2025, 5, 1, 0, 0) << u"1 mai 2025, 00:00"_s;
         QTest::newRow("seconds never shown") << local(2025, 8, 15, 12, 30, 59) << u"15 août 2025, 12:30"_s;
-        QTest::newRow("UTC shifted into the next month") << utc(2025, 1, 31, 23, 30) << u"1 févr. 2025, 00:30"_s;
+        QTest::newRow("UTC shifted into the next month")
+            << utc(2025, 1, 31, 23, 30) << u"1 févr. 2025, 00:30"_s;
         QTest::newRow("UTC in summer time") << utc(2025, 7, 14, 8, 0) << u"14 juil. 2025, 10:00"_s;
-        QTest::newRow("fixed offset") << QDateTime(QDate(2025, 6, 2), QTime(10, 0), Qt::OffsetFromUTC, -4 * 3600)
-                                      << u"2 juin 2025, 16:00"_s;
-        QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime) << u"1 janv. 1970, 01:00"_s;
+        QTest::newRow("fixed offset")
+            << QDateTime(QDate(2025, 6, 2), QTime(10, 0), Qt::OffsetFromUTC, -4 * 3600)
+            << u"2 juin 2025, 16:00"_s;
+        QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime)
+                               << u"1 janv. 1970, 01:00"_s;
         QTest::newRow("invalid") << QDateTime() << QString();
     }
     void dates()
@@ -118,11 +121,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("wave paid") << u" Wave "_s << u"PAID"_s << u"Wave · payé"_s;
         QTest::newRow("orange money, no status") << u"orange-money"_s << QString() << u"Orange Money"_s;
-        QTest::newRow("no method, cash pending") << QString() << u"cash_pending"_s << u"Non renseigné · en attente"_s;
+        QTest::newRow("no method, cash pending")
+            << QString() << u"cash_pending"_s << u"Non renseigné · en attente"_s;
         QTest::newRow("unrecognised both") << u"Carte"_s << u"Authorized"_s << u"carte · authorized"_s;
         QTest::newRow("cash confirmed") << u"cash"_s << u"confirmed"_s << u"Espèces · payé"_s;
-        QTest::newRow("cash on delivery pending") << u"CASH_ON_DELIVERY"_s << u"pending"_s
-                                                  << u"Espèces · en attente"_s;
+        QTest::newRow("cash on delivery pending")
+            << u"CASH_ON_DELIVERY"_s << u"pending"_s << u"Espèces · en attente"_s;
         QTest::newRow("failed") << u"orange money"_s << u"failed"_s << u"Orange Money · échoué"_s;
         QTest::newRow("refunded") << u"orange_money"_s << u" Refunded"_s << u"Orange Money · remboursé"_s;
         QTest::newRow("nothing") << QString() << QString() << u"Non renseigné"_s;

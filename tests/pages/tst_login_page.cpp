@@ -33,12 +33,14 @@ const QByteArray kSignedIn = R"({"success":true,"data":{"token":"tok-1","role":"
 const QByteArray kRefused = R"({"success":false,"message":"Numéro ou mot de passe incorrect."})";
 
 // What the root's authenticate received, and how it should end.
-struct Authentications {
+struct Authentications
+{
     QList<std::pair<SelvaneSession, bool>> calls;
     bool failOtherwise = false;
 };
 
-QCoro::Task<> authenticate(std::shared_ptr<Authentications> record, SelvaneSession session, bool remember) {
+QCoro::Task<> authenticate(std::shared_ptr<Authentications> record, SelvaneSession session, bool remember)
+{
     record->calls.append({std::move(session), remember});
     if (record->failOtherwise)
         throw std::runtime_error("store exploded");
@@ -46,13 +48,15 @@ QCoro::Task<> authenticate(std::shared_ptr<Authentications> record, SelvaneSessi
 }
 
 // The sign-in page against a real local HTTP server.
-struct Fixture {
+struct Fixture
+{
     ScriptedHttpServer server;
     SelvaneApi api{server.baseUrl()};
     std::shared_ptr<Authentications> authentications = std::make_shared<Authentications>();
     std::unique_ptr<LoginPage> page;
 
-    explicit Fixture(QSize size = {1280, 720}) {
+    explicit Fixture(QSize size = {1280, 720})
+    {
         page = std::make_unique<LoginPage>(
             api, [record = authentications](const SelvaneSession &session, bool remember) {
                 return authenticate(record, session, remember);
@@ -62,7 +66,8 @@ struct Fixture {
         QApplication::setActiveWindow(page.get());
     }
 
-    QLineEdit *field(const QString &name) const {
+    QLineEdit *field(const QString &name) const
+    {
         for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
             if (edit->accessibleName() == name)
                 return edit;
@@ -71,10 +76,12 @@ struct Fixture {
     }
     QLineEdit *phone() const { return field(u"Numéro de téléphone"_s); }
     QLineEdit *password() const { return field(u"Mot de passe"_s); }
-    TextField *phoneField() const {
+    TextField *phoneField() const
+    {
         return qobject_cast<TextField *>(phone()->parentWidget()->parentWidget());
     }
-    TextField *passwordField() const {
+    TextField *passwordField() const
+    {
         return qobject_cast<TextField *>(password()->parentWidget()->parentWidget());
     }
     ActionButton *signIn() const { return page->findChild<ActionButton *>(); }
@@ -82,30 +89,35 @@ struct Fixture {
     QToolButton *visibility() const { return page->findChild<QToolButton *>(); }
     MessageBanner *errorBox() const { return page->findChild<MessageBanner *>(); }
 
-    void fill(const QString &phoneText, const QString &passwordText) const {
+    void fill(const QString &phoneText, const QString &passwordText) const
+    {
         phone()->setText(phoneText);
         password()->setText(passwordText);
     }
 
-    nlohmann::json body(int request) const {
+    nlohmann::json body(int request) const
+    {
         return nlohmann::json::parse(server.requests().at(request).body.toStdString());
     }
 };
 
-QString accessibleName(QObject *object) {
+QString accessibleName(QObject *object)
+{
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 } // namespace
 
-class TestLoginPage : public QObject {
+class TestLoginPage : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void validatesOnSubmit_data() {
+    void validatesOnSubmit_data()
+    {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("phoneMessage");
@@ -132,7 +144,8 @@ private Q_SLOTS:
         QTest::newRow("both wrong") << u"12"_s << QString() << badPhone << noPassword << QString();
     }
 
-    void validatesOnSubmit() {
+    void validatesOnSubmit()
+    {
         QFETCH(QString, phone);
         QFETCH(QString, password);
         QFETCH(QString, phoneMessage);
@@ -157,13 +170,15 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(f.body(0)["password"].get<std::string>()), password);
     }
 
-    void signsInAndHandsOverTheRememberChoice_data() {
+    void signsInAndHandsOverTheRememberChoice_data()
+    {
         QTest::addColumn<bool>("remember");
         QTest::newRow("remembered") << true;
         QTest::newRow("not remembered") << false;
     }
 
-    void signsInAndHandsOverTheRememberChoice() {
+    void signsInAndHandsOverTheRememberChoice()
+    {
         QFETCH(bool, remember);
         Fixture f;
         f.server.enqueue(ScriptedHttpReply::json(200, kSignedIn));
@@ -182,7 +197,8 @@ private Q_SLOTS:
         QVERIFY(!f.page->error());
     }
 
-    void busyWhileTheRequestRuns() {
+    void busyWhileTheRequestRuns()
+    {
         Fixture f;
         auto slow = ScriptedHttpReply::json(200, kSignedIn);
         slow.delay = 400ms;
@@ -207,7 +223,8 @@ private Q_SLOTS:
         QVERIFY(!f.signIn()->findChild<Spinner *>()->isVisible());
     }
 
-    void enterMovesOnThenSubmitsOnce() {
+    void enterMovesOnThenSubmitsOnce()
+    {
         Fixture f;
         auto slow = ScriptedHttpReply::json(200, kSignedIn);
         slow.delay = 200ms;
@@ -224,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), 1);
     }
 
-    void refusalShowsTheBackendMessageUntilTheNextAttempt() {
+    void refusalShowsTheBackendMessageUntilTheNextAttempt()
+    {
         Fixture f;
         f.server.enqueue(ScriptedHttpReply::json(401, kRefused));
         auto slow = ScriptedHttpReply::json(200, kSignedIn);
@@ -251,7 +269,8 @@ private Q_SLOTS:
         QVERIFY(!f.errorBox()->isVisible());
     }
 
-    void otherFailuresShowTheirText_data() {
+    void otherFailuresShowTheirText_data()
+    {
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<QString>("message");
         QTest::newRow("no connection: the client's message")
@@ -260,7 +279,8 @@ private Q_SLOTS:
             << false << u"La connexion a échoué. Réessayez."_s;
     }
 
-    void otherFailuresShowTheirText() {
+    void otherFailuresShowTheirText()
+    {
         QFETCH(bool, serverDown);
         QFETCH(QString, message);
         Fixture f;
@@ -282,7 +302,8 @@ private Q_SLOTS:
         QVERIFY(!f.page->isBusy());
     }
 
-    void pageGoneBeforeTheReply() {
+    void pageGoneBeforeTheReply()
+    {
         Fixture f;
         auto slow = ScriptedHttpReply::json(200, kSignedIn);
         slow.delay = 200ms;
@@ -295,7 +316,8 @@ private Q_SLOTS:
         QVERIFY(f.authentications->calls.isEmpty());
     }
 
-    void passwordVisibilityToggles() {
+    void passwordVisibilityToggles()
+    {
         Fixture f;
         QCOMPARE(f.password()->echoMode(), QLineEdit::Password);
         QCOMPARE(f.visibility()->toolTip(), u"Afficher le mot de passe"_s);
@@ -308,14 +330,16 @@ private Q_SLOTS:
         QVERIFY(f.page->isPasswordObscured());
     }
 
-    void layoutFollowsTheWidth_data() {
+    void layoutFollowsTheWidth_data()
+    {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wide");
         QTest::newRow("939: form alone, light logo on top") << 939 << false;
         QTest::newRow("940: brand panel beside the form") << 940 << true;
     }
 
-    void layoutFollowsTheWidth() {
+    void layoutFollowsTheWidth()
+    {
         QFETCH(int, width);
         QFETCH(bool, wide);
         Fixture f(QSize(width, 720));
@@ -338,7 +362,8 @@ private Q_SLOTS:
         QCOMPARE(brand->isVisible(), !wide);
     }
 
-    void controlsAreNamedForAccessibility() {
+    void controlsAreNamedForAccessibility()
+    {
         Fixture f;
         QAccessibleInterface *remember = QAccessible::queryAccessibleInterface(f.remember());
         QCOMPARE(remember->role(), QAccessible::CheckBox);

@@ -11,13 +11,15 @@
 using namespace Qt::StringLiterals;
 
 // Renders the sign-in page for a person to look at: build/<dir>/tests/output/login_*.png.
-class TestLoginScreenshot : public QObject {
+class TestLoginScreenshot : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void render_data() {
+    void render_data()
+    {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("withErrors");
         QTest::addColumn<QString>("file");
@@ -26,7 +28,8 @@ private Q_SLOTS:
         QTest::newRow("wide, field messages") << QSize(1280, 720) << true << u"login_errors_1280x720.png"_s;
     }
 
-    void render() {
+    void render()
+    {
         QFETCH(QSize, size);
         QFETCH(bool, withErrors);
         QFETCH(QString, file);

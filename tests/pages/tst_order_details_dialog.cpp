@@ -59,8 +59,7 @@ struct Shown
         dialog->show();
     }
 
-    template<typename T>
-    T *find(const QString &name) const { return dialog->findChild<T *>(name); }
+    template <typename T> T *find(const QString &name) const { return dialog->findChild<T *>(name); }
 
     QString title() const { return find<QLabel>(u"title"_s)->text(); }
     ActionButton *validateButton() const { return find<ActionButton>(u"validateButton"_s); }
@@ -103,15 +102,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<bool>("canValidate");
 
-        QTest::newRow("new order alert") << u"pending_validation"_s << u"pending"_s << true
-                                         << u"Nouvelle commande à valider"_s << u"notifications_active"_s
-                                         << u"Action requise"_s << true;
-        QTest::newRow("pending from the list") << u"pending_validation"_s << u"pending"_s << false
-                                               << u"Détail de la commande"_s << u"receipt_long"_s
-                                               << u"Action requise"_s << true;
-        QTest::newRow("pending but delivered") << u"pending_validation"_s << u"delivered"_s << true
-                                               << u"Détail de la commande"_s << u"receipt_long"_s
-                                               << u"Commande livrée"_s << false;
+        QTest::newRow("new order alert")
+            << u"pending_validation"_s << u"pending"_s << true << u"Nouvelle commande à valider"_s
+            << u"notifications_active"_s << u"Action requise"_s << true;
+        QTest::newRow("pending from the list")
+            << u"pending_validation"_s << u"pending"_s << false << u"Détail de la commande"_s
+            << u"receipt_long"_s << u"Action requise"_s << true;
+        QTest::newRow("pending but delivered")
+            << u"pending_validation"_s << u"delivered"_s << true << u"Détail de la commande"_s
+            << u"receipt_long"_s << u"Commande livrée"_s << false;
         QTest::newRow("preparing") << u"preparing"_s << u"accepted"_s << false << u"Détail de la commande"_s
                                    << u"receipt_long"_s << u"Préparation en cours"_s << false;
     }
@@ -128,7 +127,8 @@ private Q_SLOTS:
 
         const SelvaneOrder order = withStatus(foodOrderStatus, status);
         // As the shell does: a validator exactly for orders waiting for validation.
-        Shown shown(order, isAlert, order.isPendingValidation() ? scriptedValidator([] {}) : OrderValidator());
+        Shown shown(order, isAlert,
+                    order.isPendingValidation() ? scriptedValidator([] {}) : OrderValidator());
         QCOMPARE(shown.title(), title);
         QCOMPARE(shown.find<IconBadge>(u"headerIcon"_s)->icon(), icon);
         QCOMPARE(shown.find<QLabel>(u"summaryTitle"_s)->text(), summary);
@@ -166,30 +166,33 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("background");
         QTest::addColumn<QString>("icon");
 
-        QTest::newRow("alert") << u"pending_validation"_s << u""_s << true << u"Action requise"_s
-                               << u"Choisissez le temps de préparation puis validez. La sonnerie continue jusqu’à la "
-                                  "validation ou la fermeture de cette alerte."_s
-                               << QRgb(0xFFF46A0A) << QRgb(0xFFFFF2E8) << u"notifications_active"_s;
+        QTest::newRow("alert")
+            << u"pending_validation"_s << u""_s << true << u"Action requise"_s
+            << u"Choisissez le temps de préparation puis validez. La sonnerie continue jusqu’à la "
+               "validation ou la fermeture de cette alerte."_s
+            << QRgb(0xFFF46A0A) << QRgb(0xFFFFF2E8) << u"notifications_active"_s;
         QTest::newRow("pending") << u"pending_validation"_s << u"assigned"_s << false << u"Action requise"_s
                                  << u"Choisissez le temps de préparation puis validez cette commande."_s
                                  << QRgb(0xFFF46A0A) << QRgb(0xFFFFF2E8) << u"notifications_active"_s;
-        QTest::newRow("in progress, even as an alert") << u"preparing"_s << u"assigned"_s << true
-                                                       << u"Préparation en cours"_s
-                                                       << u"La commande a été validée et est en cours de préparation."_s
-                                                       << QRgb(0xFF082F63) << QRgb(0xFFEAF3FF) << u"timelapse"_s;
+        QTest::newRow("in progress, even as an alert")
+            << u"preparing"_s << u"assigned"_s << true << u"Préparation en cours"_s
+            << u"La commande a été validée et est en cours de préparation."_s << QRgb(0xFF082F63)
+            << QRgb(0xFFEAF3FF) << u"timelapse"_s;
         QTest::newRow("delivered") << u"ready"_s << u"delivered"_s << false << u"Commande livrée"_s
                                    << u"Cette commande a été remise au client."_s << QRgb(0xFF17734B)
                                    << QRgb(0xFFEAF8F1) << u"task_alt"_s;
         for (const QString &status : {u"cancelled"_s, u"failed"_s, u"refunded"_s})
-            QTest::newRow(qPrintable(status)) << u"ready"_s << status << false << u"Commande annulée"_s
-                                              << u"Aucune action de validation n’est disponible pour cette commande."_s
-                                              << QRgb(0xFFC53B32) << QRgb(0xFFFFEEEC) << u"cancel"_s;
+            QTest::newRow(qPrintable(status))
+                << u"ready"_s << status << false << u"Commande annulée"_s
+                << u"Aucune action de validation n’est disponible pour cette commande."_s << QRgb(0xFFC53B32)
+                << QRgb(0xFFFFEEEC) << u"cancel"_s;
         QTest::newRow("other") << u"ready"_s << u"on_the_way"_s << false << u"État de la commande"_s
                                << u"Consultez le statut actuel de cette commande."_s << QRgb(0xFF5E6D84)
                                << QRgb(0xFFF8FAFD) << u"info"_s;
-        QTest::newRow("capitalised status") << u"ready"_s << u"Delivered"_s << false << u"État de la commande"_s
-                                            << u"Consultez le statut actuel de cette commande."_s
-                                            << QRgb(0xFF5E6D84) << QRgb(0xFFF8FAFD) << u"info"_s;
+        QTest::newRow("capitalised status")
+            << u"ready"_s << u"Delivered"_s << false << u"État de la commande"_s
+            << u"Consultez le statut actuel de cette commande."_s << QRgb(0xFF5E6D84) << QRgb(0xFFF8FAFD)
+            << u"info"_s;
     }
 
     void summary()
@@ -230,10 +233,10 @@ private Q_SLOTS:
                                << u"Aminata Diallo"_s << u"+225 07 48 21 93 10"_s << u"Wave · payé"_s;
         QTest::newRow("no name") << QString() << u"+225 07 48 21 93 10"_s << u"orange-money"_s << QString()
                                  << u"+225 07 48 21 93 10"_s << u"+225 07 48 21 93 10"_s << u"Orange Money"_s;
-        QTest::newRow("nothing") << QString() << QString() << QString() << u"cash_pending"_s << u"Non renseigné"_s
-                                 << QString() << u"Non renseigné · en attente"_s;
-        QTest::newRow("unknown payment") << u"Koffi"_s << QString() << u"Carte"_s << u"Authorized"_s << u"Koffi"_s
-                                         << QString() << u"carte · authorized"_s;
+        QTest::newRow("nothing") << QString() << QString() << QString() << u"cash_pending"_s
+                                 << u"Non renseigné"_s << QString() << u"Non renseigné · en attente"_s;
+        QTest::newRow("unknown payment") << u"Koffi"_s << QString() << u"Carte"_s << u"Authorized"_s
+                                         << u"Koffi"_s << QString() << u"carte · authorized"_s;
     }
 
     void informationLines()
@@ -272,10 +275,13 @@ private Q_SLOTS:
         server.enqueue(reply);
 
         const SelvaneApi api(server.baseUrl());
-        Shown shown(fixtures::pendingOrder(), true, orderValidator(api, u"token-abc"_s, fixtures::pendingOrder()));
+        Shown shown(fixtures::pendingOrder(), true,
+                    orderValidator(api, u"token-abc"_s, fixtures::pendingOrder()));
         QStringList events;
-        connect(shown.dialog.get(), &OrderDetailsDialog::closeRequested, this, [&events] { events << u"close"_s; });
-        connect(shown.dialog.get(), &OrderDetailsDialog::validated, this, [&events] { events << u"validated"_s; });
+        connect(shown.dialog.get(), &OrderDetailsDialog::closeRequested, this,
+                [&events] { events << u"close"_s; });
+        connect(shown.dialog.get(), &OrderDetailsDialog::validated, this,
+                [&events] { events << u"validated"_s; });
 
         shown.choose(45);
         QTest::mouseClick(shown.validateButton(), Qt::LeftButton);
@@ -295,7 +301,8 @@ private Q_SLOTS:
         QCOMPARE(server.requests().size(), 1);
         const RecordedHttpRequest &request = server.requests().first();
         QCOMPARE(request.target, QByteArray("/index.php?e=client_validate_food_order"));
-        QCOMPARE(request.body, QByteArray(R"({"selvane_id":12,"delivery_id":10482,"preparation_minutes":45})"));
+        QCOMPARE(request.body,
+                 QByteArray(R"({"selvane_id":12,"delivery_id":10482,"preparation_minutes":45})"));
         QCOMPARE(request.header("authorization"), QByteArray("Bearer token-abc"));
         QVERIFY(shown.dialog->isSubmitting()); // until the dialog is gone
     }
@@ -304,7 +311,8 @@ private Q_SLOTS:
     {
         ScriptedHttpServer server;
         server.enqueue(ScriptedHttpReply::json(
-            422, R"({"success":false,"message":"Cette commande a déjà été prise en charge.","reason":"already_validated"})"));
+            422,
+            R"({"success":false,"message":"Cette commande a déjà été prise en charge.","reason":"already_validated"})"));
         server.enqueue(ScriptedHttpReply::json(200, successEnvelope()));
 
         Shown shown(fixtures::pendingOrder(), true,
@@ -356,7 +364,8 @@ private Q_SLOTS:
     void unreachableServer()
     {
         Shown shown(fixtures::pendingOrder(), true,
-                    orderValidator(SelvaneApi(ScriptedHttpServer::refusingBaseUrl()), u"t"_s, fixtures::pendingOrder()));
+                    orderValidator(SelvaneApi(ScriptedHttpServer::refusingBaseUrl()), u"t"_s,
+                                   fixtures::pendingOrder()));
         shown.validateButton()->click();
         QTRY_VERIFY(!shown.dialog->isSubmitting());
         QVERIFY(!shown.dialog->errorMessage().isEmpty());
@@ -394,7 +403,8 @@ private Q_SLOTS:
         {
             Shown shown(fixtures::pendingOrder(), true,
                         orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
-            connect(shown.dialog.get(), &OrderDetailsDialog::validated, this, [&validated] { validated = true; });
+            connect(shown.dialog.get(), &OrderDetailsDialog::validated, this,
+                    [&validated] { validated = true; });
             shown.validateButton()->click();
             QTRY_COMPARE(server.requests().size(), 1);
         }
@@ -414,9 +424,9 @@ private Q_SLOTS:
         ScriptedHttpReply reply = ScriptedHttpReply::json(200, successEnvelope());
         reply.delay = 100ms;
         server.enqueue(reply);
-        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), true,
-                                              orderValidator(SelvaneApi(server.baseUrl()), u"t"_s,
-                                                             fixtures::pendingOrder()));
+        auto *dialog = new OrderDetailsDialog(
+            fixtures::pendingOrder(), true,
+            orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
         QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
         QVERIFY(overlay->isVisible());
         // Centred, as wide as allowed and tall enough for its content, within 20 of the window's edges.

@@ -26,8 +26,8 @@ namespace {
 bool near(const QColor &actual, QRgb expected)
 {
     const QColor wanted = QColor::fromRgba(expected);
-    return std::abs(actual.red() - wanted.red()) <= 1 && std::abs(actual.green() - wanted.green()) <= 1
-        && std::abs(actual.blue() - wanted.blue()) <= 1 && std::abs(actual.alpha() - wanted.alpha()) <= 1;
+    return std::abs(actual.red() - wanted.red()) <= 1 && std::abs(actual.green() - wanted.green()) <= 1 &&
+           std::abs(actual.blue() - wanted.blue()) <= 1 && std::abs(actual.alpha() - wanted.alpha()) <= 1;
 }
 
 QStringList visibleLabelTexts(const QWidget *root)
@@ -94,8 +94,10 @@ private Q_SLOTS:
     {
         QList<qint64> pages;
         QList<int> sizes;
-        OrdersTableActions actions{{}, [&pages](qint64 page) { pages << page; }, [&sizes](int size) { sizes << size; }};
-        std::unique_ptr<OrdersTableScroll> area(buildOrdersTable(fixtures::orderPage(3, 12, 118), 20, actions));
+        OrdersTableActions actions{
+            {}, [&pages](qint64 page) { pages << page; }, [&sizes](int size) { sizes << size; }};
+        std::unique_ptr<OrdersTableScroll> area(
+            buildOrdersTable(fixtures::orderPage(3, 12, 118), 20, actions));
         area->resize(1200, 900);
         area->show();
         auto *pager = area->findChild<SmartPagination *>();
@@ -179,7 +181,8 @@ private Q_SLOTS:
         // Navy at alpha 14 over white.
         QTest::newRow("delivered, hovered") << u"ready"_s << u"delivered"_s << true << QRgb(0xFFF1F4F6);
         // Navy at alpha 14 over the translucent orange tint: a little more opaque, a little darker.
-        QTest::newRow("pending, hovered") << u"pending_validation"_s << u"pending"_s << true << QRgb(0x9CE9E0DC);
+        QTest::newRow("pending, hovered")
+            << u"pending_validation"_s << u"pending"_s << true << QRgb(0x9CE9E0DC);
     }
 
     void rowBackground()
@@ -229,8 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("pending") << u"pending_validation"_s << u"pending"_s
                                  << u"Ouvrir la commande QN-10482, à valider"_s;
-        QTest::newRow("preparing") << u"preparing"_s << u"accepted"_s << u"Ouvrir la commande QN-10482, en cours"_s;
-        QTest::newRow("delivered") << u"pending_validation"_s << u"delivered"_s << u"Ouvrir la commande QN-10482"_s;
+        QTest::newRow("preparing") << u"preparing"_s << u"accepted"_s
+                                   << u"Ouvrir la commande QN-10482, en cours"_s;
+        QTest::newRow("delivered") << u"pending_validation"_s << u"delivered"_s
+                                   << u"Ouvrir la commande QN-10482"_s;
     }
 
     void tileAccessibleLabel()

@@ -94,7 +94,8 @@ private Q_SLOTS:
 
         auto alert = framed(new DashboardPage(fixtures::dashboard(), {}, {}), 0, size);
         QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
-        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), true, [](int) -> QCoro::Task<void> { co_return; });
+        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), true,
+                                              [](int) -> QCoro::Task<void> { co_return; });
         OrderDetailsDialog::present(alert.get(), dialog);
         save(alert.get(), u"alert_dialog"_s + suffix);
     }

@@ -52,14 +52,16 @@ struct Pager
         QList<QWidget *> shown;
         for (QWidget *child : widget->findChildren<QWidget *>()) {
             const auto *label = qobject_cast<QLabel *>(child);
-            if (child->isVisible() && (qobject_cast<PaginationPage *>(child) || (label && label->text() == u"…")))
+            if (child->isVisible() &&
+                (qobject_cast<PaginationPage *>(child) || (label && label->text() == u"…")))
                 shown << child;
         }
         std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
         QStringList result;
         for (QWidget *entry : shown) {
             if (auto *page = qobject_cast<PaginationPage *>(entry))
-                result << (page->isSelected() ? u"[%1]"_s.arg(page->number()) : QString::number(page->number()));
+                result << (page->isSelected() ? u"[%1]"_s.arg(page->number())
+                                              : QString::number(page->number()));
             else
                 result << u"…"_s;
         }
@@ -97,18 +99,18 @@ private Q_SLOTS:
         QTest::newRow("7 pages") << qint64(1) << qint64(7) << qint64(70)
                                  << QStringList{u"[1]"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}
                                  << u"1–10 sur 70 résultats"_s << false << true;
-        QTest::newRow("8 pages, first") << qint64(1) << qint64(8) << qint64(80)
-                                        << QStringList{u"[1]"_s, u"2"_s, u"…"_s, u"8"_s}
-                                        << u"1–10 sur 80 résultats"_s << false << true;
+        QTest::newRow("8 pages, first")
+            << qint64(1) << qint64(8) << qint64(80) << QStringList{u"[1]"_s, u"2"_s, u"…"_s, u"8"_s}
+            << u"1–10 sur 80 résultats"_s << false << true;
         QTest::newRow("95 results, page 3") << qint64(3) << qint64(10) << qint64(95)
                                             << QStringList{u"1"_s, u"2"_s, u"[3]"_s, u"4"_s, u"…"_s, u"10"_s}
                                             << u"21–30 sur 95 résultats"_s << true << true;
-        QTest::newRow("95 results, last page") << qint64(10) << qint64(10) << qint64(95)
-                                               << QStringList{u"1"_s, u"…"_s, u"9"_s, u"[10]"_s}
-                                               << u"91–95 sur 95 résultats"_s << true << false;
-        QTest::newRow("page 15 of 10") << qint64(15) << qint64(10) << qint64(95)
-                                       << QStringList{u"1"_s, u"…"_s, u"[10]"_s} << u"91–95 sur 95 résultats"_s
-                                       << true << false;
+        QTest::newRow("95 results, last page")
+            << qint64(10) << qint64(10) << qint64(95) << QStringList{u"1"_s, u"…"_s, u"9"_s, u"[10]"_s}
+            << u"91–95 sur 95 résultats"_s << true << false;
+        QTest::newRow("page 15 of 10")
+            << qint64(15) << qint64(10) << qint64(95) << QStringList{u"1"_s, u"…"_s, u"[10]"_s}
+            << u"91–95 sur 95 résultats"_s << true << false;
     }
 
     void wideLayout()

@@ -71,14 +71,14 @@ private Q_SLOTS:
 
         QTest::newRow("middle page") << qint64(3) << qint64(10) << 10 << qint64(95) << qint64(3)
                                      << u"21–30 sur 95 résultats"_s;
-        QTest::newRow("last, partial") << qint64(10) << qint64(10) << 10 << qint64(95) << qint64(10)
-                                       << u"91–95 sur 95 résultats"_s;
-        QTest::newRow("one result, still plural") << qint64(1) << qint64(1) << 10 << qint64(1) << qint64(1)
-                                                  << u"1–1 sur 1 résultats"_s;
-        QTest::newRow("page beyond the last") << qint64(15) << qint64(10) << 10 << qint64(95) << qint64(10)
-                                              << u"91–95 sur 95 résultats"_s;
-        QTest::newRow("page 0 reported") << qint64(0) << qint64(4) << 20 << qint64(70) << qint64(1)
-                                         << u"1–20 sur 70 résultats"_s;
+        QTest::newRow("last, partial")
+            << qint64(10) << qint64(10) << 10 << qint64(95) << qint64(10) << u"91–95 sur 95 résultats"_s;
+        QTest::newRow("one result, still plural")
+            << qint64(1) << qint64(1) << 10 << qint64(1) << qint64(1) << u"1–1 sur 1 résultats"_s;
+        QTest::newRow("page beyond the last")
+            << qint64(15) << qint64(10) << 10 << qint64(95) << qint64(10) << u"91–95 sur 95 résultats"_s;
+        QTest::newRow("page 0 reported")
+            << qint64(0) << qint64(4) << 20 << qint64(70) << qint64(1) << u"1–20 sur 70 résultats"_s;
         QTest::newRow("no pages") << qint64(3) << qint64(0) << 10 << qint64(0) << qint64(1)
                                   << u"0–0 sur 0 résultats"_s;
         QTest::newRow("no grouping") << qint64(120) << qint64(200) << 50 << qint64(10000) << qint64(120)

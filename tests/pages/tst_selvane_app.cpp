@@ -44,8 +44,8 @@ QString stored(const SelvaneSession &session)
 
 QByteArray dashboardReply(const QString &name)
 {
-    return QByteArray(R"({"success":true,"data":{"profile":{"id":3107,"name":")") + name.toUtf8()
-        + R"(","phone":"+221 77 100 00 01","email":"fatou@example.sn","zone":"Dakar"}}})";
+    return QByteArray(R"({"success":true,"data":{"profile":{"id":3107,"name":")") + name.toUtf8() +
+           R"(","phone":"+221 77 100 00 01","email":"fatou@example.sn","zone":"Dakar"}}})";
 }
 
 } // namespace
@@ -80,10 +80,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::apply(*qApp);
-    }
+    void initTestCase() { AppTheme::apply(*qApp); }
 
     void init()
     {
@@ -127,7 +124,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         m_store->setValue(kKey, stored(rememberedSession()));
         m_server->enqueue(ScriptedHttpReply::json(
-            status, R"({"success":false,"data":null,"message":"Session expirée.","reason":"invalid_token"})"));
+            status,
+            R"({"success":false,"data":null,"message":"Session expirée.","reason":"invalid_token"})"));
         startApp();
         QVERIFY(restored());
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
@@ -141,9 +139,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<ScriptedHttpReply>("reply");
         QTest::newRow("500") << false
-                             << ScriptedHttpReply::json(500, R"({"success":false,"message":"Erreur interne."})");
-        QTest::newRow("unreadable reply") << false
-                                          << ScriptedHttpReply::withType(502, "text/html", "<html>Bad gateway</html>");
+                             << ScriptedHttpReply::json(500,
+                                                        R"({"success":false,"message":"Erreur interne."})");
+        QTest::newRow("unreadable reply")
+            << false << ScriptedHttpReply::withType(502, "text/html", "<html>Bad gateway</html>");
         QTest::newRow("no network") << true << ScriptedHttpReply();
     }
 
@@ -268,7 +267,9 @@ private Q_SLOTS:
         QVERIFY(restored());
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
         QCOMPARE(m_app->session()->profile.name, u"Fatou D."_s);
-        QCOMPARE(log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(), 1);
+        QCOMPARE(
+            log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
+            1);
     }
 };
 

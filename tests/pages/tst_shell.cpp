@@ -79,14 +79,19 @@ private:
     bool startShell(int width = 1280, const SelvaneSession &signedIn = session(),
                     SelvaneRealtimeService *realtime = nullptr)
     {
-        m_shell = std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, [this] { ++m_logouts; });
+        m_shell =
+            std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, [this] { ++m_logouts; });
         m_shell->resize(width, 720);
         m_shell->show();
-        return QTest::qWaitForWindowExposed(m_shell.get()) && QTest::qWaitFor([this] {
-                   return m_server->requests().size() == 4 && !m_shell->dashboardResult().isLoading()
-                       && !m_shell->ordersResult().isLoading() && !m_shell->financesResult().isLoading()
-                       && !m_shell->establishmentsResult().isLoading();
-               }, 10000);
+        return QTest::qWaitForWindowExposed(m_shell.get()) &&
+               QTest::qWaitFor(
+                   [this] {
+                       return m_server->requests().size() == 4 && !m_shell->dashboardResult().isLoading() &&
+                              !m_shell->ordersResult().isLoading() &&
+                              !m_shell->financesResult().isLoading() &&
+                              !m_shell->establishmentsResult().isLoading();
+                   },
+                   10000);
     }
 
     // The requests received once things have settled: waits a little longer than the search delay.
@@ -97,10 +102,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::apply(*qApp);
-    }
+    void initTestCase() { AppTheme::apply(*qApp); }
 
     void init()
     {
@@ -160,8 +162,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 6);
         QStringList requests = orderRequests(*m_server, 4);
         requests.sort();
-        QCOMPARE(requests,
-                 QStringList({u"status=all page=1 size=10 query=diop"_s, u"status=all page=4 size=10 query="_s}));
+        QCOMPARE(requests, QStringList({u"status=all page=1 size=10 query=diop"_s,
+                                        u"status=all page=4 size=10 query="_s}));
         QCOMPARE(m_shell->orderPage(), 1);
     }
 
@@ -181,21 +183,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("page 3 twice") << QStringList{u"page 3"_s, u"page 3"_s}
-                                      << QStringList{u"status=all page=3 size=10 query="_s};
+        QTest::newRow("page 3 twice")
+            << QStringList{u"page 3"_s, u"page 3"_s} << QStringList{u"status=all page=3 size=10 query="_s};
         QTest::newRow("page 0") << QStringList{u"page 0"_s} << QStringList();
         QTest::newRow("page 1 is the current one") << QStringList{u"page 1"_s} << QStringList();
-        QTest::newRow("the selected filter again") << QStringList{u"page 3"_s, u"status all"_s}
-                                                   << QStringList{u"status=all page=3 size=10 query="_s,
-                                                                  u"status=all page=1 size=10 query="_s};
-        QTest::newRow("another filter keeps the size") << QStringList{u"size 20"_s, u"page 5"_s, u"status delivered"_s}
-                                                       << QStringList{u"status=all page=1 size=20 query="_s,
-                                                                      u"status=all page=5 size=20 query="_s,
-                                                                      u"status=delivered page=1 size=20 query="_s};
+        QTest::newRow("the selected filter again")
+            << QStringList{u"page 3"_s, u"status all"_s}
+            << QStringList{u"status=all page=3 size=10 query="_s, u"status=all page=1 size=10 query="_s};
+        QTest::newRow("another filter keeps the size")
+            << QStringList{u"size 20"_s, u"page 5"_s, u"status delivered"_s}
+            << QStringList{u"status=all page=1 size=20 query="_s, u"status=all page=5 size=20 query="_s,
+                           u"status=delivered page=1 size=20 query="_s};
         QTest::newRow("size 10 again") << QStringList{u"size 10"_s} << QStringList();
-        QTest::newRow("size 20 from page 3") << QStringList{u"page 3"_s, u"size 20"_s}
-                                             << QStringList{u"status=all page=3 size=10 query="_s,
-                                                            u"status=all page=1 size=20 query="_s};
+        QTest::newRow("size 20 from page 3")
+            << QStringList{u"page 3"_s, u"size 20"_s}
+            << QStringList{u"status=all page=3 size=10 query="_s, u"status=all page=1 size=20 query="_s};
     }
 
     void orderQueryRules()
@@ -334,8 +336,10 @@ private Q_SLOTS:
         QVERIFY(menu->width() - menu->cardRect().width() >= 0);
         QVERIFY(menu->cardRect().width() >= ProfileMenu::kMinimumWidth);
         QVERIFY(menu->cardRect().width() <= ProfileMenu::kMaximumWidth);
-        const QPoint buttonBottom = bar->profileButton()->mapToGlobal(QPoint(0, bar->profileButton()->height()));
-        QCOMPARE(menu->mapToGlobal(menu->cardRect().topLeft()).y(), buttonBottom.y() + ProfileMenu::kOffsetBelowAnchor);
+        const QPoint buttonBottom =
+            bar->profileButton()->mapToGlobal(QPoint(0, bar->profileButton()->height()));
+        QCOMPARE(menu->mapToGlobal(menu->cardRect().topLeft()).y(),
+                 buttonBottom.y() + ProfileMenu::kOffsetBelowAnchor);
 
         // Closing without a choice does nothing.
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -397,10 +401,12 @@ private Q_SLOTS:
             labels << accessibleName(item);
             QCOMPARE(QAccessible::queryAccessibleInterface(item)->role(), QAccessible::Button);
         }
-        QCOMPARE(labels, QStringList({u"Vue d’ensemble"_s, u"Commandes"_s, u"Finances"_s, u"Établissements"_s}));
+        QCOMPARE(labels,
+                 QStringList({u"Vue d’ensemble"_s, u"Commandes"_s, u"Finances"_s, u"Établissements"_s}));
         QVERIFY(QAccessible::queryAccessibleInterface(items[0])->state().selected);
         QVERIFY(!QAccessible::queryAccessibleInterface(items[1])->state().selected);
-        QAccessible::queryAccessibleInterface(items[2])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QAccessible::queryAccessibleInterface(items[2])->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
         QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::financesPage));
         QCOMPARE(accessibleName(m_shell->sidebar()->findChild<BrandMark *>()), u"Selvane par Quenordis"_s);
         QCOMPARE(accessibleName(m_shell->topBar()->refreshButton()), u"Actualiser les données"_s);

@@ -26,7 +26,8 @@ namespace {
 
 const QString kShowWindow = u"showWindow"_s;
 
-SelvaneOrder order(qint64 id, const QString &kitchen = u"pending_validation"_s, const QString &status = u"pending"_s)
+SelvaneOrder order(qint64 id, const QString &kitchen = u"pending_validation"_s,
+                   const QString &status = u"pending"_s)
 {
     SelvaneOrder result;
     result.id = id;
@@ -65,16 +66,18 @@ private:
                                                  m_alert.get(), [] {});
         m_shell->resize(1280, 720);
         m_shell->show();
-        return QTest::qWaitForWindowExposed(m_shell.get())
-            && QTest::qWaitFor([this] { return m_server->requests().size() == 4; }, 10000);
+        return QTest::qWaitForWindowExposed(m_shell.get()) &&
+               QTest::qWaitFor([this] { return m_server->requests().size() == 4; }, 10000);
     }
 
     bool dialogShows(qint64 orderId)
     {
-        return QTest::qWaitFor([&] {
-            OrderDetailsDialog *dialog = m_shell->orderDialog();
-            return dialog && dialog->isVisible() && dialog->order().id == orderId;
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                OrderDetailsDialog *dialog = m_shell->orderDialog();
+                return dialog && dialog->isVisible() && dialog->order().id == orderId;
+            },
+            5000);
     }
 
     void closeDialog()
@@ -97,10 +100,7 @@ private:
     SnackbarHost *messages() const { return m_shell->bottomMessages(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::apply(*qApp);
-    }
+    void initTestCase() { AppTheme::apply(*qApp); }
 
     void init()
     {
@@ -144,8 +144,9 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 5);
 
         const SelvaneRealtimeEvent event =
-            newOrder ? SelvaneRealtimeEvent::newOrder(deliveryId ? std::optional(deliveryId) : std::nullopt, 41)
-                     : SelvaneRealtimeEvent::resync();
+            newOrder
+                ? SelvaneRealtimeEvent::newOrder(deliveryId ? std::optional(deliveryId) : std::nullopt, 41)
+                : SelvaneRealtimeEvent::resync();
         m_shell->handleRealtimeEvent(event);
         QCOMPARE(messages()->message(), message);
         QVERIFY(m_shell->isRealtimeReloadDelayRunning());
@@ -179,9 +180,10 @@ private Q_SLOTS:
         SelvaneRealtimeService realtime(peer.url());
         QVERIFY(startShell(&realtime));
         QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 1, 10000);
-        QVERIFY(peer.emitEvent(u"notification"_s,
-                               {{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 18391},
-                                           {"food_selvane_id", 41}}}}}));
+        QVERIFY(peer.emitEvent(u"notification"_s, {{{"data",
+                                                     {{"type", "food_order_pending_validation"},
+                                                      {"delivery_id", 18391},
+                                                      {"food_selvane_id", 41}}}}}));
         QTRY_COMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
         QTRY_COMPARE(m_server->requests().size(), 8);
 
@@ -190,8 +192,9 @@ private Q_SLOTS:
         QTRY_COMPARE(peer.openConnectionCount(), 0);
         realtime.connect(u"token-fatou"_s);
         QTRY_COMPARE(peer.openConnectionCount(), 1);
-        QVERIFY(peer.emitEvent(u"notification"_s,
-                               {{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 18392}}}}}));
+        QVERIFY(peer.emitEvent(
+            u"notification"_s,
+            {{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 18392}}}}}));
         QTest::qWait(500);
         QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
         QCOMPARE(m_server->requests().size(), 8);

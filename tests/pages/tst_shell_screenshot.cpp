@@ -40,10 +40,12 @@ private:
 
     bool settled()
     {
-        return QTest::qWaitFor([this] {
-            return !m_shell->dashboardResult().isLoading() && !m_shell->ordersResult().isLoading()
-                && !m_shell->financesResult().isLoading() && !m_shell->establishmentsResult().isLoading();
-        }, 20000);
+        return QTest::qWaitFor(
+            [this] {
+                return !m_shell->dashboardResult().isLoading() && !m_shell->ordersResult().isLoading() &&
+                       !m_shell->financesResult().isLoading() && !m_shell->establishmentsResult().isLoading();
+            },
+            20000);
     }
 
     // Lets animations and fades end, then saves what the window shows.
@@ -71,10 +73,7 @@ private Q_SLOTS:
         QTest::qWait(50);
     }
 
-    void cleanupTestCase()
-    {
-        m_alert.reset();
-    }
+    void cleanupTestCase() { m_alert.reset(); }
 
     void pages_data()
     {
@@ -83,13 +82,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("dashboard") << QSize(1280, 720) << int(SelvaneShell::dashboardPage)
                                    << u"shell_dashboard_1280x720"_s;
-        QTest::newRow("orders") << QSize(1280, 720) << int(SelvaneShell::ordersPage) << u"shell_orders_1280x720"_s;
-        QTest::newRow("orders, narrow") << QSize(900, 700) << int(SelvaneShell::ordersPage)
-                                        << u"shell_orders_900x700"_s;
+        QTest::newRow("orders") << QSize(1280, 720) << int(SelvaneShell::ordersPage)
+                                << u"shell_orders_1280x720"_s;
+        QTest::newRow("orders, narrow")
+            << QSize(900, 700) << int(SelvaneShell::ordersPage) << u"shell_orders_900x700"_s;
         QTest::newRow("finances") << QSize(1280, 720) << int(SelvaneShell::financesPage)
                                   << u"shell_finances_1280x720"_s;
-        QTest::newRow("profile, compact") << QSize(800, 700) << int(SelvaneShell::profilePage)
-                                          << u"shell_profile_800x700"_s;
+        QTest::newRow("profile, compact")
+            << QSize(800, 700) << int(SelvaneShell::profilePage) << u"shell_profile_800x700"_s;
     }
 
     void pages()

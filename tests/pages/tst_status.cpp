@@ -43,12 +43,12 @@ private Q_SLOTS:
 
         const QColor orange = rgba(0xFFF46A0A), navy = rgba(0xFF082F63);
         const QColor none;
-        QTest::newRow("pending validation") << u"pending_validation"_s << u"pending"_s << u"À valider"_s << orange
-                                            << rgba(0xFFFFF2E8) << orange << rgba(0x96FFF2E8);
-        QTest::newRow("pending, empty status") << u"pending_validation"_s << QString() << u"À valider"_s << orange
-                                               << rgba(0xFFFFF2E8) << orange << rgba(0x96FFF2E8);
-        QTest::newRow("preparing") << u"preparing"_s << u"assigned"_s << u"En cours"_s << navy << rgba(0xFFEAF3FF)
-                                   << navy << rgba(0xA5EAF3FF);
+        QTest::newRow("pending validation") << u"pending_validation"_s << u"pending"_s << u"À valider"_s
+                                            << orange << rgba(0xFFFFF2E8) << orange << rgba(0x96FFF2E8);
+        QTest::newRow("pending, empty status") << u"pending_validation"_s << QString() << u"À valider"_s
+                                               << orange << rgba(0xFFFFF2E8) << orange << rgba(0x96FFF2E8);
+        QTest::newRow("preparing") << u"preparing"_s << u"assigned"_s << u"En cours"_s << navy
+                                   << rgba(0xFFEAF3FF) << navy << rgba(0xA5EAF3FF);
         // A terminal status wins over the kitchen's stage.
         QTest::newRow("pending but delivered") << u"pending_validation"_s << u"delivered"_s << u"Livrée"_s
                                                << rgba(0xFF17734B) << rgba(0xFFEAF8F1) << navy << none;
@@ -64,8 +64,9 @@ private Q_SLOTS:
                                                  << rgba(0xFF5E6D84) << rgba(0xFFF8FAFD) << navy << none;
         QTest::newRow("empty status") << u"ready"_s << QString() << u"Inconnu"_s << rgba(0xFF5E6D84)
                                       << rgba(0xFFF8FAFD) << navy << none;
-        QTest::newRow("kitchen stage case-sensitive") << u"Pending_Validation"_s << u"pending"_s << u"pending"_s
-                                                      << rgba(0xFF5E6D84) << rgba(0xFFF8FAFD) << navy << none;
+        QTest::newRow("kitchen stage case-sensitive")
+            << u"Pending_Validation"_s << u"pending"_s << u"pending"_s << rgba(0xFF5E6D84) << rgba(0xFFF8FAFD)
+            << navy << none;
     }
 
     void orderPresentation()

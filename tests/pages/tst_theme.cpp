@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget *tooltipWindow() {
+QWidget *tooltipWindow()
+{
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("QTipLabel") && widget->isVisible())
             return widget;
@@ -24,13 +25,15 @@ QWidget *tooltipWindow() {
 
 } // namespace
 
-class TestTheme : public QObject {
+class TestTheme : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void paletteIsTheBrands() {
+    void paletteIsTheBrands()
+    {
         const QPalette palette = QApplication::palette();
         QCOMPARE(palette.color(QPalette::Window), AppColors::kPageBackground);
         QCOMPARE(palette.color(QPalette::WindowText), AppColors::kInk);
@@ -39,7 +42,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::font().pixelSize(), 14);
     }
 
-    void textFieldOutlineFollowsFocus_data() {
+    void textFieldOutlineFollowsFocus_data()
+    {
         QTest::addColumn<bool>("focused");
         QTest::addColumn<int>("outlineWidth");
         QTest::addColumn<QColor>("outline");
@@ -47,7 +51,8 @@ private Q_SLOTS:
         QTest::newRow("focused: 2 wide, navy") << true << 2 << AppColors::kNavy;
     }
 
-    void textFieldOutlineFollowsFocus() {
+    void textFieldOutlineFollowsFocus()
+    {
         QFETCH(bool, focused);
         QFETCH(int, outlineWidth);
         QFETCH(QColor, outline);
@@ -72,7 +77,8 @@ private Q_SLOTS:
                  AppColors::kQuietSurface.rgb());
     }
 
-    void tooltipWaitsAndIsNavy() {
+    void tooltipWaitsAndIsNavy()
+    {
         QWidget window;
         auto *button = new QPushButton(u"Actualiser"_s, &window);
         button->setToolTip(u"Actualiser les données"_s);
@@ -99,7 +105,8 @@ private Q_SLOTS:
         QToolTip::hideText();
     }
 
-    void checkedBoxIsNavy() {
+    void checkedBoxIsNavy()
+    {
         QCheckBox box(u"Se souvenir de moi"_s);
         box.setChecked(true);
         box.show();
@@ -114,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(navyPixels > indicator * indicator / 3);
     }
 
-    void iconsComeFromTheIconFont() {
+    void iconsComeFromTheIconFont()
+    {
         const QImage lock = AppIcons::pixmap(u"lock"_s, 24, AppColors::kNavy).toImage();
         int inked = 0;
         for (int y = 0; y < lock.height(); ++y)

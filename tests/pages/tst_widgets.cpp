@@ -24,27 +24,31 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A page block of a fixed height, as wide as it is given.
-QWidget *block(int height) {
+QWidget *block(int height)
+{
     auto *widget = new QWidget;
     widget->setFixedHeight(height);
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return widget;
 }
 
-QString accessibleName(QWidget *widget) {
+QString accessibleName(QWidget *widget)
+{
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 } // namespace
 
-class TestWidgets : public QObject {
+class TestWidgets : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void spinnerAnimatesOnlyWhileVisible() {
+    void spinnerAnimatesOnlyWhileVisible()
+    {
         QStackedWidget window;
         auto *loading = new LoadingState;
         auto *other = new QLabel(u"Autre page"_s);
@@ -67,13 +71,16 @@ private Q_SLOTS:
         QVERIFY(!spinner->isAnimating());
     }
 
-    void spinnerRepaintsWhileAnimating() {
-        class CountingSpinner : public Spinner {
+    void spinnerRepaintsWhileAnimating()
+    {
+        class CountingSpinner : public Spinner
+        {
         public:
             int paints = 0;
 
         protected:
-            void paintEvent(QPaintEvent *event) override {
+            void paintEvent(QPaintEvent *event) override
+            {
                 ++paints;
                 Spinner::paintEvent(event);
             }
@@ -88,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(spinner.paints, paintsWhenHidden);
     }
 
-    void statusPillCompactFormIsSmaller() {
+    void statusPillCompactFormIsSmaller()
+    {
         const StatusPill normal(u"Livrée"_s, AppColors::kGreen, AppColors::kGreenTint, false);
         const StatusPill compact(u"Livrée"_s, AppColors::kGreen, AppColors::kGreenTint, true);
         QCOMPARE(normal.font().pixelSize(), 11);
@@ -102,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleName(const_cast<StatusPill *>(&compact)), u"Livrée"_s);
     }
 
-    void pageScrollCentresContent_data() {
+    void pageScrollCentresContent_data()
+    {
         QTest::addColumn<int>("areaWidth");
         QTest::addColumn<int>("contentWidth");
         QTest::newRow("narrow: full width minus the sides") << 900 << 900 - 2 * 28;
@@ -110,7 +119,8 @@ private Q_SLOTS:
         QTest::newRow("wider: stays 1560") << 2000 << 1560;
     }
 
-    void pageScrollCentresContent() {
+    void pageScrollCentresContent()
+    {
         QFETCH(int, areaWidth);
         QFETCH(int, contentWidth);
         auto *content = block(300);
@@ -126,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(!scroll.verticalScrollBar()->isVisible()); // nothing to scroll
     }
 
-    void tallPageScrollsWithVisibleThumbAndKeepsPosition() {
+    void tallPageScrollsWithVisibleThumbAndKeepsPosition()
+    {
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 500);
     }
 
-    void panelShadowFollowsThePanel() {
+    void panelShadowFollowsThePanel()
+    {
         QWidget page;
         page.resize(600, 400);
         auto *panel = new Panel(new QLabel(u"Contenu"_s), 22, &page);
@@ -172,7 +184,8 @@ private Q_SLOTS:
         QVERIFY(!page.findChild<ShadowUnderlay *>());
     }
 
-    void panelPaintsWhiteCardWithBorder() {
+    void panelPaintsWhiteCardWithBorder()
+    {
         QWidget page;
         page.setAutoFillBackground(true);
         auto *panel = new Panel(block(40), 22, &page);
@@ -186,7 +199,8 @@ private Q_SLOTS:
         QVERIFY(image.pixelColor(120, 150).rgb() != AppColors::kPageBackground.rgb()); // shadow under
     }
 
-    void iconOnlyButtonCentresItsIcon() {
+    void iconOnlyButtonCentresItsIcon()
+    {
         ActionButton button(QString(), ActionButton::Variant::Outlined);
         button.setIconName(u"refresh"_s);
         button.resize(button.sizeHint());
@@ -207,7 +221,8 @@ private Q_SLOTS:
                  qPrintable(u"icon spans %1..%2 in %3"_s.arg(left).arg(right).arg(image.width())));
     }
 
-    void fullPageStatesAreAnnounced() {
+    void fullPageStatesAreAnnounced()
+    {
         PermissionState permission(
             u"lock"_s, u"Accès financier non autorisé"_s,
             u"Demandez au propriétaire de vous accorder la permission view_finances."_s);

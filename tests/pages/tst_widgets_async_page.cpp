@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Lets a test decide when a pretend request ends.
-class Gate : public QObject {
+class Gate : public QObject
+{
     Q_OBJECT
 
 public:
@@ -31,7 +32,8 @@ Q_SIGNALS:
 
 enum class Outcome { Value, ApiFailure, OtherFailure };
 
-QCoro::Task<int> request(QPointer<Gate> gate, Outcome outcome, int value) {
+QCoro::Task<int> request(QPointer<Gate> gate, Outcome outcome, int value)
+{
     co_await qCoro(gate.data(), &Gate::opened);
     switch (outcome) {
     case Outcome::ApiFailure:
@@ -45,16 +47,19 @@ QCoro::Task<int> request(QPointer<Gate> gate, Outcome outcome, int value) {
 }
 
 // Plays the shell's part: keeps one AsyncPage over the current request and replaces both on reload.
-class PageHost : public QWidget {
+class PageHost : public QWidget
+{
 public:
     explicit PageHost(std::function<PendingResult<int>()> start)
-        : m_start(std::move(start)) {
+        : m_start(std::move(start))
+    {
         new QVBoxLayout(this);
         resize(800, 600);
         reload();
     }
 
-    void reload() {
+    void reload()
+    {
         m_result = m_start();
         auto *page = new AsyncPage(
             m_result, [this] { reload(); },
@@ -76,11 +81,13 @@ private:
     QPointer<AsyncPage> m_page;
 };
 
-template <typename W> W *shown(AsyncPage *page) {
+template <typename W> W *shown(AsyncPage *page)
+{
     return qobject_cast<W *>(page->currentView());
 }
 
-QString errorMessageOf(AsyncPage *page) {
+QString errorMessageOf(AsyncPage *page)
+{
     auto *state = shown<ErrorState>(page);
     if (!state)
         return {};
@@ -93,13 +100,15 @@ QString errorMessageOf(AsyncPage *page) {
 
 } // namespace
 
-class TestAsyncPage : public QObject {
+class TestAsyncPage : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void showsEachOutcome_data() {
+    void showsEachOutcome_data()
+    {
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("message");
         QTest::newRow("value") << Outcome::Value << QString();
@@ -109,7 +118,8 @@ private Q_SLOTS:
             << Outcome::OtherFailure << u"Impossible de charger les données."_s;
     }
 
-    void showsEachOutcome() {
+    void showsEachOutcome()
+    {
         QFETCH(Outcome, outcome);
         QFETCH(QString, message);
         Gate gate;
@@ -130,7 +140,8 @@ private Q_SLOTS:
         }
     }
 
-    void retryShowsTheSpinnerThenTheNewOutcome() {
+    void retryShowsTheSpinnerThenTheNewOutcome()
+    {
         Gate gate;
         int attempts = 0;
         PageHost host([&] {
@@ -153,7 +164,8 @@ private Q_SLOTS:
         QCOMPARE(host.builds, 1);
     }
 
-    void replacedResultNeverReachesTheScreen() {
+    void replacedResultNeverReachesTheScreen()
+    {
         Gate first;
         Gate second;
         Gate *next = &first;
@@ -176,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel *>(host.page()->currentView())->text(), u"Commandes: 2"_s);
     }
 
-    void resultOutlivesEveryHandleUntilItEnds() {
+    void resultOutlivesEveryHandleUntilItEnds()
+    {
         Gate gate;
         QPointer<PendingResultState> state;
         {
@@ -188,7 +201,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!state);
     }
 
-    void alreadyFinishedTaskIsReadyAtOnce() {
+    void alreadyFinishedTaskIsReadyAtOnce()
+    {
         auto immediate = []() -> QCoro::Task<QString> { co_return u"prêt"_s; };
         const PendingResult<QString> result(immediate());
         QVERIFY(result.isReady());

@@ -30,13 +30,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QLabel *title(const QString &text, const TextStyle &style = AppTheme::headlineSmall()) {
+QLabel *title(const QString &text, const TextStyle &style = AppTheme::headlineSmall())
+{
     auto *label = new QLabel(text);
     style.applyTo(label);
     return label;
 }
 
-QWidget *row(std::initializer_list<QWidget *> widgets) {
+QWidget *row(std::initializer_list<QWidget *> widgets)
+{
     auto *widget = new QWidget;
     auto *layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +49,8 @@ QWidget *row(std::initializer_list<QWidget *> widgets) {
     return widget;
 }
 
-QWidget *column(std::initializer_list<QWidget *> widgets, int spacing = 14) {
+QWidget *column(std::initializer_list<QWidget *> widgets, int spacing = 14)
+{
     auto *widget = new QWidget;
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +60,8 @@ QWidget *column(std::initializer_list<QWidget *> widgets, int spacing = 14) {
     return widget;
 }
 
-QWidget *buttons() {
+QWidget *buttons()
+{
     auto *filled = new ActionButton(u"Réessayer"_s);
     filled->setIconName(u"refresh"_s);
     auto *accent = new ActionButton(u"Valider la commande"_s);
@@ -77,7 +81,8 @@ QWidget *buttons() {
     return column({row({filled, accent, busy}), row({outlined, iconOnly, disabled, saving})});
 }
 
-QWidget *inputs() {
+QWidget *inputs()
+{
     auto *rest = new TextField;
     rest->setLeadingIcon(u"search"_s);
     rest->lineEdit()->setPlaceholderText(u"Rechercher une commande…"_s);
@@ -96,7 +101,8 @@ QWidget *inputs() {
     return column({rest, error, row({combo, toggleOn, new ToggleSwitch}), check, banner});
 }
 
-QWidget *pills() {
+QWidget *pills()
+{
     return row({new StatusPill(u"En attente"_s, AppColors::kOrange, AppColors::kOrangeTint),
                 new StatusPill(u"En préparation"_s, AppColors::kNavy, AppColors::kNavyTint),
                 new StatusPill(u"Livrée"_s, AppColors::kGreen, AppColors::kGreenTint),
@@ -104,7 +110,8 @@ QWidget *pills() {
                 new StatusPill(u"Payé"_s, AppColors::kGreen, AppColors::kGreenTint, true)});
 }
 
-QWidget *gallery() {
+QWidget *gallery()
+{
     auto *grid = new QWidget;
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +134,8 @@ QWidget *gallery() {
     return grid;
 }
 
-QWidget *dialogContent() {
+QWidget *dialogContent()
+{
     auto *content = column({title(u"Détail du mouvement"_s, AppTheme::headlineMedium()),
                             new QLabel(u"Crédit de vente · 12 500 F CFA"_s),
                             new ActionButton(u"Fermer"_s, ActionButton::Variant::Outlined)});
@@ -135,7 +143,8 @@ QWidget *dialogContent() {
     return content;
 }
 
-bool isBlank(const QImage &image) {
+bool isBlank(const QImage &image)
+{
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
@@ -147,13 +156,15 @@ bool isBlank(const QImage &image) {
 } // namespace
 
 // Renders every building block for a person to look at: build/<dir>/tests/output/widgets_*.png.
-class TestWidgetsGallery : public QObject {
+class TestWidgetsGallery : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void renderGallery() {
+    void renderGallery()
+    {
         PageScroll page(gallery());
         page.resize(1280, 1180);
         page.show();
@@ -164,7 +175,8 @@ private Q_SLOTS:
         QVERIFY(image.save(testOutputPath(u"widgets_gallery.png"_s)));
     }
 
-    void renderDialogAndMessage() {
+    void renderDialogAndMessage()
+    {
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(1000, 640);
@@ -184,7 +196,8 @@ private Q_SLOTS:
         dialog->done();
     }
 
-    void renderMenu() {
+    void renderMenu()
+    {
         QMenu menu;
         menu.addAction(u"Mon profil"_s);
         menu.addSeparator();

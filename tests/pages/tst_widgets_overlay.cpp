@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // Dialog content: two fields, about 200 high.
-QWidget *formContent(QLineEdit **first = nullptr, QLineEdit **second = nullptr) {
+QWidget *formContent(QLineEdit **first = nullptr, QLineEdit **second = nullptr)
+{
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -35,11 +36,13 @@ QWidget *formContent(QLineEdit **first = nullptr, QLineEdit **second = nullptr) 
 }
 
 // A window with one field behind the dialogs.
-struct Window {
+struct Window
+{
     QWidget widget;
     QLineEdit *field = new QLineEdit(&widget);
 
-    explicit Window(QSize size = {1280, 720}) {
+    explicit Window(QSize size = {1280, 720})
+    {
         widget.resize(size);
         field->setGeometry(10, 10, 200, 40);
         widget.show();
@@ -50,13 +53,15 @@ struct Window {
 
 } // namespace
 
-class TestOverlay : public QObject {
+class TestOverlay : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void dialogBoxKeepsItsLimits_data() {
+    void dialogBoxKeepsItsLimits_data()
+    {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QSize>("box");
         QTest::newRow("roomy window: the maximum width, the content's height")
@@ -64,7 +69,8 @@ private Q_SLOTS:
         QTest::newRow("small window: 20 from each edge") << QSize(500, 220) << QSize(460, 180);
     }
 
-    void dialogBoxKeepsItsLimits() {
+    void dialogBoxKeepsItsLimits()
+    {
         QFETCH(QSize, window);
         QFETCH(QSize, box);
         Window host(window);
@@ -81,7 +87,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->frame()->geometry().center(), host.widget.rect().center());
     }
 
-    void closingRules_data() {
+    void closingRules_data()
+    {
         QTest::addColumn<bool>("barrierCloses");
         QTest::addColumn<bool>("closable");
         QTest::addColumn<bool>("closedByBarrier");
@@ -91,7 +98,8 @@ private Q_SLOTS:
         QTest::newRow("busy: nothing closes it") << false << false << false << false;
     }
 
-    void closingRules() {
+    void closingRules()
+    {
         QFETCH(bool, barrierCloses);
         QFETCH(bool, closable);
         QFETCH(bool, closedByBarrier);
@@ -118,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), host.field);
     }
 
-    void focusStaysInsideTheDialog() {
+    void focusStaysInsideTheDialog()
+    {
         Window host;
         QLineEdit *first = nullptr;
         QLineEdit *second = nullptr;
@@ -139,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), host.field);
     }
 
-    void execCompletesAfterClosing() {
+    void execCompletesAfterClosing()
+    {
         Window host;
         OverlayDialogOptions options;
         options.accessibleName = u"Détail de la commande QN-12"_s;
@@ -157,7 +167,8 @@ private Q_SLOTS:
         QCOMPARE(name, u"Détail de la commande QN-12"_s);
     }
 
-    void execCompletesWhenTheWindowGoes() {
+    void execCompletesWhenTheWindowGoes()
+    {
         auto host = std::make_unique<Window>();
         auto *dialog = new OverlayDialog(host->field, formContent());
         QTimer::singleShot(50, qApp, [&] { host.reset(); });
@@ -165,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(!host);
     }
 
-    void snackbarShowsOneMessageAtATime() {
+    void snackbarShowsOneMessageAtATime()
+    {
         QWidget frame;
         frame.resize(1000, 600);
         auto *child = new QWidget(&frame);
@@ -190,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(!host->isVisible());
     }
 
-    void snackbarStaysWithinNarrowFrames() {
+    void snackbarStaysWithinNarrowFrames()
+    {
         QWidget frame;
         frame.resize(320, 400);
         auto *host = new SnackbarHost(&frame);

@@ -117,7 +117,7 @@ private Q_SLOTS:
             layout->addWidget(chip);
             chips.append(chip);
         }
-        QCOMPARE(layout->heightForWidth(424), 40);      // 4 × 100 + 3 × 8 fits exactly
+        QCOMPARE(layout->heightForWidth(424), 40); // 4 × 100 + 3 × 8 fits exactly
         QCOMPARE(layout->heightForWidth(423), 40 + 8 + 40);
         row.resize(330, 88);
         layout->activate();

@@ -39,10 +39,7 @@ private Q_SLOTS:
         m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
     }
 
-    void cleanup()
-    {
-        m_alert.reset();
-    }
+    void cleanup() { m_alert.reset(); }
 
     void startLoopRingsTheRingtoneInALoop()
     {
@@ -92,12 +89,13 @@ private Q_SLOTS:
                 } else if (step == u"stop"_s) {
                     calls.push_back(m_alert->stop());
                 } else {
-                    connect(m_player, &ScriptedAudioPlayer::called, &waiting, [&, i, step](const QString &call) {
-                        if (u"after "_s + call == step) {
-                            QObject::disconnect(m_player, nullptr, &waiting, nullptr);
-                            run(i + 1);
-                        }
-                    });
+                    connect(m_player, &ScriptedAudioPlayer::called, &waiting,
+                            [&, i, step](const QString &call) {
+                                if (u"after "_s + call == step) {
+                                    QObject::disconnect(m_player, nullptr, &waiting, nullptr);
+                                    run(i + 1);
+                                }
+                            });
                     return;
                 }
             }

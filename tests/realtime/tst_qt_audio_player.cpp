@@ -19,8 +19,8 @@ namespace {
 std::optional<int> recordPeak(double seconds)
 {
     QProcess recorder;
-    recorder.start(u"parec"_s, {u"--device=@DEFAULT_MONITOR@"_s, u"--raw"_s, u"--format=s16le"_s, u"--rate=8000"_s,
-                                u"--channels=1"_s, u"--latency-msec=50"_s});
+    recorder.start(u"parec"_s, {u"--device=@DEFAULT_MONITOR@"_s, u"--raw"_s, u"--format=s16le"_s,
+                                u"--rate=8000"_s, u"--channels=1"_s, u"--latency-msec=50"_s});
     if (!recorder.waitForStarted(5000))
         return std::nullopt;
     QTest::qWait(int(seconds * 1000));
@@ -99,7 +99,8 @@ private Q_SLOTS:
     void soundReachesTheOutput()
     {
         if (!pulseAudioRuns())
-            QSKIP("No PulseAudio server to listen to; scripts/lib/headless-session.sh starts one with a null sink");
+            QSKIP("No PulseAudio server to listen to; scripts/lib/headless-session.sh starts one with a null "
+                  "sink");
         awaitTask(m_alert->startLoop());
         if (!m_player->mediaPlayer()->isAvailable())
             QSKIP("No Qt Multimedia back-end can run on this machine");

@@ -17,12 +17,16 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const Json kNewOrder = Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 3}}}}});
+const Json kNewOrder =
+    Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 3}}}}});
 
 // Quick retries, so that a reconnection that should not happen would show within the test.
 SocketIoTimings quickTimings()
 {
-    return {.reconnectionDelay = 50ms, .reconnectionDelayMax = 200ms, .randomizationFactor = 0.5, .timeout = 5000ms};
+    return {.reconnectionDelay = 50ms,
+            .reconnectionDelayMax = 200ms,
+            .randomizationFactor = 0.5,
+            .timeout = 5000ms};
 }
 
 } // namespace
@@ -40,15 +44,12 @@ class TestRealtimeConnection : public QObject
     bool roundTrip()
     {
         const auto before = m_recorder->events().size();
-        return m_peer.emitEvent(u"notification"_s, kNewOrder)
-            && QTest::qWaitFor([&] { return m_recorder->events().size() > before; }, 10000);
+        return m_peer.emitEvent(u"notification"_s, kNewOrder) &&
+               QTest::qWaitFor([&] { return m_recorder->events().size() > before; }, 10000);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_peer.start(), qPrintable(m_peer.errorString()));
-    }
+    void initTestCase() { QVERIFY2(m_peer.start(), qPrintable(m_peer.errorString())); }
 
     void init()
     {
@@ -68,7 +69,8 @@ private Q_SLOTS:
     {
         LogRecorder log;
         m_service->connect(u"jeton"_s);
-        QTRY_COMPARE(log.messages(u"selvane.socket"_s, QtInfoMsg), QStringList{u"Socket partenaire connecté."_s});
+        QTRY_COMPARE(log.messages(u"selvane.socket"_s, QtInfoMsg),
+                     QStringList{u"Socket partenaire connecté."_s});
         QVERIFY(log.messages(u"selvane.socket"_s, QtWarningMsg).isEmpty());
     }
 

@@ -14,7 +14,10 @@ namespace {
 
 Json newOrderPayload(const Json &deliveryId, const Json &foodSelvaneId)
 {
-    return {{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", deliveryId}, {"food_selvane_id", foodSelvaneId}}}};
+    return {{"data",
+             {{"type", "food_order_pending_validation"},
+              {"delivery_id", deliveryId},
+              {"food_selvane_id", foodSelvaneId}}}};
 }
 
 std::optional<qint64> id(qint64 value)
@@ -35,10 +38,7 @@ class TestRealtimeEvents : public QObject
     std::unique_ptr<RealtimeEventRecorder> m_recorder;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_peer.start(), qPrintable(m_peer.errorString()));
-    }
+    void initTestCase() { QVERIFY2(m_peer.start(), qPrintable(m_peer.errorString())); }
 
     void init()
     {
@@ -65,23 +65,43 @@ private Q_SLOTS:
         const auto order = [](const char *ids) {
             return u"{\"data\":{\"type\":\"food_order_pending_validation\"%1}}"_s.arg(QString::fromUtf8(ids));
         };
-        QTest::newRow("both ids") << u"notification"_s << order(",\"delivery_id\":42,\"food_selvane_id\":7") << true << 42LL << 7LL;
-        QTest::newRow("id as text, no establishment") << u"notification"_s << order(",\"delivery_id\":\"128\"") << true << 128LL << -1LL;
-        QTest::newRow("fraction truncated") << u"notification"_s << order(",\"delivery_id\":42.9,\"food_selvane_id\":\"3\"") << true << 42LL << 3LL;
-        QTest::newRow("zero id") << u"notification"_s << order(",\"delivery_id\":0,\"food_selvane_id\":5") << true << -1LL << 5LL;
-        QTest::newRow("negative and garbage ids") << u"notification"_s << order(",\"delivery_id\":-3,\"food_selvane_id\":\"12a\"") << true << -1LL << -1LL;
-        QTest::newRow("ids of other types") << u"notification"_s << order(",\"delivery_id\":true,\"food_selvane_id\":[1]") << true << -1LL << -1LL;
-        QTest::newRow("no ids, other keys ignored") << u"notification"_s << order(",\"seen\":false") << true << -1LL << -1LL;
-        QTest::newRow("other event name") << u"order"_s << order(",\"delivery_id\":1") << false << -1LL << -1LL;
-        QTest::newRow("other notification type") << u"notification"_s
-            << u"{\"data\":{\"type\":\"food_order_delivered\",\"delivery_id\":1}}"_s << false << -1LL << -1LL;
-        QTest::newRow("type must match exactly") << u"notification"_s
-            << u"{\"data\":{\"type\":\"food_order_pending_validation \",\"delivery_id\":1}}"_s << false << -1LL << -1LL;
-        QTest::newRow("no type") << u"notification"_s << u"{\"data\":{\"delivery_id\":1}}"_s << false << -1LL << -1LL;
-        QTest::newRow("payload is a list") << u"notification"_s
-            << u"[{\"data\":{\"type\":\"food_order_pending_validation\"}}]"_s << false << -1LL << -1LL;
-        QTest::newRow("data is a text") << u"notification"_s << u"{\"data\":\"food_order_pending_validation\"}"_s << false << -1LL << -1LL;
-        QTest::newRow("type at the top level") << u"notification"_s << u"{\"type\":\"food_order_pending_validation\"}"_s << false << -1LL << -1LL;
+        QTest::newRow("both ids") << u"notification"_s << order(",\"delivery_id\":42,\"food_selvane_id\":7")
+                                  << true << 42LL << 7LL;
+        QTest::newRow("id as text, no establishment")
+            << u"notification"_s << order(",\"delivery_id\":\"128\"") << true << 128LL << -1LL;
+        QTest::newRow("fraction truncated")
+            << u"notification"_s << order(",\"delivery_id\":42.9,\"food_selvane_id\":\"3\"") << true << 42LL
+            << 3LL;
+        QTest::newRow("zero id") << u"notification"_s << order(",\"delivery_id\":0,\"food_selvane_id\":5")
+                                 << true << -1LL << 5LL;
+        QTest::newRow("negative and garbage ids")
+            << u"notification"_s << order(",\"delivery_id\":-3,\"food_selvane_id\":\"12a\"") << true << -1LL
+            << -1LL;
+        QTest::newRow("ids of other types")
+            << u"notification"_s << order(",\"delivery_id\":true,\"food_selvane_id\":[1]") << true << -1LL
+            << -1LL;
+        QTest::newRow("no ids, other keys ignored")
+            << u"notification"_s << order(",\"seen\":false") << true << -1LL << -1LL;
+        QTest::newRow("other event name")
+            << u"order"_s << order(",\"delivery_id\":1") << false << -1LL << -1LL;
+        QTest::newRow("other notification type")
+            << u"notification"_s << u"{\"data\":{\"type\":\"food_order_delivered\",\"delivery_id\":1}}"_s
+            << false << -1LL << -1LL;
+        QTest::newRow("type must match exactly")
+            << u"notification"_s
+            << u"{\"data\":{\"type\":\"food_order_pending_validation \",\"delivery_id\":1}}"_s << false
+            << -1LL << -1LL;
+        QTest::newRow("no type") << u"notification"_s << u"{\"data\":{\"delivery_id\":1}}"_s << false << -1LL
+                                 << -1LL;
+        QTest::newRow("payload is a list")
+            << u"notification"_s << u"[{\"data\":{\"type\":\"food_order_pending_validation\"}}]"_s << false
+            << -1LL << -1LL;
+        QTest::newRow("data is a text")
+            << u"notification"_s << u"{\"data\":\"food_order_pending_validation\"}"_s << false << -1LL
+            << -1LL;
+        QTest::newRow("type at the top level")
+            << u"notification"_s << u"{\"type\":\"food_order_pending_validation\"}"_s << false << -1LL
+            << -1LL;
         QTest::newRow("null payload") << u"notification"_s << u"null"_s << false << -1LL << -1LL;
     }
     void parseEvent()
@@ -137,7 +157,8 @@ private Q_SLOTS:
         m_service->connect(u"  jeton-123\t\n"_s);
         QTRY_COMPARE(m_peer.connections().size(), 1);
         const SocketIoPeer::Connection connection = m_peer.connections().constLast();
-        QVERIFY2(connection.auth == (Json{{"token", "jeton-123"}, {"app_role", "client"}}), connection.auth.dump().c_str());
+        QVERIFY2(connection.auth == (Json{{"token", "jeton-123"}, {"app_role", "client"}}),
+                 connection.auth.dump().c_str());
         QCOMPARE(connection.authorization, u"Bearer jeton-123"_s);
         QCOMPARE(connection.xAuthorization, u"Bearer jeton-123"_s);
     }
@@ -156,11 +177,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("args");
-        QTest::newRow("other event") << u"order_created"_s << u"[{\"data\":{\"type\":\"food_order_pending_validation\",\"delivery_id\":1}}]"_s;
-        QTest::newRow("other notification type") << u"notification"_s << u"[{\"data\":{\"type\":\"food_order_cancelled\",\"delivery_id\":1}}]"_s;
-        QTest::newRow("two arguments make a list") << u"notification"_s
+        QTest::newRow("other event")
+            << u"order_created"_s
+            << u"[{\"data\":{\"type\":\"food_order_pending_validation\",\"delivery_id\":1}}]"_s;
+        QTest::newRow("other notification type")
+            << u"notification"_s << u"[{\"data\":{\"type\":\"food_order_cancelled\",\"delivery_id\":1}}]"_s;
+        QTest::newRow("two arguments make a list")
+            << u"notification"_s
             << u"[{\"data\":{\"type\":\"food_order_pending_validation\",\"delivery_id\":1}},\"extra\"]"_s;
-        QTest::newRow("data is a text") << u"notification"_s << u"[{\"data\":\"food_order_pending_validation\"}]"_s;
+        QTest::newRow("data is a text")
+            << u"notification"_s << u"[{\"data\":\"food_order_pending_validation\"}]"_s;
         QTest::newRow("no argument") << u"notification"_s << u"[]"_s;
         QTest::newRow("text argument") << u"notification"_s << u"[\"food_order_pending_validation\"]"_s;
     }

@@ -23,7 +23,10 @@ const auto kError = u"Erreur Socket.IO: "_s;
 
 SocketIoTimings quickTimings()
 {
-    return {.reconnectionDelay = 100ms, .reconnectionDelayMax = 400ms, .randomizationFactor = 0.5, .timeout = 1000ms};
+    return {.reconnectionDelay = 100ms,
+            .reconnectionDelayMax = 400ms,
+            .randomizationFactor = 0.5,
+            .timeout = 1000ms};
 }
 
 } // namespace
@@ -80,8 +83,9 @@ private Q_SLOTS:
             QVERIFY(peer.connections().constLast().auth.value("token", "") == "jeton");
         }
 
-        QVERIFY(peer.emitEvent(u"notification"_s,
-                               Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 9}}}}})));
+        QVERIFY(peer.emitEvent(
+            u"notification"_s,
+            Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 9}}}}})));
         QTRY_COMPARE(recorder.events().size(), 3);
         QCOMPARE(recorder.events(), (QList{SelvaneRealtimeEvent::resync(), SelvaneRealtimeEvent::resync(),
                                            SelvaneRealtimeEvent::newOrder(9, std::nullopt)}));
@@ -165,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(delays.size(), 5);
         for (qsizetype attempt = 0; attempt < 4; ++attempt) {
             const qint64 nominal = 1000LL << attempt;
-            QVERIFY2(delays[attempt] >= nominal / 2 && delays[attempt] <= std::min(nominal * 3 / 2, 10000LL) + kLateness,
+            QVERIFY2(delays[attempt] >= nominal / 2 &&
+                         delays[attempt] <= std::min(nominal * 3 / 2, 10000LL) + kLateness,
                      qPrintable(u"attempt %1 after %2 ms"_s.arg(attempt + 1).arg(delays[attempt])));
         }
         // The fifth delay is 16 s less up to half, capped: 8 to 10 s.

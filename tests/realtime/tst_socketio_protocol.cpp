@@ -21,21 +21,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<SocketIoPacket::Type>("type");
         QTest::addColumn<QString>("nsp");
-        QTest::addColumn<qint64>("id"); // -1: none
+        QTest::addColumn<qint64>("id");    // -1: none
         QTest::addColumn<QString>("data"); // JSON, empty: none
 
         using T = SocketIoPacket::Type;
-        QTest::newRow("connect ack") << u"0{\"sid\":\"abc\"}"_s << T::Connect << u"/"_s << -1LL << u"{\"sid\":\"abc\"}"_s;
+        QTest::newRow("connect ack") << u"0{\"sid\":\"abc\"}"_s << T::Connect << u"/"_s << -1LL
+                                     << u"{\"sid\":\"abc\"}"_s;
         QTest::newRow("bare connect") << u"0"_s << T::Connect << u"/"_s << -1LL << QString();
         QTest::newRow("server disconnect") << u"1"_s << T::Disconnect << u"/"_s << -1LL << QString();
-        QTest::newRow("event") << u"2[\"notification\",{\"data\":{\"delivery_id\":7}}]"_s << T::Event << u"/"_s << -1LL
-                               << u"[\"notification\",{\"data\":{\"delivery_id\":7}}]"_s;
-        QTest::newRow("event with ack id") << u"213[\"ping\"]"_s << T::Event << u"/"_s << 13LL << u"[\"ping\"]"_s;
-        QTest::newRow("other namespace") << u"2/admin,5[\"x\",1]"_s << T::Event << u"/admin"_s << 5LL << u"[\"x\",1]"_s;
-        QTest::newRow("connect error") << u"4{\"message\":\"Jeton refusé\",\"data\":{\"code\":4}}"_s << T::ConnectError
-                                       << u"/"_s << -1LL << u"{\"message\":\"Jeton refusé\",\"data\":{\"code\":4}}"_s;
-        QTest::newRow("binary event") << u"51-[\"file\",{\"_placeholder\":true,\"num\":0}]"_s << T::BinaryEvent << u"/"_s
-                                      << -1LL << u"[\"file\",{\"_placeholder\":true,\"num\":0}]"_s;
+        QTest::newRow("event") << u"2[\"notification\",{\"data\":{\"delivery_id\":7}}]"_s << T::Event
+                               << u"/"_s << -1LL << u"[\"notification\",{\"data\":{\"delivery_id\":7}}]"_s;
+        QTest::newRow("event with ack id")
+            << u"213[\"ping\"]"_s << T::Event << u"/"_s << 13LL << u"[\"ping\"]"_s;
+        QTest::newRow("other namespace")
+            << u"2/admin,5[\"x\",1]"_s << T::Event << u"/admin"_s << 5LL << u"[\"x\",1]"_s;
+        QTest::newRow("connect error")
+            << u"4{\"message\":\"Jeton refusé\",\"data\":{\"code\":4}}"_s << T::ConnectError << u"/"_s << -1LL
+            << u"{\"message\":\"Jeton refusé\",\"data\":{\"code\":4}}"_s;
+        QTest::newRow("binary event")
+            << u"51-[\"file\",{\"_placeholder\":true,\"num\":0}]"_s << T::BinaryEvent << u"/"_s << -1LL
+            << u"[\"file\",{\"_placeholder\":true,\"num\":0}]"_s;
     }
     void decodesSocketIoPackets()
     {
@@ -79,7 +84,8 @@ private Q_SLOTS:
 
     void encodesWhatTheClientSends()
     {
-        SocketIoPacket connect{SocketIoPacket::Type::Connect, u"/"_s, {}, Json{{"token", "t é"}, {"app_role", "client"}}};
+        SocketIoPacket connect{
+            SocketIoPacket::Type::Connect, u"/"_s, {}, Json{{"token", "t é"}, {"app_role", "client"}}};
         QCOMPARE(connect.encode(), u"0{\"token\":\"t é\",\"app_role\":\"client\"}"_s);
         QCOMPARE((SocketIoPacket{SocketIoPacket::Type::Connect, u"/"_s, {}, {}}).encode(), u"0"_s);
         QCOMPARE((SocketIoPacket{SocketIoPacket::Type::Disconnect, u"/"_s, {}, {}}).encode(), u"1"_s);

@@ -15,11 +15,9 @@
 
 namespace awaitTaskDetail {
 
-template<typename T>
-using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template <typename T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template<typename T>
-struct Outcome
+template <typename T> struct Outcome
 {
     std::optional<Stored<T>> value;
     std::exception_ptr failure;
@@ -27,8 +25,7 @@ struct Outcome
 };
 
 // Shares the outcome so a task still pending when the test gives up can finish without harm.
-template<typename T>
-QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+template <typename T> QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -48,7 +45,7 @@ QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 
 // Runs the event loop until `task` completes; gives its result or rethrows its failure (QCoro::waitFor
 // would hang on a failure). Throws std::runtime_error when the task is still pending after `limit`.
-template<typename T>
+template <typename T>
 T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     auto outcome = std::make_shared<awaitTaskDetail::Outcome<T>>();

@@ -29,5 +29,6 @@ char *toString(const ChannelCallOutcome &outcome)
 
 QVariant startupStateValue(const SelvaneStartupState &state)
 {
-    return QVariantMap{{QStringLiteral("supported"), state.supported()}, {QStringLiteral("enabled"), state.enabled()}};
+    return QVariantMap{{QStringLiteral("supported"), state.supported()},
+                       {QStringLiteral("enabled"), state.enabled()}};
 }

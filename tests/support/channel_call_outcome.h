@@ -19,7 +19,10 @@ struct ChannelCallOutcome
     QString code;    // ErrorReply
     QString message; // ErrorReply
 
-    static ChannelCallOutcome completed(const QVariant &value = {}) { return {Kind::Completed, value, {}, {}}; }
+    static ChannelCallOutcome completed(const QVariant &value = {})
+    {
+        return {Kind::Completed, value, {}, {}};
+    }
     static ChannelCallOutcome noHandler() { return {Kind::NoHandler, {}, {}, {}}; }
     static ChannelCallOutcome errorReply(const QString &code, const QString &message)
     {

@@ -8,7 +8,9 @@ char *toString(const SelvaneRealtimeEvent &event)
 {
     if (event.type() == SelvaneRealtimeEventType::resync)
         return qstrdup("resync");
-    const auto id = [](std::optional<qint64> value) { return value ? QByteArray::number(*value) : QByteArray("none"); };
+    const auto id = [](std::optional<qint64> value) {
+        return value ? QByteArray::number(*value) : QByteArray("none");
+    };
     const QByteArray text = "newOrder(" + id(event.deliveryId()) + ", " + id(event.foodSelvaneId()) + ")";
     return qstrdup(text.constData());
 }

@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 
 SandboxBackend::SandboxBackend(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 SandboxBackend::~SandboxBackend()
 {
@@ -50,8 +49,8 @@ bool SandboxBackend::start(int pending)
             return true;
         }
     }
-    m_error = u"the sandbox did not start listening: "_s + QString::fromUtf8(output)
-        + QString::fromUtf8(m_process.readAllStandardError());
+    m_error = u"the sandbox did not start listening: "_s + QString::fromUtf8(output) +
+              QString::fromUtf8(m_process.readAllStandardError());
     return false;
 }
 
@@ -83,7 +82,8 @@ nlohmann::json SandboxBackend::createOrder(std::optional<int> foodSelvaneId)
 
 nlohmann::json SandboxBackend::reset(int pending)
 {
-    return control("POST"_ba, u"/sandbox/reset"_s, QByteArray::fromStdString(nlohmann::json{{"pending", pending}}.dump()));
+    return control("POST"_ba, u"/sandbox/reset"_s,
+                   QByteArray::fromStdString(nlohmann::json{{"pending", pending}}.dump()));
 }
 
 nlohmann::json SandboxBackend::requests(const QString &operation)

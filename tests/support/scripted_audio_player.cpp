@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 ScriptedAudioPlayer::ScriptedAudioPlayer(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 int ScriptedAudioPlayer::record(const QString &call)
 {

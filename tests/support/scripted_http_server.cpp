@@ -18,25 +18,38 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 422: return "Unprocessable Entity";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Scripted";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 422:
+        return "Unprocessable Entity";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Scripted";
     }
 }
 
 bool hasHeaderNamed(const HttpHeaderList &headers, QByteArrayView name)
 {
-    return std::any_of(headers.cbegin(), headers.cend(),
-                       [name](const auto &header) { return name.compare(header.first, Qt::CaseInsensitive) == 0; });
+    return std::any_of(headers.cbegin(), headers.cend(), [name](const auto &header) {
+        return name.compare(header.first, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // A reset rather than an orderly close: the peer sees "connection reset by peer".
@@ -199,9 +212,9 @@ void ScriptedHttpServer::readFrom(QTcpSocket *socket)
         buffer.remove(0, total);
         m_requests.append(request);
 
-        const ScriptedHttpReply reply = m_script.isEmpty()
-                                            ? ScriptedHttpReply::withType(500, "text/plain", "no scripted reply")
-                                            : m_script.dequeue();
+        const ScriptedHttpReply reply =
+            m_script.isEmpty() ? ScriptedHttpReply::withType(500, "text/plain", "no scripted reply")
+                               : m_script.dequeue();
         Q_EMIT requestReceived(int(m_requests.size() - 1));
         if (reply.delay.count() > 0) {
             QTimer::singleShot(reply.delay, socket, [this, socket, reply] { answer(socket, reply); });
@@ -228,7 +241,8 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const ScriptedHttpReply &rep
     case ScriptedHttpReply::Action::Answer:
         break;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     if (!hasHeaderNamed(reply.headers, "Content-Length"))

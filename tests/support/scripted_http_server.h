@@ -44,9 +44,9 @@ struct ScriptedHttpReply
 // One request as received.
 struct RecordedHttpRequest
 {
-    QByteArray raw;    // every byte of the request, head and body
+    QByteArray raw; // every byte of the request, head and body
     QByteArray method;
-    QByteArray target; // path and query, as on the request line
+    QByteArray target;      // path and query, as on the request line
     HttpHeaderList headers; // in the order received, names as sent
     QByteArray body;
     int connection = 0; // which connection carried it, counted from 0 in order of acceptance

@@ -9,7 +9,9 @@ ScriptedWindowChannel::ScriptedWindowChannel(SelvaneMessenger &messenger, QObjec
     , m_channel(WindowChannel::kName, messenger)
 {
     m_channel.setMethodCallHandler(
-        [this](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) { handle(call, responder); });
+        [this](const SelvaneMethodCall &call, const SelvaneMethodResponder &responder) {
+            handle(call, responder);
+        });
 }
 
 void ScriptedWindowChannel::answer(const QString &method, const SelvaneMethodReply &reply)

@@ -50,11 +50,13 @@ bool SocketIoPeer::start(Options options)
     }
     const quint16 wanted = m_port;
     m_port = 0;
-    m_process.start(node, {sourcePath(u"tests/peers/socketio_peer.mjs"_s), u"--port"_s, QString::number(wanted),
-                           u"--ping-interval"_s, QString::number(options.pingInterval.count()),
-                           u"--ping-timeout"_s, QString::number(options.pingTimeout.count())});
-    if (!QTest::qWaitFor([this] { return m_port != 0 || m_process.state() == QProcess::NotRunning; }, kWaitMs)
-        || m_port == 0) {
+    m_process.start(node,
+                    {sourcePath(u"tests/peers/socketio_peer.mjs"_s), u"--port"_s, QString::number(wanted),
+                     u"--ping-interval"_s, QString::number(options.pingInterval.count()), u"--ping-timeout"_s,
+                     QString::number(options.pingTimeout.count())});
+    if (!QTest::qWaitFor([this] { return m_port != 0 || m_process.state() == QProcess::NotRunning; },
+                         kWaitMs) ||
+        m_port == 0) {
         m_error = u"the socket.io peer did not start listening"_s;
         kill();
         m_port = wanted;
@@ -147,7 +149,8 @@ void SocketIoPeer::handleReport(const Json &report)
     if (event == "listening") {
         m_port = report.value("port", quint16(0));
     } else if (event == "connection") {
-        const Connection connection{textOf(report.value("sid", Json())), report.value("auth", Json()), textOf(report.value("authorization", Json())),
+        const Connection connection{textOf(report.value("sid", Json())), report.value("auth", Json()),
+                                    textOf(report.value("authorization", Json())),
                                     textOf(report.value("xAuthorization", Json()))};
         m_connections.append(connection);
         m_openSids.append(connection.sid);

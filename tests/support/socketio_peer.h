@@ -20,8 +20,8 @@ public:
     {
         QString sid;
         nlohmann::ordered_json auth;
-        QString authorization;   // the "Authorization" handshake header
-        QString xAuthorization;  // the "X-Authorization" handshake header
+        QString authorization;  // the "Authorization" handshake header
+        QString xAuthorization; // the "X-Authorization" handshake header
     };
 
     struct Options

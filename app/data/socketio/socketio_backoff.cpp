@@ -20,8 +20,7 @@ SocketIoBackoff::SocketIoBackoff(std::chrono::milliseconds base, std::chrono::mi
     , m_max(max)
     , m_randomizationFactor(randomizationFactor)
     , m_random(random ? std::move(random) : [] { return QRandomGenerator::global()->generateDouble(); })
-{
-}
+{}
 
 std::chrono::milliseconds SocketIoBackoff::next()
 {

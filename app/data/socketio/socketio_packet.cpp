@@ -21,7 +21,8 @@ bool hasValidData(SocketIoPacket::Type type, const std::optional<Json> &data)
         return data && (data->is_object() || data->is_string());
     case SocketIoPacket::Type::Event:
     case SocketIoPacket::Type::BinaryEvent:
-        return data && data->is_array() && !data->empty() && ((*data)[0].is_string() || (*data)[0].is_number());
+        return data && data->is_array() && !data->empty() &&
+               ((*data)[0].is_string() || (*data)[0].is_number());
     case SocketIoPacket::Type::Ack:
     case SocketIoPacket::Type::BinaryAck:
         return data && data->is_array();

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-CompactMoney::CompactMoney(const QString &label, const QString &value, const QString &caption, const QString &icon,
-                           const QColor &tint, const QColor &accent, QWidget *parent)
+CompactMoney::CompactMoney(const QString &label, const QString &value, const QString &caption,
+                           const QString &icon, const QColor &tint, const QColor &accent, QWidget *parent)
     : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
@@ -20,7 +20,8 @@ CompactMoney::CompactMoney(const QString &label, const QString &value, const QSt
 
     auto *column = new QVBoxLayout;
     column->setSpacing(1);
-    column->addWidget(new ElidedLabel(label, TextStyle{AppColors::kGrey, 10, AppTheme::kHeaviest, 0.5}, this));
+    column->addWidget(
+        new ElidedLabel(label, TextStyle{AppColors::kGrey, 10, AppTheme::kHeaviest, 0.5}, this));
     column->addWidget(new ElidedLabel(value, TextStyle{AppColors::kInk, 16, AppTheme::kHeaviest}, this));
     column->addWidget(new ElidedLabel(caption, TextStyle{AppColors::kGrey, 11, QFont::Medium}, this));
     row->addLayout(column, 1);

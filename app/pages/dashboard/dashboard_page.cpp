@@ -24,16 +24,18 @@ QWidget *metricCards(const SelvaneDashboard &dashboard, QWidget *parent)
 {
     const SelvaneMetrics &metrics = dashboard.metrics;
     auto *grid = new QWidget(parent);
-    auto *layout = new WrapLayout(ColumnRule({{DashboardPage::kFourColumnsFrom, 4}, {DashboardPage::kTwoColumnsFrom, 2}}),
-                                  16, grid);
-    layout->addWidget(new MetricCard(u"COMMANDES"_s, formatInteger(metrics.totalOrders),
-                                     QString::number(dashboard.establishments.size()) + u" établissement(s)"_s,
-                                     u"shopping_bag"_s, AppColors::kNavy, AppColors::kNavyTint));
-    layout->addWidget(new MetricCard(u"EN COURS"_s, formatInteger(metrics.inProgressOrders), u"à traiter maintenant"_s,
-                                     u"local_shipping"_s, AppColors::kOrange, AppColors::kOrangeTint));
+    auto *layout = new WrapLayout(
+        ColumnRule({{DashboardPage::kFourColumnsFrom, 4}, {DashboardPage::kTwoColumnsFrom, 2}}), 16, grid);
+    layout->addWidget(
+        new MetricCard(u"COMMANDES"_s, formatInteger(metrics.totalOrders),
+                       QString::number(dashboard.establishments.size()) + u" établissement(s)"_s,
+                       u"shopping_bag"_s, AppColors::kNavy, AppColors::kNavyTint));
+    layout->addWidget(new MetricCard(u"EN COURS"_s, formatInteger(metrics.inProgressOrders),
+                                     u"à traiter maintenant"_s, u"local_shipping"_s, AppColors::kOrange,
+                                     AppColors::kOrangeTint));
     layout->addWidget(new MetricCard(u"LIVRÉES"_s, formatInteger(metrics.deliveredOrders),
-                                     QString::number(metrics.cancelledOrders) + u" annulée(s)"_s, u"check_circle"_s,
-                                     AppColors::kGreen, AppColors::kGreenTint));
+                                     QString::number(metrics.cancelledOrders) + u" annulée(s)"_s,
+                                     u"check_circle"_s, AppColors::kGreen, AppColors::kGreenTint));
     layout->addWidget(new MetricCard(u"REVENU NET"_s, formatCfa(metrics.netRevenue), u"commandes livrées"_s,
                                      u"trending_up"_s, AppColors::kNavy, AppColors::kNavyTint));
     return grid;
@@ -63,7 +65,8 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
     AppTheme::displaySmall().applyTo(hello);
     layout->addWidget(hello);
     layout->addSpacing(6);
-    auto *synced = new QLabel(u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
+    auto *synced =
+        new QLabel(u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
     AppTheme::bodyMedium().applyTo(synced);
     synced->setWordWrap(true);
     layout->addWidget(synced);
@@ -78,7 +81,8 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
                 selectPage(index);
         };
     };
-    m_recentOrders = new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder), go(1));
+    m_recentOrders =
+        new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder), go(1));
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2));
     auto *activity = new QWidget(content);
     new SideColumnLayout(m_recentOrders, m_financeSummary, kSideBySideFrom, kFinanceWidth, 20, activity);

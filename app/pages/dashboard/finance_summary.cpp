@@ -28,8 +28,8 @@ FinanceSummary::FinanceSummary(const SelvaneFinanceSummary &summary, qint64 esta
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
     top->addWidget(new Eyebrow(u"FINANCES"_s, body), 1);
-    top->addWidget(new StatusPill(QString::number(establishmentCount) + u" établissement(s)"_s, AppColors::kGrey,
-                                  AppColors::kQuietSurface, false, body));
+    top->addWidget(new StatusPill(QString::number(establishmentCount) + u" établissement(s)"_s,
+                                  AppColors::kGrey, AppColors::kQuietSurface, false, body));
     layout->addLayout(top);
     layout->addSpacing(7);
 
@@ -39,15 +39,18 @@ FinanceSummary::FinanceSummary(const SelvaneFinanceSummary &summary, qint64 esta
     layout->addSpacing(18);
 
     if (!summary.canViewFinances) {
-        layout->addWidget(new InlineEmpty(u"lock"_s, u"Accès restreint"_s, u"Permission financière requise."_s, body));
+        layout->addWidget(
+            new InlineEmpty(u"lock"_s, u"Accès restreint"_s, u"Permission financière requise."_s, body));
         return;
     }
 
-    layout->addWidget(new CompactMoney(u"DISPONIBLE"_s, formatCfa(summary.availableBalance), u"Retirable maintenant"_s,
-                                       u"account_balance_wallet"_s, AppColors::kNavyTint, AppColors::kNavy, body));
+    layout->addWidget(new CompactMoney(u"DISPONIBLE"_s, formatCfa(summary.availableBalance),
+                                       u"Retirable maintenant"_s, u"account_balance_wallet"_s,
+                                       AppColors::kNavyTint, AppColors::kNavy, body));
     layout->addSpacing(12);
-    layout->addWidget(new CompactMoney(u"À VENIR"_s, formatCfa(summary.pendingBalance), u"Commandes non créditées"_s,
-                                       u"schedule"_s, AppColors::kOrangeTint, AppColors::kOrange, body));
+    layout->addWidget(new CompactMoney(u"À VENIR"_s, formatCfa(summary.pendingBalance),
+                                       u"Commandes non créditées"_s, u"schedule"_s, AppColors::kOrangeTint,
+                                       AppColors::kOrange, body));
     layout->addSpacing(12);
 
     auto *viewOperations = new ActionButton(u"Voir les opérations"_s, ActionButton::Variant::Outlined, body);

@@ -24,6 +24,7 @@ void IconBadge::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_tint);
     painter.drawRoundedRect(rect(), m_radius, m_radius);
-    const QRectF iconRect((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize);
+    const QRectF iconRect((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize,
+                          m_iconSize);
     AppIcons::paint(painter, iconRect, m_icon, m_accent);
 }

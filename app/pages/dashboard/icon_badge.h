@@ -9,8 +9,8 @@ class IconBadge : public QWidget
     Q_OBJECT
 
 public:
-    IconBadge(const QString &icon, int side, qreal radius, int iconSize, const QColor &tint, const QColor &accent,
-              QWidget *parent = nullptr);
+    IconBadge(const QString &icon, int side, qreal radius, int iconSize, const QColor &tint,
+              const QColor &accent, QWidget *parent = nullptr);
 
     QString icon() const { return m_icon; }
     QColor tint() const { return m_tint; }

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MetricCard::MetricCard(const QString &label, const QString &value, const QString &caption, const QString &icon,
-                       const QColor &accent, const QColor &tint, QWidget *parent)
+MetricCard::MetricCard(const QString &label, const QString &value, const QString &caption,
+                       const QString &icon, const QColor &accent, const QColor &tint, QWidget *parent)
     : Panel(new QWidget, 20, parent)
 {
     auto *row = new QHBoxLayout(child());
@@ -22,7 +22,8 @@ MetricCard::MetricCard(const QString &label, const QString &value, const QString
     TextStyle labelStyle{AppColors::kGrey, 11, AppTheme::kHeaviest, 0.7};
     column->addWidget(new ElidedLabel(label, labelStyle, child()));
     column->addSpacing(3);
-    column->addWidget(new ElidedLabel(value, TextStyle{AppColors::kInk, 24, AppTheme::kHeaviest, -0.4}, child()));
+    column->addWidget(
+        new ElidedLabel(value, TextStyle{AppColors::kInk, 24, AppTheme::kHeaviest, -0.4}, child()));
     column->addSpacing(2);
     column->addWidget(new ElidedLabel(caption, TextStyle{accent, 12, QFont::Bold}, child()));
     row->addLayout(column, 1);

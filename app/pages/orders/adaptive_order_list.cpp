@@ -32,8 +32,9 @@ AdaptiveOrderList::AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrde
     for (const SelvaneOrder &order : orders) {
         if (!m_tiles.isEmpty())
             tileLayout->addWidget(new HorizontalDivider(m_tileList));
-        auto *tile = new OrderTile(order, onOpen ? std::function<void()>([onOpen, order] { onOpen(order); })
-                                                 : std::function<void()>(),
+        auto *tile = new OrderTile(order,
+                                   onOpen ? std::function<void()>([onOpen, order] { onOpen(order); })
+                                          : std::function<void()>(),
                                    m_tileList);
         tileLayout->addWidget(tile);
         m_tiles.append(tile);
@@ -55,7 +56,8 @@ int AdaptiveOrderList::heightForWidth(int width) const
     if (width < m_tableFrom)
         return tilesHeight();
     const bool scrolls = width < m_table->minimumWidth();
-    return m_table->sizeHint().height() + (scrolls ? m_tableScroll->horizontalScrollBar()->sizeHint().height() : 0);
+    return m_table->sizeHint().height() +
+           (scrolls ? m_tableScroll->horizontalScrollBar()->sizeHint().height() : 0);
 }
 
 QSize AdaptiveOrderList::sizeHint() const

@@ -17,7 +17,8 @@ class AdaptiveOrderList : public QWidget
     Q_OBJECT
 
 public:
-    AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrder onOpen, int tableFrom, QWidget *parent = nullptr);
+    AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrder onOpen, int tableFrom,
+                      QWidget *parent = nullptr);
 
     bool showsTable() const { return m_showsTable; }
     OrdersTable *table() const { return m_table; }

@@ -13,7 +13,8 @@ QColor compositeOver(const QColor &top, const QColor &bottom)
     auto channel = [&](qreal topValue, qreal bottomValue) {
         return (topValue * topAlpha + bottomValue * bottomAlpha) / alpha;
     };
-    return QColor::fromRgbF(float(channel(top.redF(), bottom.redF())), float(channel(top.greenF(), bottom.greenF())),
+    return QColor::fromRgbF(float(channel(top.redF(), bottom.redF())),
+                            float(channel(top.greenF(), bottom.greenF())),
                             float(channel(top.blueF(), bottom.blueF())), float(alpha));
 }
 

@@ -1,8 +1,8 @@
 #include "pages/orders/order_table_row.h"
 
 #include "pages/formatting.h"
-#include "pages/orders/order_texts.h"
 #include "pages/orders/order_row_colors.h"
+#include "pages/orders/order_texts.h"
 #include "pages/orders/order_tile.h"
 #include "pages/orders/orders_table.h"
 #include "pages/status/order_status.h"
@@ -32,7 +32,8 @@ OrderTableRow::OrderTableRow(const SelvaneOrder &order, std::function<void()> on
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (onActivated)
-        connect(this, &QAbstractButton::clicked, this, [onActivated = std::move(onActivated)] { onActivated(); });
+        connect(this, &QAbstractButton::clicked, this,
+                [onActivated = std::move(onActivated)] { onActivated(); });
 }
 
 QColor OrderTableRow::background() const
@@ -63,8 +64,8 @@ void OrderTableRow::resizeEvent(QResizeEvent *event)
 {
     const auto status = OrdersTable::columnSpans(width()).at(4);
     const QSize badge = m_badge->sizeHint();
-    m_badge->setGeometry(status.first, (height() - badge.height()) / 2, std::min(badge.width(), status.second),
-                         badge.height());
+    m_badge->setGeometry(status.first, (height() - badge.height()) / 2,
+                         std::min(badge.width(), status.second), badge.height());
     QAbstractButton::resizeEvent(event);
 }
 
@@ -111,5 +112,6 @@ void OrderTableRow::paintEvent(QPaintEvent *)
     };
     drawText(cell.withWeight(QFont::DemiBold), AppColors::kInk, orderClientText(m_order), cellBox(1));
     drawText(cell, AppColors::kInk, m_order.selvaneName, cellBox(2));
-    drawText(cell.withWeight(AppTheme::kHeaviest), AppColors::kInk, formatCfa(m_order.foodOrderAmount), cellBox(3));
+    drawText(cell.withWeight(AppTheme::kHeaviest), AppColors::kInk, formatCfa(m_order.foodOrderAmount),
+             cellBox(3));
 }

@@ -53,7 +53,8 @@ OrderTile::OrderTile(const SelvaneOrder &order, std::function<void()> onActivate
         update();
     });
     if (onActivated)
-        connect(this, &QAbstractButton::clicked, this, [onActivated = std::move(onActivated)] { onActivated(); });
+        connect(this, &QAbstractButton::clicked, this,
+                [onActivated = std::move(onActivated)] { onActivated(); });
 }
 
 QString OrderTile::identityKey() const
@@ -120,7 +121,8 @@ int OrderTile::rightColumnWidth() const
 void OrderTile::resizeEvent(QResizeEvent *event)
 {
     const QSize badge = m_badge->sizeHint();
-    m_badge->setGeometry(width() - kSidePadding - badge.width(), height() / 2 + 3, badge.width(), badge.height());
+    m_badge->setGeometry(width() - kSidePadding - badge.width(), height() / 2 + 3, badge.width(),
+                         badge.height());
     QAbstractButton::resizeEvent(event);
 }
 
@@ -154,11 +156,13 @@ void OrderTile::paintEvent(QPaintEvent *)
     const TextStyle detail = AppTheme::bodyMedium().withColor(AppColors::kInk).withSize(13);
     const TextStyle date = AppTheme::bodyMedium().withSize(11);
 
-    auto drawLine = [&](const TextStyle &style, const QColor &colour, const QString &text, int top, int lineHeight) {
+    auto drawLine = [&](const TextStyle &style, const QColor &colour, const QString &text, int top,
+                        int lineHeight) {
         painter.setFont(style.font());
         painter.setPen(colour);
         const QString elided = QFontMetrics(style.font()).elidedText(text, Qt::ElideRight, textWidth);
-        painter.drawText(QRect(textLeft, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, elided);
+        painter.drawText(QRect(textLeft, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         elided);
     };
     const int top = (height() - 62) / 2;
     drawLine(reference, m_order.isInProgress() ? accent : AppColors::kInk, orderReference(m_order), top, 22);
@@ -169,6 +173,6 @@ void OrderTile::paintEvent(QPaintEvent *)
     const TextStyle amount = AppTheme::bodyLarge().withWeight(AppTheme::kHeaviest);
     painter.setFont(amount.font());
     painter.setPen(AppColors::kInk);
-    painter.drawText(QRect(0, height() / 2 - 26, width() - kSidePadding, 24), Qt::AlignRight | Qt::AlignVCenter,
-                     m_amount);
+    painter.drawText(QRect(0, height() / 2 - 26, width() - kSidePadding, 24),
+                     Qt::AlignRight | Qt::AlignVCenter, m_amount);
 }

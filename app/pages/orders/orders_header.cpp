@@ -36,7 +36,8 @@ OrdersHeader::OrdersHeader(const QString &selectedKey, std::function<void(const 
     AppTheme::displaySmall().applyTo(title);
     columnLayout->addWidget(title);
     columnLayout->addSpacing(6);
-    auto *explanation = new QLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
+    auto *explanation =
+        new QLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
     AppTheme::bodyMedium().withSize(16).applyTo(explanation);
     explanation->setWordWrap(true);
     columnLayout->addWidget(explanation);

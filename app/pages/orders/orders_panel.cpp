@@ -32,7 +32,8 @@ QWidget *headerRow(const QString &title, std::function<void()> onViewAll, QWidge
     if (onViewAll) {
         auto *viewAll = new ActionButton(u"Tout voir"_s, ActionButton::Variant::Text, row);
         viewAll->setIconName(u"arrow_forward"_s);
-        QObject::connect(viewAll, &QPushButton::clicked, row, [onViewAll = std::move(onViewAll)] { onViewAll(); });
+        QObject::connect(viewAll, &QPushButton::clicked, row,
+                         [onViewAll = std::move(onViewAll)] { onViewAll(); });
         layout->addWidget(viewAll);
     }
     return row;
@@ -55,7 +56,8 @@ OrdersPanel::OrdersPanel(const QList<SelvaneOrder> &orders, const QString &title
     bodyLayout->addWidget(new HorizontalDivider(body));
     if (orders.isEmpty()) {
         bodyLayout->addWidget(new InlineEmpty(u"inbox"_s, u"Aucune commande"_s,
-                                              u"Aucune donnée ne correspond aux critères sélectionnés."_s, body));
+                                              u"Aucune donnée ne correspond aux critères sélectionnés."_s,
+                                              body));
     } else {
         // The table starts at a panel width of kTableFrom, the list being inset on both sides.
         m_orderList = new AdaptiveOrderList(orders, std::move(onOpen), kTableFrom - 2 * kBorderInset, body);

@@ -25,8 +25,9 @@ OrdersTable::OrdersTable(const QList<SelvaneOrder> &orders, OpenOrder onOpen, QW
     : QWidget(parent)
 {
     for (const SelvaneOrder &order : orders) {
-        auto *row = new OrderTableRow(order, onOpen ? std::function<void()>([onOpen, order] { onOpen(order); })
-                                                    : std::function<void()>(),
+        auto *row = new OrderTableRow(order,
+                                      onOpen ? std::function<void()>([onOpen, order] { onOpen(order); })
+                                             : std::function<void()>(),
                                       this);
         m_rows.append(row);
     }
@@ -82,7 +83,8 @@ void OrdersTable::paintEvent(QPaintEvent *)
     const QList<std::pair<int, int>> columns = columnSpans(width());
     for (int column = 0; column < kHeadings.size(); ++column) {
         const int indent = column == 0 ? kReferenceIndent : 0;
-        painter.drawText(QRect(columns[column].first + indent, 0, columns[column].second - indent, kHeaderHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, kHeadings[column]);
+        painter.drawText(
+            QRect(columns[column].first + indent, 0, columns[column].second - indent, kHeaderHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, kHeadings[column]);
     }
 }

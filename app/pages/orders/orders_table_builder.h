@@ -13,9 +13,9 @@ class QWidget;
 // What the order list needs of the shell.
 struct OrdersTableActions
 {
-    OpenOrder openOrder;                         // showOrderDetails, without alert
-    std::function<void(qint64)> setOrderPage;    // setOrderPage
-    std::function<void(int)> setOrderPageSize;   // setOrderPageSize
+    OpenOrder openOrder;                       // showOrderDetails, without alert
+    std::function<void(qint64)> setOrderPage;  // setOrderPage
+    std::function<void(int)> setOrderPageSize; // setOrderPageSize
 };
 
 // "1 résultat", else the count in plain digits and " résultats".

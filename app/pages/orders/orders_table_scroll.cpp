@@ -5,5 +5,4 @@
 OrdersTableScroll::OrdersTableScroll(OrdersPanel *panel, QWidget *parent)
     : PageScroll(panel, parent)
     , m_panel(panel)
-{
-}
+{}

@@ -15,7 +15,8 @@ PaginationPage::PaginationPage(qint64 number, bool selected, std::function<void(
     // The selected state is what assistive tools read; the page on show cannot be pressed.
     setCheckable(true);
     setChecked(selected);
-    setAccessibleName(selected ? u"Page %1, sélectionnée"_s.arg(number) : u"Aller à la page %1"_s.arg(number));
+    setAccessibleName(selected ? u"Page %1, sélectionnée"_s.arg(number)
+                               : u"Aller à la page %1"_s.arg(number));
     if (selected) {
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);

@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-PaginationRange PaginationRange::compute(qint64 currentPage, qint64 totalPages, int pageSize, qint64 totalItems)
+PaginationRange PaginationRange::compute(qint64 currentPage, qint64 totalPages, int pageSize,
+                                         qint64 totalItems)
 {
     PaginationRange range;
     range.shownPage = totalPages <= 0 ? 1 : std::clamp<qint64>(currentPage, 1, totalPages);
@@ -15,8 +16,8 @@ PaginationRange PaginationRange::compute(qint64 currentPage, qint64 totalPages, 
 
 QString paginationRangeText(const PaginationRange &range, qint64 totalItems)
 {
-    return QString::number(range.firstItem) % u"–"_s % QString::number(range.lastItem) % u" sur "_s
-           % QString::number(totalItems) % u" résultats"_s;
+    return QString::number(range.firstItem) % u"–"_s % QString::number(range.lastItem) % u" sur "_s %
+           QString::number(totalItems) % u" résultats"_s;
 }
 
 QString paginationPageText(qint64 shownPage, qint64 totalPages)

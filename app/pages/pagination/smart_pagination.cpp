@@ -122,7 +122,8 @@ int SmartPagination::arrange(int width, bool apply) const
         if (apply) {
             m_rangeText->setGeometry(0, 0, std::max(0, side - kPartGap), kLineHeight);
             placeMiddle(side);
-            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(), selector.height());
+            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(),
+                                        selector.height());
         }
         return kLineHeight;
     }
@@ -131,7 +132,8 @@ int SmartPagination::arrange(int width, bool apply) const
     if (apply) {
         placeMiddle(0);
         if (oneLine)
-            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(), selector.height());
+            m_sizeSelector->setGeometry(width - selector.width(), selectorY, selector.width(),
+                                        selector.height());
         else
             m_sizeSelector->setGeometry(0, kLineHeight + 12, selector.width(), selector.height());
     }
@@ -145,7 +147,8 @@ int SmartPagination::heightForWidth(int width) const
 
 QSize SmartPagination::sizeHint() const
 {
-    const int width = std::max(kWideFrom, middleWidth(true) + 2 * (m_sizeSelector->sizeHint().width() + kPartGap));
+    const int width =
+        std::max(kWideFrom, middleWidth(true) + 2 * (m_sizeSelector->sizeHint().width() + kPartGap));
     return {width, kLineHeight};
 }
 

@@ -33,7 +33,8 @@ BrandMark::BrandMark(bool expanded, QWidget *parent)
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(0);
     names->addWidget(brandText(QStringLiteral("Selvane"), {kInk, 20, AppTheme::kHeaviest, 0, 0}, m_names));
-    names->addWidget(brandText(QStringLiteral("QUENORDIS"), {kGrey, 11, AppTheme::kHeaviest, 1.2, 0}, m_names));
+    names->addWidget(
+        brandText(QStringLiteral("QUENORDIS"), {kGrey, 11, AppTheme::kHeaviest, 1.2, 0}, m_names));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

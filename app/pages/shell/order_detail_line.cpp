@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-OrderDetailLine::OrderDetailLine(const QString &icon, const QString &label, const QString &value, QWidget *parent)
+OrderDetailLine::OrderDetailLine(const QString &icon, const QString &label, const QString &value,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_value(value.isEmpty() ? u"Non renseigné"_s : value)
 {

@@ -10,7 +10,8 @@ class OrderDetailLine : public QWidget
     Q_OBJECT
 
 public:
-    OrderDetailLine(const QString &icon, const QString &label, const QString &value, QWidget *parent = nullptr);
+    OrderDetailLine(const QString &icon, const QString &label, const QString &value,
+                    QWidget *parent = nullptr);
 
     QString value() const { return m_value; }
 

@@ -109,13 +109,13 @@ QWidget *OrderDetailsDialog::buildHeader(QWidget *parent)
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto *title = new QLabel(announcing ? u"Nouvelle commande à valider"_s : u"Détail de la commande"_s, header);
+    auto *title =
+        new QLabel(announcing ? u"Nouvelle commande à valider"_s : u"Détail de la commande"_s, header);
     title->setObjectName(u"title"_s);
     AppTheme::headlineMedium().applyTo(title);
     title->setWordWrap(true);
     titles->addWidget(title);
-    auto *subtitle = new QLabel(orderReference(m_order) + u" · "_s + formatDate(m_order.createdAt),
-                                header);
+    auto *subtitle = new QLabel(orderReference(m_order) + u" · "_s + formatDate(m_order.createdAt), header);
     subtitle->setObjectName(u"subtitle"_s);
     AppTheme::bodyMedium().withWeight(QFont::Bold).applyTo(subtitle);
     titles->addWidget(subtitle);

@@ -17,21 +17,23 @@ using namespace AppColors;
 OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &order, bool isAlert)
 {
     if (order.isPendingValidation()) {
-        const QString text = isAlert ? u"Choisissez le temps de préparation puis validez. La sonnerie continue "
-                                       "jusqu’à la validation ou la fermeture de cette alerte."_s
-                                     : u"Choisissez le temps de préparation puis validez cette commande."_s;
+        const QString text = isAlert
+                                 ? u"Choisissez le temps de préparation puis validez. La sonnerie continue "
+                                   "jusqu’à la validation ou la fermeture de cette alerte."_s
+                                 : u"Choisissez le temps de préparation puis validez cette commande."_s;
         return {u"Action requise"_s, text, kOrange, kOrangeTint, u"notifications_active"_s};
     }
     if (order.isInProgress())
-        return {u"Préparation en cours"_s, u"La commande a été validée et est en cours de préparation."_s, kNavy,
-                kNavyTint, u"timelapse"_s};
+        return {u"Préparation en cours"_s, u"La commande a été validée et est en cours de préparation."_s,
+                kNavy, kNavyTint, u"timelapse"_s};
     if (order.status == u"delivered")
-        return {u"Commande livrée"_s, u"Cette commande a été remise au client."_s, kGreen, kGreenTint, u"task_alt"_s};
+        return {u"Commande livrée"_s, u"Cette commande a été remise au client."_s, kGreen, kGreenTint,
+                u"task_alt"_s};
     if (order.status == u"cancelled" || order.status == u"failed" || order.status == u"refunded")
-        return {u"Commande annulée"_s, u"Aucune action de validation n’est disponible pour cette commande."_s, kRed,
-                kRedTint, u"cancel"_s};
-    return {u"État de la commande"_s, u"Consultez le statut actuel de cette commande."_s, kGrey, kQuietSurface,
-            u"info"_s};
+        return {u"Commande annulée"_s, u"Aucune action de validation n’est disponible pour cette commande."_s,
+                kRed, kRedTint, u"cancel"_s};
+    return {u"État de la commande"_s, u"Consultez le statut actuel de cette commande."_s, kGrey,
+            kQuietSurface, u"info"_s};
 }
 
 OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, QWidget *parent)
@@ -49,7 +51,8 @@ OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, 
     title->setObjectName(u"summaryTitle"_s);
     AppTheme::bodyMedium().withColor(m_content.colour).withWeight(AppTheme::kHeaviest).applyTo(title);
     column->addWidget(title);
-    auto *text = new QLabel(u"<div style=\"line-height:135%\">"_s + m_content.text.toHtmlEscaped() + u"</div>"_s, this);
+    auto *text = new QLabel(
+        u"<div style=\"line-height:135%\">"_s + m_content.text.toHtmlEscaped() + u"</div>"_s, this);
     text->setObjectName(u"summaryText"_s);
     AppTheme::bodyMedium().withColor(kInk).withWeight(QFont::DemiBold).applyTo(text);
     text->setTextFormat(Qt::RichText);

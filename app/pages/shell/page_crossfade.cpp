@@ -11,9 +11,8 @@ PageCrossfade::PageCrossfade(QWidget *parent)
     m_fade->setDuration(kFadeMs);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        setProgress(value.toReal());
-    });
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setProgress(value.toReal()); });
     connect(m_fade, &QVariantAnimation::finished, this, &PageCrossfade::finishFade);
 }
 

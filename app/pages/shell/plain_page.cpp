@@ -80,7 +80,8 @@ PlainPage *PlainPage::forEstablishments(const QList<SelvaneEstablishment> &estab
 
 PlainPage *PlainPage::forProfile(const SelvaneProfile &profile)
 {
-    return new PlainPage(u"PARAMÈTRES"_s, u"Mon profil"_s,
-                         {u"Nom : "_s + orNotGiven(profile.name), u"Téléphone : "_s + orNotGiven(profile.phone),
-                          u"E-mail : "_s + orNotGiven(profile.email), u"Zone : "_s + orNotGiven(profile.zone)});
+    return new PlainPage(
+        u"PARAMÈTRES"_s, u"Mon profil"_s,
+        {u"Nom : "_s + orNotGiven(profile.name), u"Téléphone : "_s + orNotGiven(profile.phone),
+         u"E-mail : "_s + orNotGiven(profile.email), u"Zone : "_s + orNotGiven(profile.zone)});
 }

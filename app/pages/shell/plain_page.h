@@ -15,7 +15,8 @@ class PlainPage : public QWidget
     Q_OBJECT
 
 public:
-    PlainPage(const QString &eyebrow, const QString &title, const QStringList &facts, QWidget *parent = nullptr);
+    PlainPage(const QString &eyebrow, const QString &title, const QStringList &facts,
+              QWidget *parent = nullptr);
 
     const QStringList &facts() const { return m_facts; }
 

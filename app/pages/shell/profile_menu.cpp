@@ -45,10 +45,10 @@ QString profileDisplayName(const SelvaneProfile &profile)
 
 ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
-    , m_profileEntry(new ProfileMenuEntry(QStringLiteral("person"), QStringLiteral("Mon profil"), kNavy, kInk, true,
-                                          this))
-    , m_logoutEntry(new ProfileMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), kRed, kRed,
-                                         false, this))
+    , m_profileEntry(new ProfileMenuEntry(QStringLiteral("person"), QStringLiteral("Mon profil"), kNavy, kInk,
+                                          true, this))
+    , m_logoutEntry(new ProfileMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), kRed,
+                                         kRed, false, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,8 +67,8 @@ ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent)
     connect(m_profileEntry, &ProfileMenuEntry::clicked, this, [this] { choose(kProfileValue); });
     connect(m_logoutEntry, &ProfileMenuEntry::clicked, this, [this] { choose(kLogoutValue); });
 
-    const int cardWidth = qBound(kMinimumWidth, column->sizeHint().width() - shadow.left() - shadow.right(),
-                                 kMaximumWidth);
+    const int cardWidth =
+        qBound(kMinimumWidth, column->sizeHint().width() - shadow.left() - shadow.right(), kMaximumWidth);
     resize(cardWidth + shadow.left() + shadow.right(), column->sizeHint().height());
 }
 

@@ -76,8 +76,8 @@ void ProfileMenuEntry::paintEvent(QPaintEvent *)
 
     if (m_hovered || hasFocus() || isDown()) {
         QPainterPath highlight;
-        highlight.addRoundedRect(QRectF(rect()).adjusted(kHighlightInset, 2, -kHighlightInset, -2), kHighlightRadius,
-                                 kHighlightRadius);
+        highlight.addRoundedRect(QRectF(rect()).adjusted(kHighlightInset, 2, -kHighlightInset, -2),
+                                 kHighlightRadius, kHighlightRadius);
         painter.fillPath(highlight, isDown() ? withAlpha(kNavy, 30) : kHoverHighlight);
     }
 
@@ -88,8 +88,8 @@ void ProfileMenuEntry::paintEvent(QPaintEvent *)
     if (m_chevron) {
         textRight -= kChevronSize + kIconToText;
         AppIcons::paint(painter,
-                        QRectF(width() - kSidePadding - kChevronSize, middle - kChevronSize / 2.0, kChevronSize,
-                               kChevronSize),
+                        QRectF(width() - kSidePadding - kChevronSize, middle - kChevronSize / 2.0,
+                               kChevronSize, kChevronSize),
                         QStringLiteral("chevron_right"), kGrey);
     }
     const int textLeft = kSidePadding + kIconSize + kIconToText;

@@ -12,8 +12,8 @@ class ProfileMenuEntry : public QAbstractButton
 public:
     static constexpr int kHeight = 52;
 
-    ProfileMenuEntry(const QString &icon, const QString &text, const QColor &iconColor, const QColor &textColor,
-                     bool chevron, QWidget *parent = nullptr);
+    ProfileMenuEntry(const QString &icon, const QString &text, const QColor &iconColor,
+                     const QColor &textColor, bool chevron, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 

@@ -29,7 +29,8 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     , m_realtime(realtime)
     , m_orderAlert(orderAlert)
     , m_onLogout(std::move(onLogout))
-    , m_sidebar(new Sidebar(true, portalNavItems(), dashboardPage, [this](int index) { selectPage(index); }, this))
+    , m_sidebar(new Sidebar(
+          true, portalNavItems(), dashboardPage, [this](int index) { selectPage(index); }, this))
     , m_topBar(new TopBar(false, m_session.profile,
                           {[this](const QString &text) { search(text); }, [this] { refreshCurrentPage(); },
                            [this] { selectPage(profilePage); }, [this] { m_onLogout(); }},
@@ -261,7 +262,8 @@ QWidget *SelvaneShell::buildPage()
     auto retry = [this] { refreshCurrentPage(); };
     switch (m_pageIndex) {
     case dashboardPage:
-        return new AsyncPage(m_dashboardResult, retry, AsyncPage::Builder<SelvaneDashboard>([this](const auto &dashboard) {
+        return new AsyncPage(m_dashboardResult, retry,
+                             AsyncPage::Builder<SelvaneDashboard>([this](const auto &dashboard) {
                                  return new DashboardPage(
                                      dashboard, [this](int index) { selectPage(index); },
                                      [this](const SelvaneOrder &order) { showOrderDetails(order); });
@@ -279,8 +281,9 @@ QWidget *SelvaneShell::buildPage()
                              }));
     default:
         return new AsyncPage(m_dashboardResult, retry,
-                             AsyncPage::Builder<SelvaneDashboard>(
-                                 [](const auto &dashboard) { return PlainPage::forProfile(dashboard.profile); }));
+                             AsyncPage::Builder<SelvaneDashboard>([](const auto &dashboard) {
+                                 return PlainPage::forProfile(dashboard.profile);
+                             }));
     }
 }
 
@@ -290,11 +293,12 @@ QWidget *SelvaneShell::buildOrdersPage()
                                      [this](qint64 page) { setOrderPage(page); },
                                      [this](int pageSize) { setOrderPageSize(pageSize); }};
     const int pageSize = m_orderPageSize;
-    auto *listArea = new AsyncPage(m_ordersResult, [this] { refreshCurrentPage(); },
-                                   AsyncPage::Builder<SelvaneOrderPage>([actions, pageSize](const auto &page) {
-                                       return buildOrdersTable(page, pageSize, actions);
-                                   }));
-    return new OrdersPage(m_orderStatus, [this](const QString &status) { setOrderStatus(status); }, listArea);
+    auto *listArea = new AsyncPage(
+        m_ordersResult, [this] { refreshCurrentPage(); },
+        AsyncPage::Builder<SelvaneOrderPage>(
+            [actions, pageSize](const auto &page) { return buildOrdersTable(page, pageSize, actions); }));
+    return new OrdersPage(
+        m_orderStatus, [this](const QString &status) { setOrderStatus(status); }, listArea);
 }
 
 void SelvaneShell::showBottomMessage(const QString &text, int durationMs)

@@ -37,7 +37,13 @@ class SelvaneShell : public QWidget
     Q_OBJECT
 
 public:
-    enum Page { dashboardPage = 0, ordersPage = 1, financesPage = 2, establishmentsPage = 3, profilePage = 4 };
+    enum Page {
+        dashboardPage = 0,
+        ordersPage = 1,
+        financesPage = 2,
+        establishmentsPage = 3,
+        profilePage = 4
+    };
 
     static constexpr int kSearchDelayMs = 400;
     static constexpr int kRealtimeReloadDelayMs = 250;
@@ -70,7 +76,10 @@ public:
     const PendingResult<SelvaneDashboard> &dashboardResult() const { return m_dashboardResult; }
     const PendingResult<SelvaneOrderPage> &ordersResult() const { return m_ordersResult; }
     const PendingResult<SelvaneFinances> &financesResult() const { return m_financesResult; }
-    const PendingResult<QList<SelvaneEstablishment>> &establishmentsResult() const { return m_establishmentsResult; }
+    const PendingResult<QList<SelvaneEstablishment>> &establishmentsResult() const
+    {
+        return m_establishmentsResult;
+    }
 
     const QSet<qint64> &announcedOrderIds() const { return m_announcedOrderIds; }
     bool isDialogOpen() const { return m_dialogOpen; }

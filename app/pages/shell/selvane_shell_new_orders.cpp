@@ -23,8 +23,9 @@ void SelvaneShell::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
         return;
     if (event.type() == SelvaneRealtimeEventType::newOrder) {
         const std::optional<qint64> deliveryId = event.deliveryId();
-        showBottomMessage(deliveryId ? u"Nouvelle commande #QNT-"_s + QString::number(*deliveryId) + u" reçue"_s
-                                     : u"Nouvelle commande reçue"_s,
+        showBottomMessage(deliveryId
+                              ? u"Nouvelle commande #QNT-"_s + QString::number(*deliveryId) + u" reçue"_s
+                              : u"Nouvelle commande reçue"_s,
                           kNewOrderMessageMs);
     }
     // A burst of events gives one reload, after the last one.
@@ -114,8 +115,9 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
 
 QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAlert)
 {
-    auto *details = new OrderDetailsDialog(
-        order, isAlert, order.isPendingValidation() ? orderValidator(m_api, token(), order) : OrderValidator());
+    auto *details = new OrderDetailsDialog(order, isAlert,
+                                           order.isPendingValidation() ? orderValidator(m_api, token(), order)
+                                                                       : OrderValidator());
     connect(details, &OrderDetailsDialog::validated, this, &SelvaneShell::handleOrderValidated);
     // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
     OverlayDialog *overlay = OrderDetailsDialog::present(this, details);

@@ -20,8 +20,8 @@ constexpr int kAfterItem = 8;
 
 } // namespace
 
-Sidebar::Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex, std::function<void(int)> onSelect,
-                 QWidget *parent)
+Sidebar::Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex,
+                 std::function<void(int)> onSelect, QWidget *parent)
     : QWidget(parent)
     , m_expanded(expanded)
     , m_selectedIndex(selectedIndex)

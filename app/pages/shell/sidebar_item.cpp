@@ -145,8 +145,8 @@ void SidebarItem::paintEvent(QPaintEvent *)
     const QColor content = m_selected ? kWhite : kGrey;
     const qreal iconTop = (height() - kIconSize) / 2.0;
     if (!m_expanded) {
-        AppIcons::paint(painter, QRectF((width() - kIconSize) / 2.0, iconTop, kIconSize, kIconSize), m_item.icon,
-                        content);
+        AppIcons::paint(painter, QRectF((width() - kIconSize) / 2.0, iconTop, kIconSize, kIconSize),
+                        m_item.icon, content);
         return;
     }
     AppIcons::paint(painter, QRectF(kSidePadding, iconTop, kIconSize, kIconSize), m_item.icon, content);

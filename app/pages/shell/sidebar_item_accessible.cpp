@@ -4,8 +4,7 @@
 
 SidebarItemAccessible::SidebarItemAccessible(SidebarItem *item)
     : QAccessibleWidget(item, QAccessible::Button)
-{
-}
+{}
 
 SidebarItem *SidebarItemAccessible::item() const
 {

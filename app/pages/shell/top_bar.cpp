@@ -73,7 +73,8 @@ void TopBar::createSearchField()
     m_search->setAccessibleName(QStringLiteral("Rechercher une commande"));
     m_search->setClearButtonEnabled(false);
     m_search->addAction(AppIcons::icon(QStringLiteral("search"), kGrey), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_actions.onSearch(text); });
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_actions.onSearch(text); });
     m_row->insertWidget(0, m_search);
 }
 

@@ -4,10 +4,8 @@
 
 FinanceStatusPill::FinanceStatusPill(const QString &status, bool compact, QWidget *parent)
     : FinanceStatusPill(financeStatusTone(status), compact, parent)
-{
-}
+{}
 
 FinanceStatusPill::FinanceStatusPill(const StatusTone &tone, bool compact, QWidget *parent)
     : StatusPill(tone.label, tone.foreground, tone.background, compact, parent)
-{
-}
+{}

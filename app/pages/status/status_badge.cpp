@@ -4,10 +4,8 @@
 
 StatusBadge::StatusBadge(const SelvaneOrder &order, QWidget *parent)
     : StatusBadge(orderStatusTone(order), parent)
-{
-}
+{}
 
 StatusBadge::StatusBadge(const StatusTone &tone, QWidget *parent)
     : StatusPill(tone.label, tone.foreground, tone.background, false, parent)
-{
-}
+{}
