@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,7 +69,7 @@ class TestNewOrderRoad : public QObject
 private:
     std::unique_ptr<SandboxBackend> m_sandbox;
     std::unique_ptr<ScriptedWindowChannel> m_window;
-    ScriptedAudioPlayer *m_player = nullptr;
+    QPointer<ScriptedAudioPlayer> m_player;
     std::unique_ptr<SelvaneApp> m_app;
 
     SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
@@ -168,7 +169,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_app.reset();
-        QTest::qWait(50);
+        // The alert finishes its disposal after the root and then lets its player go.
+        QTRY_VERIFY(!m_player);
         m_window.reset();
         m_sandbox.reset();
     }

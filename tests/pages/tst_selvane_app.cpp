@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::shared_ptr<MemoryKeyValueStore> m_store;
     std::unique_ptr<SelvaneApp> m_app;
+    QPointer<ScriptedAudioPlayer> m_player;
 
     SelvaneApp *startApp(const QString &baseUrl = {})
     {
@@ -67,7 +69,9 @@ private:
         services.apiBaseUrl = baseUrl.isEmpty() ? m_server->baseUrl() : baseUrl;
         services.realtimeUrl = ScriptedHttpServer::refusingBaseUrl();
         services.secureStore = m_store;
-        services.audioPlayer = std::make_unique<ScriptedAudioPlayer>();
+        auto player = std::make_unique<ScriptedAudioPlayer>();
+        m_player = player.get();
+        services.audioPlayer = std::move(player);
         m_app = std::make_unique<SelvaneApp>(std::move(services));
         m_app->resize(1280, 720);
         m_app->show();
@@ -91,6 +95,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_app.reset();
+        // The alert finishes its disposal after the root and then lets its player go.
+        QTRY_VERIFY(!m_player);
         m_server.reset();
         m_store.reset();
     }
