@@ -14,7 +14,7 @@ ring="circle 496,470 496,200"                                      # radius 270,
 tail="polygon 620,690 700,620 880,810 760,850"                      # starts inside the ring's band
 star="polygon 496,352 522,444 614,470 522,496 496,588 470,496 378,470 470,444"
 
-draw_tile() { # file, background (ImageMagick image spec), ring colour, tail colour, star colour
+draw_tile() { # file, background (an ImageMagick source such as xc:… or gradient:…), ring colour, tail colour, star colour
   convert -size 1024x1024 "$2" \
     -fill none -stroke "$3" -strokewidth 118 -draw "$ring" \
     -stroke none -fill "$4" -draw "$tail" \
