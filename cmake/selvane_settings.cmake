@@ -13,3 +13,11 @@ function(selvane_sources out)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# ccache, told to ignore where the checkout lies so every clone shares the cache.
+find_program(SELVANE_CCACHE ccache)
+if(SELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros ${SELVANE_CCACHE})
+endif()

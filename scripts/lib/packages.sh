@@ -1,6 +1,6 @@
 # Debian packages the build, the tests and the demo need; installs only what is missing.
 SELVANE_BUILD_PACKAGES=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-websockets-dev qt6-multimedia-dev qtkeychain-qt6-dev qcoro-qt6-dev
   nlohmann-json3-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
