@@ -20,6 +20,10 @@ export async function handleBackend(request, response, url, { store, sessions, f
   const fault = faults.takeReply(operation);
   if (fault?.close) {
     request.socket.destroy();
+  } else if (fault?.stall) {
+    // The head and half of the body, then nothing more until the client gives up.
+    response.writeHead(fault.status, { 'content-type': fault.contentType, 'content-length': fault.bytes.length });
+    response.write(fault.bytes.subarray(0, Math.floor(fault.bytes.length / 2)));
   } else if (fault) {
     send(response, fault.status, fault.contentType, fault.bytes);
   } else if (request.method !== 'POST') {

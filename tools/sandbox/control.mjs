@@ -12,6 +12,7 @@ const ROUTES = {
   'POST /sandbox/faults': setFaults,
   'DELETE /sandbox/faults': clearFaults,
   'POST /sandbox/realtime/drop': dropRealtime,
+  'POST /sandbox/realtime/disconnect': disconnectRealtime,
   'POST /sandbox/sessions/expire': expireSessions,
   'GET /sandbox/requests': requests,
   'DELETE /sandbox/requests': clearRequests,
@@ -103,6 +104,10 @@ function clearFaults({ faults }) {
 
 function dropRealtime({ realtime }) {
   return { dropped: realtime.dropAll() };
+}
+
+function disconnectRealtime({ realtime }) {
+  return { disconnected: realtime.disconnectAll() };
 }
 
 function expireSessions(sandbox) {

@@ -1,5 +1,5 @@
-// Faults injected on request: a fixed latency, replies that replace the next backend replies, and refusal of
-// realtime handshakes.
+// Faults injected on request: a fixed latency, replies that replace the next backend replies (a number of them
+// or all of them for a while), and refusal of realtime handshakes.
 
 import { Refusal, failure } from './http.mjs';
 
@@ -39,12 +39,15 @@ export function createFaults({ latencyMs = 0 } = {}) {
     },
 
     /** The fault that replaces this reply of `operation`, if one is queued for it. */
-    takeReply(operation) {
+    takeReply(operation, now = Date.now()) {
+      queue = queue.filter((fault) => fault.until === null || fault.until > now);
       const index = queue.findIndex((fault) => fault.operation === null || fault.operation === operation);
       if (index < 0) return null;
       const fault = queue[index];
-      fault.remaining -= 1;
-      if (fault.remaining === 0) queue.splice(index, 1);
+      if (fault.until === null) {
+        fault.remaining -= 1;
+        if (fault.remaining === 0) queue.splice(index, 1);
+      }
       return fault;
     },
 
@@ -54,15 +57,19 @@ export function createFaults({ latencyMs = 0 } = {}) {
       queue = [];
     },
 
-    describe() {
+    describe(now = Date.now()) {
       return {
         latency_ms: latency,
         refuse_realtime: refuseRealtime,
-        next: queue.map((fault) => ({
-          operation: fault.operation,
-          remaining: fault.remaining,
-          ...(fault.close ? { close: true } : { status: fault.status, content_type: fault.contentType }),
-        })),
+        next: queue
+          .filter((fault) => fault.until === null || fault.until > now)
+          .map((fault) => ({
+            operation: fault.operation,
+            ...(fault.until === null ? { remaining: fault.remaining } : { remaining_ms: fault.until - now }),
+            ...(fault.close
+              ? { close: true }
+              : { status: fault.status, content_type: fault.contentType, ...(fault.stall ? { stall: true } : {}) }),
+          })),
       };
     },
   };
@@ -72,11 +79,17 @@ function replyFault(description) {
   const invalid = (message) => new Refusal(400, message, 'invalid_fault');
   if (description === null || typeof description !== 'object' || Array.isArray(description))
     throw invalid('"next" must be an object or a list of objects');
-  const { count = 1, operation = null, status = DEFAULT_FAULT_STATUS, close = false } = description;
+  const { count = 1, operation = null, status = DEFAULT_FAULT_STATUS, close = false, stall = false } = description;
+  const forMs = description.for_ms;
   if (!Number.isInteger(count) || count < 1) throw invalid('"count" must be a whole number of at least 1');
+  if (forMs !== undefined && !(Number.isInteger(forMs) && forMs >= 1))
+    throw invalid('"for_ms" must be a whole number of milliseconds');
+  if (forMs !== undefined && description.count !== undefined) throw invalid('give only one of "count" and "for_ms"');
   if (operation !== null && typeof operation !== 'string') throw invalid('"operation" must be a text');
   if (!Number.isInteger(status) || status < 200 || status > 599) throw invalid('"status" must be an HTTP status');
   if (typeof close !== 'boolean') throw invalid('"close" must be true or false');
+  if (typeof stall !== 'boolean') throw invalid('"stall" must be true or false');
+  if (close && stall) throw invalid('give only one of "close" and "stall"');
   const bodies = ['body', 'raw', 'raw_base64'].filter((key) => description[key] !== undefined);
   if (bodies.length > 1) throw invalid('give only one of "body", "raw" and "raw_base64"');
   if (description.raw !== undefined && typeof description.raw !== 'string') throw invalid('"raw" must be a text');
@@ -97,5 +110,6 @@ function replyFault(description) {
     bytes = Buffer.from(JSON.stringify(description.body === undefined ? DEFAULT_FAULT_BODY : description.body), 'utf8');
     contentType = description.content_type ?? contentType;
   }
-  return { remaining: count, operation, status, close, bytes, contentType };
+  const until = forMs === undefined ? null : Date.now() + forMs;
+  return { remaining: count, until, operation, status, close, stall, bytes, contentType };
 }

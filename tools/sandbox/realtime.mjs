@@ -52,6 +52,13 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
       return all.length;
     },
 
+    /** Sends every client away with a Socket.IO disconnect packet: a client does not come back by itself. */
+    disconnectAll() {
+      const all = sockets();
+      for (const socket of all) socket.disconnect(true);
+      return all.length;
+    },
+
     /** Closes the connections whose session has ended; their reconnection attempts are then refused. */
     dropRevoked() {
       for (const socket of sockets()) if (!sessions.find(socket.data.token)) loseConnection(socket);

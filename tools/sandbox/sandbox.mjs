@@ -1,6 +1,7 @@
 // One sandbox: the HTTP server with the backend endpoint, the control endpoints and the realtime server, over
 // one demo world. Tests create it in-process; server.mjs runs it from the command line.
 
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { handleBackend } from './backend.mjs';
 import { handleControl } from './control.mjs';
@@ -15,7 +16,9 @@ import { createSessions } from './sessions.mjs';
 /**
  * Options: host and port to listen on (port 0 picks a free one), latencyMs (initial fixed latency), pending
  * (orders waiting for validation at start and after a reset without a count), newOrderEverySeconds (0 for
- * never), logFile (JSON-lines request log) and env (where the demo credentials come from).
+ * never), logFile (JSON-lines request log), stateFile (where the sessions and the orders are kept, so that a
+ * sandbox started again on the same file carries on where the last one stopped, like a real backend after a
+ * restart) and env (where the demo credentials come from).
  */
 export function createSandbox({
   host = '127.0.0.1',
@@ -24,11 +27,13 @@ export function createSandbox({
   pending = DEFAULT_PENDING,
   newOrderEverySeconds = 0,
   logFile,
+  stateFile,
   env = process.env,
 } = {}) {
   const credentials = demoCredentials(env);
   const store = { world: generateDemoData({ credentials, pending }) };
   const sessions = createSessions();
+  if (stateFile) restoreState(stateFile, store.world, sessions);
   const faults = createFaults({ latencyMs });
   const requestLog = createRequestLog({ file: logFile });
   const shutdown = new AbortController();
@@ -103,7 +108,13 @@ export function createSandbox({
     },
   };
 
+  // Written after every request that may have changed something, so a killed sandbox loses nothing.
+  function persist() {
+    if (stateFile) saveState(stateFile, store.world, sessions);
+  }
+
   async function route(request, response) {
+    response.once('finish', persist);
     const url = new URL(request.url, 'http://sandbox');
     if (url.pathname === '/index.php') {
       await handleBackend(request, response, url, { store, sessions, faults, requestLog, signal: shutdown.signal });
@@ -125,7 +136,28 @@ export function createSandbox({
       );
       if (open.length > 0) sandbox.createOrder(open[round % open.length].id);
     }
+    persist();
   }
 
   return sandbox;
+}
+
+function restoreState(file, world, sessions) {
+  let text;
+  try {
+    text = readFileSync(file, 'utf8');
+  } catch (error) {
+    if (error.code === 'ENOENT') return; // the first start on this file
+    throw error;
+  }
+  const state = JSON.parse(text);
+  world.orders = state.orders;
+  world.nextOrderId = state.next_order_id;
+  sessions.restore(state.sessions);
+}
+
+function saveState(file, world, sessions) {
+  const state = { orders: world.orders, next_order_id: world.nextOrderId, sessions: sessions.list() };
+  writeFileSync(`${file}.tmp`, JSON.stringify(state));
+  renameSync(`${file}.tmp`, file);
 }

@@ -7,14 +7,15 @@ import { DEFAULT_PENDING, MAX_PENDING } from './data.mjs';
 import { createSandbox } from './sandbox.mjs';
 
 const USAGE = `Usage: node tools/sandbox/server.mjs [--port N] [--host 127.0.0.1] [--new-order-every SECONDS]
-                                  [--latency MS] [--log-requests FILE] [--pending N]
+                                  [--latency MS] [--log-requests FILE] [--pending N] [--state-file FILE]
 
   --port N                  port to listen on (default 8787; 0 picks a free port)
   --host ADDRESS            address to listen on (default 127.0.0.1)
   --new-order-every SECONDS create an order waiting for validation for every signed-in account this often
   --latency MS              delay every backend reply by MS milliseconds
   --log-requests FILE       append every backend request to FILE as one JSON line (secrets redacted)
-  --pending N               orders waiting for validation at start (default ${DEFAULT_PENDING})`;
+  --pending N               orders waiting for validation at start (default ${DEFAULT_PENDING})
+  --state-file FILE         keep the sessions and the orders in FILE, and start from it when it exists`;
 
 const ACCOUNT_NOTES = {
   owner: 'signs in as "client"; owner of the 3 establishments; sees the finances',
@@ -41,6 +42,7 @@ function parseOptions() {
         latency: { type: 'string', default: '0' },
         'log-requests': { type: 'string' },
         pending: { type: 'string', default: String(DEFAULT_PENDING) },
+        'state-file': { type: 'string' },
         help: { type: 'boolean', short: 'h' },
       },
     }));
@@ -59,6 +61,7 @@ function parseOptions() {
     latencyMs: wholeNumber(values.latency, '--latency'),
     logFile: values['log-requests'],
     pending: wholeNumber(values.pending, '--pending', MAX_PENDING),
+    stateFile: values['state-file'],
   };
 }
 

@@ -1,5 +1,5 @@
-// Bearer tokens handed out at sign-in. They live in memory only and survive a data reset, so a signed-in
-// portal stays signed in while the tests reset the data under it.
+// Bearer tokens handed out at sign-in. They live in memory (and in the state file, when there is one) and survive
+// a data reset, so a signed-in portal stays signed in while the tests reset the data under it.
 
 import { randomBytes } from 'node:crypto';
 
@@ -31,6 +31,14 @@ export function createSessions() {
     },
     count() {
       return byToken.size;
+    },
+    /** Every session, for the state file. */
+    list() {
+      return [...byToken.values()].map((session) => ({ ...session }));
+    },
+    /** Takes the sessions of a state file in addition to the current ones. */
+    restore(list) {
+      for (const { token, accountId, role } of list) byToken.set(token, { token, accountId, role });
     },
   };
 }

@@ -71,6 +71,31 @@ test('the command line starts the sandbox, creates orders on a timer, logs reque
   assert.equal(code, 0);
 });
 
+test('a sandbox killed and started again on its state file keeps its sessions and orders', async (t) => {
+  const folder = await mkdtemp(join(tmpdir(), 'sandbox-state-'));
+  t.after(() => rm(folder, { recursive: true, force: true }));
+  const stateFile = join(folder, 'state.json');
+  const first = run(['--port', '0', '--pending', '0', '--state-file', stateFile]);
+  t.after(() => first.kill('SIGKILL'));
+  const url = await listeningUrl(first);
+  const { body } = await call(url, 'auth_password_login', { body: signInBody('owner') });
+  const token = body.data.token;
+  const created = await (await fetch(`${url}/sandbox/orders`, { method: 'POST' })).json();
+
+  first.kill('SIGKILL');
+  await once(first, 'close');
+  const port = new URL(url).port;
+  const second = run(['--port', port, '--pending', '0', '--state-file', stateFile]);
+  t.after(() => second.kill('SIGKILL'));
+  assert.equal(await listeningUrl(second), url);
+
+  const dashboard = await call(url, 'selvane_portal_dashboard', { token });
+  assert.equal(dashboard.status, 200, 'the token still works');
+  assert.deepEqual(dashboard.body.data.recent_orders[0], created.order);
+  const next = await (await fetch(`${url}/sandbox/orders`, { method: 'POST' })).json();
+  assert.equal(next.delivery_id, created.delivery_id + 1, 'ids are never given twice');
+});
+
 test('bad options stop with the usage', async () => {
   const cases = [['--port', 'eighty'], ['--pending', '11'], ['--verbose']];
   await Promise.all(

@@ -145,6 +145,42 @@ describe('faults', () => {
     assert.equal((await call(server.url, 'selvane_portal_dashboard', { token: owner })).status, 200);
   });
 
+  test('a fault given for a while replaces every matching reply until it runs out', async () => {
+    const { body } = await control(server.url, 'POST', 'faults', {
+      next: { operation: 'selvane_portal_dashboard', for_ms: 400, status: 502, raw: 'Bad gateway' },
+    });
+    assert.equal(body.faults.next[0].status, 502);
+    assert.ok(body.faults.next[0].remaining_ms > 0 && body.faults.next[0].remaining_ms <= 400);
+    for (let i = 0; i < 3; i++) {
+      assert.equal((await call(server.url, 'selvane_portal_dashboard', { token: owner })).status, 502);
+    }
+    assert.equal((await call(server.url, 'selvane_portal_finances', { token: owner })).status, 200, 'other operations');
+    await new Promise((resolve) => setTimeout(resolve, 450));
+    assert.equal((await call(server.url, 'selvane_portal_dashboard', { token: owner })).status, 200);
+    assert.deepEqual((await control(server.url, 'GET', 'state')).body.faults.next, []);
+  });
+
+  test('a stalled reply sends its head and part of its body, then nothing', async () => {
+    await control(server.url, 'POST', 'faults', { next: { operation: 'client_validate_food_order', stall: true } });
+    const controller = new AbortController();
+    const response = await fetch(`${server.url}/index.php?e=client_validate_food_order`, {
+      method: 'POST',
+      body: '{}',
+      headers: { authorization: `Bearer ${owner}` },
+      signal: controller.signal,
+    });
+    assert.equal(response.status, 500);
+    const reader = response.body.getReader();
+    const { value } = await reader.read();
+    assert.ok(value.length > 0 && value.length < Number(response.headers.get('content-length')));
+    const more = reader.read();
+    const silence = await Promise.race([more.then(() => 'data'), new Promise((r) => setTimeout(() => r('silence'), 300))]);
+    assert.equal(silence, 'silence');
+    controller.abort();
+    await assert.rejects(more);
+    assert.equal((await call(server.url, 'selvane_portal_dashboard', { token: owner })).status, 200);
+  });
+
   test('a fixed latency delays every backend reply until cleared', async () => {
     const timed = async () => {
       const start = performance.now();
@@ -167,6 +203,10 @@ describe('faults', () => {
       { next: { status: 99 } },
       { next: { raw: 'a', body: {} } },
       { next: [{ status: 500 }, 'oops'] },
+      { next: { for_ms: 0 } },
+      { next: { for_ms: 100, count: 2 } },
+      { next: { stall: 'yes' } },
+      { next: { stall: true, close: true } },
     ];
     for (const fault of cases) {
       const { status, body } = await control(server.url, 'POST', 'faults', fault);

@@ -59,6 +59,16 @@ describe('notifications', () => {
     const order = (await control(server.url, 'POST', 'orders')).body;
     assert.equal((await notified).data.delivery_id, order.delivery_id);
   });
+
+  test('a disconnect from the server side sends clients away for good', async () => {
+    const socket = await connect(await signIn(server.url, 'owner'), { reconnection: true });
+    const disconnected = nextEvent(socket, 'disconnect');
+    assert.deepEqual((await control(server.url, 'POST', 'realtime/disconnect')).body, { disconnected: 1 });
+    assert.equal(await disconnected, 'io server disconnect');
+    await new Promise((resolve) => setTimeout(resolve, 300)); // three reconnection delays
+    assert.equal(socket.connected, false);
+    assert.equal((await control(server.url, 'GET', 'state')).body.accounts[0].realtime_connections, 0);
+  });
 });
 
 describe('handshake', () => {
