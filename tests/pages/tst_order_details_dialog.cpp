@@ -452,6 +452,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!overlay); // removed from the window
     }
 
+    // Escape closes a details dialog opened from a list, never a ringing alert, wherever the focus is
+    // inside it.
+    void escapeClosesOnlyWhatDoesNotRing_data()
+    {
+        QTest::addColumn<bool>("isAlert");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("closes");
+
+        QTest::newRow("alert, selector") << true << u"preparationSelector"_s << false;
+        QTest::newRow("alert, validate") << true << u"validateButton"_s << false;
+        QTest::newRow("alert, Fermer") << true << u"closeButton"_s << false;
+        QTest::newRow("alert, dialog") << true << QString() << false;
+        QTest::newRow("details, selector") << false << u"preparationSelector"_s << true;
+        QTest::newRow("details, Fermer") << false << u"closeButton"_s << true;
+    }
+
+    void escapeClosesOnlyWhatDoesNotRing()
+    {
+        QFETCH(bool, isAlert);
+        QFETCH(QString, focused);
+        QFETCH(bool, closes);
+
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), isAlert,
+                                              scriptedValidator([] {}));
+        QSignalSpy closing(dialog, &OrderDetailsDialog::closeRequested);
+        QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
+        QWidget *target = focused.isEmpty() ? dialog : dialog->findChild<QWidget *>(focused);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCOMPARE(closing.count(), closes ? 1 : 0);
+        QCOMPARE(overlay->isClosed(), closes);
+        if (closes)
+            return;
+        // The dialog's own controls still close it.
+        QTest::mouseClick(dialog->findChild<ActionButton *>(u"closeButton"_s), Qt::LeftButton);
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(overlay->isClosed());
+    }
+
     void escapeClosesWhenIdle()
     {
         QWidget window;

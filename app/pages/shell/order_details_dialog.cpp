@@ -117,6 +117,7 @@ QWidget *OrderDetailsDialog::buildHeader(QWidget *parent)
     titles->addWidget(title);
     auto *subtitle = new QLabel(orderReference(m_order) + u" · "_s + formatDate(m_order.createdAt), header);
     subtitle->setObjectName(u"subtitle"_s);
+    subtitle->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().withWeight(QFont::Bold).applyTo(subtitle);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
@@ -186,6 +187,7 @@ QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
     m_errorLabel = new QLabel(area);
     m_errorLabel->setObjectName(u"errorMessage"_s);
     AppTheme::bodyMedium().withColor(AppColors::kRed).withWeight(QFont::Bold).applyTo(m_errorLabel);
+    m_errorLabel->setTextFormat(Qt::PlainText); // the backend's message, as sent
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setContentsMargins(0, 10, 0, 0);
     m_errorLabel->hide();
@@ -248,7 +250,11 @@ void OrderDetailsDialog::paintEvent(QPaintEvent *)
 void OrderDetailsDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        requestClose();
+        // A ringing alert is dismissed on purpose only ("Fermer" or the close icon): a stray key press
+        // must not silence an order that is never announced again.
+        if (!m_isAlert)
+            requestClose();
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);

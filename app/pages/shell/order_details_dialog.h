@@ -16,8 +16,8 @@ class QToolButton;
 
 // One order in a white in-window dialog; when it waits for validation (a validator is given), the
 // preparation time and "Valider la commande". As an alert it says so in its title and guidance.
-// The dialog never closes itself: it asks with closeRequested() (close icon, "Fermer", Escape, or after
-// a successful validation) and whoever shows it removes it; present() does that wiring. It never rings
+// The dialog never closes itself: it asks with closeRequested() (close icon, "Fermer", Escape when it is
+// not an alert, or after a successful validation) and whoever shows it removes it; present() does that wiring. It never rings
 // and reaches the backend only through the validator.
 class OrderDetailsDialog : public QWidget
 {
