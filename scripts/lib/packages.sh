@@ -10,6 +10,10 @@ SELVANE_RUNTIME_PACKAGES=(
 )
 SELVANE_TEST_PACKAGES=(
   gnome-keyring libsecret-tools dbus procps pulseaudio pulseaudio-utils
+  # The host's Windows pieces: cross-compiled and run under wine.
+  g++-mingw-w64-x86-64 wine64
+  # The Linux package: validators, dpkg-shlibdeps for cpack, and a private X server to start the program.
+  desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
 )
 
 selvane_ensure_packages() {
@@ -19,10 +23,21 @@ selvane_ensure_packages() {
   done
   command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Root installs directly; anyone else through sudo, told first what it is for.
+  local as_root=(env DEBIAN_FRONTEND=noninteractive)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing Debian packages: ${missing[*]}" >&2
+      echo "Install them as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+      return 1
+    fi
+    as_root=(sudo "${as_root[@]}")
+    echo "Installing these Debian packages with apt-get, through sudo: ${missing[*]}"
+  else
+    echo "Installing: ${missing[*]}"
+  fi
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # npm packages from the committed lock files, installed when the lock changed.
