@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-enum class TitleBarTheme
-{
+enum class TitleBarTheme {
     Unchanged, // the theme cannot be read: the system default stays
     Dark,
     Light,
