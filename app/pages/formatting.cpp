@@ -100,6 +100,21 @@ QString formatCfa(double amount)
     return formatInteger(roundToWhole(amount)) + u" F CFA"_s;
 }
 
+QString formatSignedCfa(double amount)
+{
+    return (amount > 0 ? u"+"_s : QString()) + formatCfa(amount);
+}
+
+QString balanceImpactLabel(double availableDelta, double reservedDelta)
+{
+    QStringList parts;
+    if (availableDelta != 0)
+        parts << u"Disponible "_s + formatSignedCfa(availableDelta);
+    if (reservedDelta != 0)
+        parts << u"Réservé "_s + formatSignedCfa(reservedDelta);
+    return parts.isEmpty() ? u"Aucun changement"_s : parts.join(u" · "_s);
+}
+
 QString formatDate(const QDateTime &timestamp)
 {
     if (!timestamp.isValid())

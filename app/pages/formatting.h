@@ -13,6 +13,14 @@ QString formatInteger(qint64 value);
 // Rounded to the franc, halves away from zero, grouped, with " F CFA": 1234.5 gives "1 235 F CFA".
 QString formatCfa(double amount);
 
+// formatCfa with "+" in front of an amount above 0: 2500 gives "+2 500 F CFA", 0.3 gives "+0 F CFA",
+// -2500 gives "-2 500 F CFA", 0 gives "0 F CFA".
+QString formatSignedCfa(double amount);
+
+// How a wallet movement changed the balances: "Disponible <signed>" and "Réservé <signed>" for the
+// changes that are not 0, joined with " · ", or "Aucun changement".
+QString balanceImpactLabel(double availableDelta, double reservedDelta);
+
 // In the machine's time zone: "7 mars 2025, 09:05"; empty for an invalid timestamp.
 QString formatDate(const QDateTime &timestamp);
 

@@ -1,0 +1,42 @@
+#include "pages/finances/compact_list_pager.h"
+
+#include "pages/pagination/pagination_arrow.h"
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+CompactListPager::CompactListPager(int currentPage, int pageCount, QWidget *parent)
+    : QWidget(parent)
+    , m_currentPage(currentPage)
+    , m_pageCount(pageCount)
+{
+    std::function<void()> previous;
+    if (currentPage >= 2)
+        previous = [this] { Q_EMIT pageRequested(m_currentPage - 1); };
+    std::function<void()> next;
+    if (currentPage < pageCount)
+        next = [this] { Q_EMIT pageRequested(m_currentPage + 1); };
+    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s, previous, this);
+    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s, next, this);
+
+    m_text = new QLabel(u"Page %1 sur %2"_s.arg(currentPage).arg(pageCount), this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignCenter);
+    TextStyle{AppColors::kGrey, 14, QFont::Bold}.applyTo(m_text);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_previous);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_next);
+}
+
+QString CompactListPager::text() const
+{
+    return m_text->text();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class PaginationArrow;
+class QLabel;
+
+// The small pager under a finance list: the previous arrow, "Page <n> sur <count>" and the next arrow.
+// Choosing an arrow says which page is wanted; the list shows it.
+class CompactListPager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompactListPager(int currentPage, int pageCount, QWidget *parent = nullptr);
+
+    int currentPage() const { return m_currentPage; }
+    int pageCount() const { return m_pageCount; }
+    PaginationArrow *previousArrow() const { return m_previous; }
+    PaginationArrow *nextArrow() const { return m_next; }
+    QString text() const;
+
+Q_SIGNALS:
+    void pageRequested(int page);
+
+private:
+    int m_currentPage;
+    int m_pageCount;
+    PaginationArrow *m_previous;
+    QLabel *m_text;
+    PaginationArrow *m_next;
+};

@@ -1,0 +1,113 @@
+#include "pages/finances/finance_list_panel.h"
+
+#include "pages/finances/compact_list_pager.h"
+#include "pages/finances/finance_list_paging.h"
+#include "pages/finances/finance_row.h"
+#include "pages/finances/finance_section_header.h"
+#include "pages/orders/horizontal_divider.h"
+#include "pages/pagination/pagination_arrow.h"
+#include "theme/app_theme.h"
+#include "widgets/inline_empty.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FinanceListPanel::FinanceListPanel(Texts texts, int perPage, QWidget *parent)
+    : Panel(new QWidget, kDefaultSpacing, parent)
+    , m_texts(std::move(texts))
+    , m_perPage(perPage)
+    , m_holder(new QVBoxLayout(child()))
+{
+    m_holder->setContentsMargins(0, 0, 0, 0);
+    m_holder->setSpacing(0);
+    setAccessibleName(m_texts.title);
+}
+
+int FinanceListPanel::pageCount() const
+{
+    return FinanceListPaging::pageCount(m_itemCount, m_perPage);
+}
+
+QList<FinanceRow *> FinanceListPanel::rows() const
+{
+    return m_content ? m_content->findChildren<FinanceRow *>() : QList<FinanceRow *>();
+}
+
+void FinanceListPanel::showList(qsizetype itemCount)
+{
+    m_itemCount = itemCount;
+    rebuild();
+}
+
+void FinanceListPanel::setCurrentPage(int page)
+{
+    m_currentPage = page;
+    rebuild();
+}
+
+void FinanceListPanel::rebuild()
+{
+    const int pages = pageCount();
+    m_currentPage = FinanceListPaging::clampedPage(m_currentPage, pages);
+
+    // A pager arrow pressed from the keyboard gets the focus back in the new pager.
+    enum class Focus { none, previous, next } focus = Focus::none;
+    if (m_pager && QApplication::focusWidget()) {
+        if (QApplication::focusWidget() == m_pager->previousArrow())
+            focus = Focus::previous;
+        else if (QApplication::focusWidget() == m_pager->nextArrow())
+            focus = Focus::next;
+    }
+
+    if (m_content) {
+        m_holder->removeWidget(m_content);
+        // Later: the old content may hold the sender of what led here (an arrow's click).
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_pager = nullptr;
+    m_content = new QWidget(child());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new FinanceSectionHeader(m_texts.icon, m_texts.title, QString::number(m_itemCount), m_content);
+    column->addWidget(m_header);
+    column->addSpacing(8);
+    auto *description = new QLabel(m_texts.description, m_content);
+    description->setTextFormat(Qt::PlainText);
+    description->setWordWrap(true);
+    AppTheme::bodyMedium().applyTo(description);
+    column->addWidget(description);
+    column->addSpacing(12);
+
+    if (m_itemCount == 0) {
+        column->addWidget(new InlineEmpty(m_texts.icon, m_texts.emptyTitle, m_texts.emptyMessage, m_content));
+    } else {
+        const qsizetype first = FinanceListPaging::firstIndex(m_currentPage, m_perPage);
+        const qsizetype shown = FinanceListPaging::itemsOnPage(m_itemCount, m_currentPage, m_perPage);
+        for (qsizetype index = first; index < first + shown; ++index) {
+            if (index > first)
+                column->addWidget(new HorizontalDivider(m_content));
+            column->addWidget(createRow(index, m_content));
+        }
+    }
+
+    if (pages > 1) {
+        column->addSpacing(8);
+        column->addWidget(new HorizontalDivider(m_content));
+        column->addSpacing(14);
+        m_pager = new CompactListPager(m_currentPage, pages, m_content);
+        connect(m_pager, &CompactListPager::pageRequested, this, &FinanceListPanel::setCurrentPage);
+        column->addWidget(m_pager);
+    }
+    m_holder->addWidget(m_content);
+    m_content->show();
+
+    if (m_pager && focus != Focus::none) {
+        PaginationArrow *same = focus == Focus::next ? m_pager->nextArrow() : m_pager->previousArrow();
+        PaginationArrow *other = focus == Focus::next ? m_pager->previousArrow() : m_pager->nextArrow();
+        (same->isEnabled() ? same : other)->setFocus(Qt::TabFocusReason);
+    }
+}

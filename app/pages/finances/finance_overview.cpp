@@ -1,0 +1,48 @@
+#include "pages/finances/finance_overview.h"
+
+#include "data/selvane_finances.h"
+#include "pages/finances/finance_overview_item.h"
+#include "pages/formatting.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/wrap_layout.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+FinanceOverview::FinanceOverview(const SelvaneFinances &finances, QWidget *parent)
+    : Panel(new QWidget, kDefaultSpacing, parent)
+{
+    QWidget *body = child();
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *title = new QLabel(u"Vue d’ensemble"_s, body);
+    title->setTextFormat(Qt::PlainText);
+    AppTheme::headlineSmall().applyTo(title);
+    column->addWidget(title);
+    column->addSpacing(4);
+    auto *line = new QLabel(u"Indicateurs calculés à partir des mouvements confirmés."_s, body);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    AppTheme::bodyMedium().applyTo(line);
+    column->addWidget(line);
+    column->addSpacing(18);
+
+    auto *grid = new QWidget(body);
+    auto *layout = new WrapLayout(ColumnRule({{kThreeItemsFrom, 3}, {kTwoItemsFrom, 2}}), kGap, grid);
+    m_items = {
+        new FinanceOverviewItem(u"Revenus ce mois"_s, formatCfa(finances.monthRevenue), u"calendar_month"_s,
+                                AppColors::kGreen, grid),
+        new FinanceOverviewItem(u"Ventes cumulées"_s, formatCfa(finances.totalSales), u"show_chart"_s,
+                                AppColors::kNavy, grid),
+        new FinanceOverviewItem(u"Retraits versés"_s, formatCfa(finances.totalCashouts), u"account_balance"_s,
+                                AppColors::kOrange, grid),
+    };
+    for (FinanceOverviewItem *item : m_items)
+        layout->addWidget(item);
+    column->addWidget(grid);
+    setAccessibleName(u"Vue d’ensemble"_s);
+}
