@@ -3,6 +3,7 @@
 #include "data/selvane_api_device_id.h"
 #include "data/selvane_api_envelope.h"
 #include "data/selvane_api_exception.h"
+#include "data/selvane_bearer_token.h"
 #include "data/selvane_coercions.h"
 
 #include <QNetworkRequest>
@@ -24,6 +25,11 @@ QString tokenText(const ordered_json &reply)
     return asUntrimmedString(jsonMember(reply, "token"));
 }
 
+SelvaneApiException noSession()
+{
+    return SelvaneApiException(u"Le serveur n’a pas retourné de session."_s);
+}
+
 } // namespace
 
 SelvaneApi::SelvaneApi(QString baseUrl, SelvaneApiLimits limits)
@@ -41,8 +47,12 @@ QCoro::Task<ordered_json> SelvaneApi::post(QString operation, ordered_json body,
     request.setRawHeader("accept", "application/json");
     request.setRawHeader("user-agent", "SelvaneDesktop/1.0");
     request.setRawHeader("X-Device-ID", deviceId().toUtf8());
-    if (!token.isEmpty())
+    if (!token.isEmpty()) {
+        // Sign-in and the remembered session refuse such a token already; it never reaches a header.
+        if (!isUsableBearerToken(token))
+            throw noSession();
         request.setRawHeader("authorization", "Bearer " + token.toUtf8());
+    }
 
     const HttpRawReply reply =
         co_await sendSelvanePost(std::move(request), QByteArray::fromStdString(body.dump()), m_limits);
@@ -74,9 +84,11 @@ QCoro::Task<SelvaneSession> SelvaneApi::login(QString phone, QString password) c
     body["device"] = std::move(device);
 
     ordered_json reply = co_await api.post(u"auth_password_login"_s, std::move(body));
+    // A token that cannot go out as a header (a line break would add header lines of its own) is no
+    // session at all, like a missing one.
     QString token = tokenText(reply);
-    if (token.isEmpty())
-        throw SelvaneApiException(u"Le serveur n’a pas retourné de session."_s);
+    if (!isUsableBearerToken(token))
+        throw noSession();
 
     const ordered_json &role = jsonMember(reply, "role");
     if (role.is_null() || asUntrimmedString(role) != u"client") {
@@ -86,6 +98,9 @@ QCoro::Task<SelvaneSession> SelvaneApi::login(QString phone, QString password) c
         reply = co_await api.post(u"auth_switch_role"_s, std::move(switchBody), token);
         if (!jsonMember(reply, "token").is_null())
             token = tokenText(reply);
+        // The switch may empty the token: a sign-in without a token is no sign-in.
+        if (!isUsableBearerToken(token))
+            throw noSession();
     }
 
     co_return SelvaneSession{token, SelvaneProfile::fromJson(asMap(jsonMember(reply, "profile")))};

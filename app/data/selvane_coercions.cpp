@@ -23,13 +23,14 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The text of a JSON string as sent, or the compact text form of any other value. Invalid UTF-8 inside
-// a built value is replaced rather than thrown on.
+// The text of a JSON string as sent, or the compact text form of a number or a boolean. A list or an
+// object in a text field is a backend mistake, not a text: it gives the empty text rather than its JSON,
+// which no screen could show sensibly and whose writing would recurse over every nested level.
 QString textForm(const ordered_json &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get_ref<const std::string &>());
-    if (value.is_null() || value.is_discarded())
+    if (value.is_null() || value.is_discarded() || value.is_structured())
         return {};
     if (value.is_number_unsigned())
         return QString::number(value.get<quint64>());

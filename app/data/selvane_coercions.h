@@ -22,7 +22,8 @@ qint64 asInt(const nlohmann::ordered_json &value);
 // and anything that is not finite, 0.0.
 double asDouble(const nlohmann::ordered_json &value);
 
-// A string trimmed at both ends; null gives the empty text; any other value its trimmed text form.
+// A string trimmed at both ends; a number or a boolean its text form; null, a list or an object the
+// empty text.
 QString asString(const nlohmann::ordered_json &value);
 
 // Like asString but a string is kept exactly as sent (a bearer token is never trimmed).

@@ -1,5 +1,10 @@
 #include "data/selvane_config.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString configuredUrl(const char *name, const char *buildDefault)
@@ -21,4 +26,18 @@ QString selvaneApiBaseUrl()
 QString selvaneRealtimeUrl()
 {
     return configuredUrl("SELVANE_REALTIME_URL", SELVANE_DEFAULT_REALTIME_URL);
+}
+
+bool isSafeServerUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == u"https"_s || scheme == u"wss"_s)
+        return true;
+    if (scheme != u"http"_s && scheme != u"ws"_s)
+        return false;
+    const QString host = parsed.host().toLower();
+    return host == u"localhost"_s || QHostAddress(host).isLoopback();
 }

@@ -1,5 +1,6 @@
 #include "data/selvane_json_reader.h"
 
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,8 @@ private:
 
     bool open()
     {
+        if (m_open.size() == kMaxJsonDepth)
+            return false;
         m_open.push_back({m_values.size(), m_keys.size()});
         return true;
     }
@@ -127,6 +130,9 @@ bool TreeBuilder::end_array()
 
 std::optional<ordered_json> readJson(QByteArrayView text)
 {
+    // The library's reader takes a NUL for the end of the text and would ignore what follows it.
+    if (!text.isEmpty() && std::memchr(text.data(), 0, size_t(text.size())) != nullptr)
+        return std::nullopt;
     TreeBuilder builder;
     if (!ordered_json::sax_parse(text.begin(), text.end(), &builder))
         return std::nullopt;

@@ -1,5 +1,10 @@
 #include "data/selvane_order.h"
 
+#include "data/selvane_logging.h"
+#include "data/selvane_record_list.h"
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isTerminal(const QString &status)
@@ -35,4 +40,13 @@ SelvaneOrder SelvaneOrder::fromJson(const nlohmann::ordered_json &object)
         .customerPhone = asString(jsonMember(object, "customer_phone")),
         .createdAt = asTimestampOrEpoch(jsonMember(object, "created_at")),
     };
+}
+
+QList<SelvaneOrder> SelvaneOrder::listFromJson(const nlohmann::ordered_json &value)
+{
+    QList<SelvaneOrder> orders = recordsFromList<SelvaneOrder>(value);
+    const qsizetype dropped = orders.removeIf([](const SelvaneOrder &order) { return order.id < 1; });
+    if (dropped > 0)
+        qCWarning(lcSession).noquote() << u"Commandes sans identifiant lisible écartées: %1"_s.arg(dropped);
+    return orders;
 }

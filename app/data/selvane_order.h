@@ -3,6 +3,7 @@
 #include "data/selvane_coercions.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -30,6 +31,10 @@ struct SelvaneOrder
     bool isInProgress() const;
 
     static SelvaneOrder fromJson(const nlohmann::ordered_json &object);
+
+    // The orders of a JSON list, in order, leaving out (and logging) those without a positive id:
+    // they could be neither told apart, nor announced once each, nor validated.
+    static QList<SelvaneOrder> listFromJson(const nlohmann::ordered_json &value);
 
     friend bool operator==(const SelvaneOrder &, const SelvaneOrder &) = default;
 };

@@ -17,7 +17,7 @@ std::optional<qint64> positive(const nlohmann::ordered_json &object, std::string
 
 SelvaneOrderPage SelvaneOrderPage::fromJson(const nlohmann::ordered_json &object)
 {
-    QList<SelvaneOrder> orders = recordsFromList<SelvaneOrder>(jsonMember(object, "orders"));
+    QList<SelvaneOrder> orders = SelvaneOrder::listFromJson(jsonMember(object, "orders"));
     const bool hasMore = isTrueLiteral(jsonMember(object, "has_more"));
     const qint64 pageSize = positive(object, "page_size").value_or(kDefaultPageSize);
     const qint64 totalCount = positive(object, "total_count").value_or(orders.size() + (hasMore ? 1 : 0));

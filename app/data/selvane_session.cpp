@@ -1,5 +1,6 @@
 #include "data/selvane_session.h"
 
+#include "data/selvane_bearer_token.h"
 #include "data/selvane_coercions.h"
 
 using nlohmann::ordered_json;
@@ -18,7 +19,7 @@ std::optional<SelvaneSession> SelvaneSession::fromStoredJson(const ordered_json 
         return std::nullopt;
     QString storedToken = asUntrimmedString(jsonMember(value, "token"));
     const ordered_json &storedProfile = jsonMember(value, "profile");
-    if (storedToken.isEmpty() || !storedProfile.is_object())
+    if (!isUsableBearerToken(storedToken) || !storedProfile.is_object())
         return std::nullopt;
     return SelvaneSession{std::move(storedToken), SelvaneProfile::fromJson(storedProfile)};
 }

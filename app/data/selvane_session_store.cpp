@@ -1,5 +1,9 @@
 #include "data/selvane_session_store.h"
 
+#include "data/selvane_bearer_token.h"
+#include "data/selvane_coercions.h"
+#include "data/selvane_json_reader.h"
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -28,13 +32,15 @@ QCoro::Task<std::optional<SelvaneSession>> SecureSelvaneSessionStore::read()
     if (!stored || stored->isEmpty())
         co_return std::nullopt;
 
-    const QByteArray text = stored->toUtf8();
-    const ordered_json value = ordered_json::parse(text.cbegin(), text.cend(), nullptr, false);
-    if (value.is_discarded()) {
+    const std::optional<ordered_json> value = readJson(stored->toUtf8());
+    // A token that could not go out as a header (a line break, a space, a control character) is as
+    // unreadable as text that is not JSON: it goes, rather than coming back at every start.
+    const QString tokenText = value ? asUntrimmedString(jsonMember(*value, "token")) : QString();
+    if (!value || (!tokenText.isEmpty() && !isUsableBearerToken(tokenText))) {
         co_await store->remove(key());
         co_return std::nullopt;
     }
-    co_return SelvaneSession::fromStoredJson(value);
+    co_return SelvaneSession::fromStoredJson(*value);
 }
 
 QCoro::Task<> SecureSelvaneSessionStore::clear()

@@ -19,8 +19,9 @@ public:
 
     // Replaces any earlier remembered session.
     QCoro::Task<> save(SelvaneSession session);
-    // None when nothing usable is stored. An entry that is not JSON is deleted; one of the wrong shape
-    // is left as it is until the next save or clear.
+    // None when nothing usable is stored. An entry that is not JSON, or whose token holds characters
+    // no bearer token may hold, is deleted; one of the wrong shape is left as it is until the next save
+    // or clear.
     QCoro::Task<std::optional<SelvaneSession>> read();
     // No error when nothing is stored.
     QCoro::Task<> clear();

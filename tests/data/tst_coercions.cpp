@@ -117,11 +117,12 @@ private Q_SLOTS:
         QTest::newRow("fraction") << json("12.5") << u"12.5"_s << u"12.5"_s;
         QTest::newRow("null") << ordered_json() << QString() << QString();
         QTest::newRow("boolean") << json("true") << u"true"_s << u"true"_s;
-        QTest::newRow("list") << json("[1, \"a\"]") << uR"([1,"a"])"_s << uR"([1,"a"])"_s;
-        QTest::newRow("object") << json(R"({"b": 1, "a": 2})") << uR"({"b":1,"a":2})"_s
-                                << uR"({"b":1,"a":2})"_s;
+        // A list or an object is no text: empty rather than its JSON (which could be deeply nested).
+        QTest::newRow("list") << json("[1, \"a\"]") << QString() << QString();
+        QTest::newRow("object") << json(R"({"b": 1, "a": 2})") << QString() << QString();
+        QTest::newRow("nested lists") << json("[[[[\"Awa\"]]]]") << QString() << QString();
         QTest::newRow("invalid UTF-8 in a built value")
-            << ordered_json::array({std::string("\xff")}) << u"[\"\uFFFD\"]"_s << u"[\"\uFFFD\"]"_s;
+            << ordered_json(std::string("Caf\xe9")) << u"Caf\uFFFD"_s << u"Caf\uFFFD"_s;
     }
     void texts()
     {

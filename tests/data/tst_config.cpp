@@ -27,6 +27,42 @@ private Q_SLOTS:
         QCOMPARE(selvaneApiBaseUrl(), expected);
         QCOMPARE(selvaneRealtimeUrl(), expected);
     }
+
+    // The bearer token travels in clear over http: only to this machine.
+    void onlySafeServerUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("https remote") << QStringLiteral("https://api.quenordis.example") << true;
+        QTest::newRow("https with port and path") << QStringLiteral("https://10.0.0.5:8443/api") << true;
+        QTest::newRow("wss remote") << QStringLiteral("wss://rt.quenordis.example") << true;
+        QTest::newRow("http 127.0.0.1") << QStringLiteral("http://127.0.0.1:8787") << true;
+        QTest::newRow("http elsewhere in 127/8") << QStringLiteral("http://127.10.20.30") << true;
+        QTest::newRow("http localhost") << QStringLiteral("http://localhost:8787") << true;
+        QTest::newRow("http LOCALHOST") << QStringLiteral("http://LOCALHOST") << true;
+        QTest::newRow("http ::1") << QStringLiteral("http://[::1]:8787") << true;
+        QTest::newRow("ws loopback") << QStringLiteral("ws://127.0.0.1:8787") << true;
+        QTest::newRow("http remote") << QStringLiteral("http://api.quenordis.example") << false;
+        QTest::newRow("http private network") << QStringLiteral("http://192.168.1.10:8787") << false;
+        QTest::newRow("http all interfaces") << QStringLiteral("http://0.0.0.0:8787") << false;
+        QTest::newRow("http 128.0.0.1") << QStringLiteral("http://128.0.0.1") << false;
+        QTest::newRow("http name starting like loopback")
+            << QStringLiteral("http://127.0.0.1.evil.example") << false;
+        QTest::newRow("http localhost as a subdomain")
+            << QStringLiteral("http://localhost.evil.example") << false;
+        QTest::newRow("http user info naming loopback")
+            << QStringLiteral("http://127.0.0.1@evil.example") << false;
+        QTest::newRow("ws remote") << QStringLiteral("ws://rt.quenordis.example") << false;
+        QTest::newRow("no scheme") << QStringLiteral("127.0.0.1:8787") << false;
+        QTest::newRow("other scheme") << QStringLiteral("ftp://127.0.0.1") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void onlySafeServerUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, safe);
+        QCOMPARE(isSafeServerUrl(url), safe);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConfig)

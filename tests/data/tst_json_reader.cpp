@@ -17,7 +17,8 @@ private Q_SLOTS:
     void refused_data();
     void refused();
 
-    void deepNesting();
+    void nestingLimit_data();
+    void nestingLimit();
 };
 
 void TestJsonReader::sameAsTheLibrary_data()
@@ -66,6 +67,10 @@ void TestJsonReader::refused_data()
     QTest::newRow("NaN") << QByteArray("[NaN]");
     QTest::newRow("number too large for a double") << QByteArray(R"({"amount": 1e400})");
     QTest::newRow("comment") << QByteArray("// note\n{}");
+    // The library would stop at a NUL and ignore what follows.
+    QTest::newRow("raw NUL after the value") << QByteArray("{\"a\": 1}\0{\"b\": 2}", 17);
+    QTest::newRow("raw NUL alone after the value") << QByteArray("[1]\0", 4);
+    QTest::newRow("raw NUL inside a text") << QByteArray("[\"a\0b\"]", 7);
 }
 
 void TestJsonReader::refused()
@@ -74,14 +79,36 @@ void TestJsonReader::refused()
     QCOMPARE(readJson(text), std::nullopt);
 }
 
-void TestJsonReader::deepNesting()
+void TestJsonReader::nestingLimit_data()
 {
-    const int depth = 100000;
-    const QByteArray text = QByteArray(depth, '[') + QByteArray(depth, ']');
-    const auto read = readJson(text);
-    QVERIFY(read.has_value());
-    QVERIFY(read->is_array());
-    QCOMPARE(readJson(QByteArray(depth, '[')), std::nullopt);
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("read");
+    const auto lists = [](int depth) -> QByteArray {
+        return QByteArray(depth, '[') + QByteArray(depth, ']');
+    };
+    const auto objects = [](int depth) -> QByteArray {
+        return QByteArray("{\"a\":").repeated(depth - 1) + "{}" + QByteArray(depth - 1, '}');
+    };
+    QTest::newRow("256 lists") << lists(256) << true;
+    QTest::newRow("257 lists") << lists(257) << false;
+    QTest::newRow("256 objects") << objects(256) << true;
+    QTest::newRow("257 objects") << objects(257) << false;
+    QTest::newRow("256 mixed, in a member") << QByteArray("{\"x\":" + lists(255) + "}") << true;
+    QTest::newRow("150,000 lists") << lists(150000) << false;
+    QTest::newRow("150,000 unclosed lists") << QByteArray(150000, '[') << false;
+}
+
+void TestJsonReader::nestingLimit()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    const std::optional<ordered_json> value = readJson(text);
+    QCOMPARE(value.has_value(), read);
+    if (!value)
+        return;
+    // What is read may be copied and written without fear for the stack.
+    const ordered_json copy = *value;
+    QCOMPARE(QByteArray::fromStdString(copy.dump()), QByteArray(text).replace(" ", ""));
 }
 
 QTEST_GUILESS_MAIN(TestJsonReader)

@@ -1,5 +1,7 @@
 #include "data/selvane_models.h"
 
+#include "support/log_recorder.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void orderPage();
 
     void orderPageKeepsOrder();
+
+    void ordersWithoutReadableIdLeftOut_data();
+    void ordersWithoutReadableIdLeftOut();
 
     void establishmentActivity_data();
     void establishmentActivity();
@@ -211,8 +216,8 @@ void TestModels::orderPage_data()
                                    << qint64(9223372036854775807) << qint64(1) << qint64(922337203685477581);
     QTest::newRow("orders not a list")
         << json(R"({"orders": {"id": 1}})") << 0 << qint64(0) << qint64(1) << qint64(0);
-    QTest::newRow("items that are not objects are kept")
-        << json(R"({"orders": [1, "x", null, {"id": 4}]})") << 4 << qint64(4) << qint64(1) << qint64(1);
+    QTest::newRow("items that are not objects have no id: left out")
+        << json(R"({"orders": [1, "x", null, {"id": 4}]})") << 1 << qint64(1) << qint64(1) << qint64(1);
 }
 
 void TestModels::orderPage()
@@ -232,11 +237,47 @@ void TestModels::orderPage()
 void TestModels::orderPageKeepsOrder()
 {
     const SelvaneOrderPage page =
-        SelvaneOrderPage::fromJson(json(R"({"orders": [{"id": 9}, "junk", {"id": 3}]})"));
+        SelvaneOrderPage::fromJson(json(R"({"orders": [{"id": 9}, {"id": 12}, {"id": 3}]})"));
     QCOMPARE(page.orders.size(), 3);
     QCOMPARE(page.orders[0].id, 9);
-    QCOMPARE(page.orders[1], SelvaneOrder{});
+    QCOMPARE(page.orders[1].id, 12);
     QCOMPARE(page.orders[2].id, 3);
+}
+
+void TestModels::ordersWithoutReadableIdLeftOut_data()
+{
+    QTest::addColumn<ordered_json>("orders");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("all readable") << json(R"([{"id": 5}, {"id": "6"}, {"id": 7.9}])")
+                                  << QList<qint64>{5, 6, 7} << 0;
+    // Each of these used to become id 0: only the first could ever be announced, and validating one
+    // would have sent delivery_id 0.
+    QTest::newRow("unreadable ids among readable ones")
+        << json(R"([{"id": "abc"}, {"id": 8}, {}, {"id": null}, {"id": "42.9"}, {"id": 0}, {"id": -3},
+                    {"id": [1]}, {"id": {"v": 2}}, {"id": true}, "junk", {"id": " 9 "}])")
+        << QList<qint64>{8, 9} << 1;
+    QTest::newRow("none readable") << json(R"([{"id": "x"}, {"id": 0}])") << QList<qint64>{} << 1;
+}
+
+void TestModels::ordersWithoutReadableIdLeftOut()
+{
+    QFETCH(ordered_json, orders);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(int, warnings);
+
+    for (const char *member : {"recent_orders", "orders"}) {
+        const ordered_json object = {{member, orders}};
+        LogRecorder log;
+        const QList<SelvaneOrder> built = std::string_view(member) == "orders"
+                                              ? SelvaneOrderPage::fromJson(object).orders
+                                              : SelvaneDashboard::fromJson(object).recentOrders;
+        QList<qint64> builtIds;
+        for (const SelvaneOrder &order : built)
+            builtIds.append(order.id);
+        QCOMPARE(builtIds, ids);
+        QCOMPARE(log.messages(u"selvane.session"_s, QtWarningMsg).size(), warnings);
+    }
 }
 
 void TestModels::establishmentActivity_data()
@@ -288,9 +329,8 @@ void TestModels::dashboard()
     QCOMPARE(dashboard.establishments.size(), 2);
     QCOMPARE(dashboard.establishments[0].name, u"Chez Tantie"_s);
     QCOMPARE(dashboard.establishments[1], SelvaneEstablishment{});
-    QCOMPARE(dashboard.recentOrders.size(), 2);
+    QCOMPARE(dashboard.recentOrders.size(), 1); // 17 is no order: it has no id
     QVERIFY(dashboard.recentOrders[0].isPendingValidation());
-    QCOMPARE(dashboard.recentOrders[1], SelvaneOrder{});
 
     const auto sloppy = SelvaneDashboard::fromJson(json(R"({"profile": [1], "metrics": "x",
                                                            "establishments": {"name": "A"}})"));
@@ -355,10 +395,10 @@ void TestModels::finances()
 void TestModels::storedSession()
 {
     const SelvaneSession session{
-        u"tok en"_s, {5, u"Awa Diop"_s, u"+2250700000001"_s, u"awa@example.ci"_s, u"Cocody"_s, QString()}};
+        u"tok\"en"_s, {5, u"Awa Diop"_s, u"+2250700000001"_s, u"awa@example.ci"_s, u"Cocody"_s, QString()}};
     const ordered_json stored = session.toStoredJson();
     QCOMPARE(QString::fromStdString(stored.dump()),
-             uR"({"token":"tok en","profile":{"id":5,"name":"Awa Diop","phone":"+2250700000001",)"
+             uR"({"token":"tok\"en","profile":{"id":5,"name":"Awa Diop","phone":"+2250700000001",)"
              uR"("email":"awa@example.ci","zone":"Cocody","avatar_url":""}})"_s);
     QCOMPARE(SelvaneSession::fromStoredJson(ordered_json::parse(stored.dump())), session);
 }
@@ -378,8 +418,13 @@ void TestModels::storedSessionShapes_data()
     QTest::newRow("no profile") << json(R"({"token": "t"})") << std::optional<SelvaneSession>();
     QTest::newRow("numeric token") << json(R"({"token": 123, "profile": {"id": 1}})")
                                    << std::optional(SelvaneSession{u"123"_s, {1, {}, {}, {}, {}, {}}});
-    QTest::newRow("token kept untrimmed")
-        << json(R"({"token": " t ", "profile": {}})") << std::optional(SelvaneSession{u" t "_s, {}});
+    // A token goes out in a header: a line break or a space in it would change the request.
+    for (const char *token : {R"("t\r\nX-Injected: yes")", R"("t\n")", R"("t\r")", R"("t\u0000")", R"(" t ")",
+                              R"("t\u007f")", R"("t\u00a0")"}) {
+        QTest::addRow("token %s", token)
+            << ordered_json{{"token", json(token)}, {"profile", ordered_json::object()}}
+            << std::optional<SelvaneSession>();
+    }
     QTest::newRow("profile without zone")
         << json(R"({"token": "t", "profile": {"id": 2, "name": "Awa", "phone": "07", "email": "e"}})")
         << std::optional(SelvaneSession{u"t"_s, {2, u"Awa"_s, u"07"_s, u"e"_s, {}, {}}});

@@ -6,6 +6,7 @@
 #include "support/await_task.h"
 #include "support/scripted_http_server.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -92,6 +93,86 @@ QByteArray compact(const ordered_json &value)
 {
     return QByteArray::fromStdString(value.dump());
 }
+
+// `depth` lists one inside the other around `inner`.
+QByteArray nested(int depth, const QByteArray &inner = {})
+{
+    return QByteArray(depth, '[') + inner + QByteArray(depth, ']');
+}
+
+// A reply head that announces `length` bytes of body, followed by `start` of it and then nothing.
+ScriptedHttpReply headThenStall(qint64 length, const QByteArray &start)
+{
+    return ScriptedHttpReply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                  QByteArray::number(length) + "\r\n\r\n" + start);
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 where there is no such file.
+qint64 processMemory(const QByteArray &field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Starts counting the peak resident memory afresh; gives the resident memory now.
+qint64 resetPeakMemory()
+{
+    QFile clearRefs(u"/proc/self/clear_refs"_s);
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return 0;
+    clearRefs.close();
+    return processMemory("VmRSS");
+}
+
+qint64 peakMemory()
+{
+    return processMemory("VmHWM");
+}
+
+// A server whose reply never ends and announces no length: it writes a JSON list of zeros for as long
+// as the client reads, and counts what it wrote until the client let go.
+class EndlessReplyServer : public QObject
+{
+public:
+    EndlessReplyServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { feed(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this] { m_clientGone = true; });
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[");
+            feed(socket);
+        });
+    }
+
+    QString baseUrl() const { return u"http://127.0.0.1:"_s + QString::number(m_server.serverPort()); }
+    qint64 written() const { return m_written; }
+    bool clientGone() const { return m_clientGone; }
+
+private:
+    void feed(QTcpSocket *socket)
+    {
+        static const QByteArray chunk = QByteArray("0,").repeated(32 * 1024);
+        // Never more than a little ahead of the client, and a hard stop far past any limit.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024 &&
+               m_written < kGiveUpAt) {
+            socket->write(chunk);
+            m_written += chunk.size();
+        }
+    }
+
+    static constexpr qint64 kGiveUpAt = qint64(1) << 30;
+    QTcpServer m_server;
+    qint64 m_written = 0;
+    bool m_clientGone = false;
+};
 
 } // namespace
 
@@ -288,6 +369,100 @@ private Q_SLOTS:
         QTest::newRow("truncated JSON")
             << json(200, R"({"success":true,"data":{)") << QByteArray() << kUnreadable << -1 << QString();
     }
+    void hostileReplies_data()
+    {
+        QTest::addColumn<ScriptedHttpReply>("reply");
+        QTest::addColumn<QByteArray>("data"); // compact JSON of the result; empty when the call must fail
+        QTest::addColumn<QString>("message");
+
+        const auto json = &ScriptedHttpReply::json;
+        // Envelope and data are two levels: 254 lists inside make 256.
+        QTest::newRow("nested 256 levels") << json(200, successReply("{\"x\":" + nested(254) + "}"))
+                                           << QByteArray("{\"x\":" + nested(254) + "}") << QString();
+        QTest::newRow("nested 257 levels")
+            << json(200, successReply("{\"x\":" + nested(255) + "}")) << QByteArray() << kUnreadable;
+        QTest::newRow("150,000 levels in a text field")
+            << json(200, successReply("{\"name\":" + nested(150000) + "}")) << QByteArray() << kUnreadable;
+        QTest::newRow("150,000 levels in a failure's message")
+            << json(500, "{\"success\":false,\"message\":" + nested(150000) + "}") << QByteArray()
+            << kUnreadable;
+        // A list where a text belongs is no text; its JSON would only puzzle the reader.
+        QTest::newRow("message given as a list")
+            << json(422, R"({"success":false,"message":[["Refusé"]]})") << QByteArray() << QString(u""_s);
+        QTest::newRow("raw NUL after the object")
+            << json(200, "{\"success\":true,\"data\":{}}\0{\"x\":1}"_ba) << QByteArray() << kUnreadable;
+        QTest::newRow("raw NUL inside a text")
+            << json(200, "{\"success\":true,\"data\":{\"name\":\"A\0B\"}}"_ba) << QByteArray() << kUnreadable;
+        QTest::newRow("17 MiB announced by its length")
+            << json(200, successReply("{\"pad\":\"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}"))
+            << QByteArray() << kUnreadable;
+        QTest::newRow("17 MiB announced, never sent")
+            << headThenStall(17 * 1024 * 1024, "{\"success\":true") << QByteArray() << kUnreadable;
+        // 34 bytes of envelope and member around the padding.
+        const QByteArray atLimit = "{\"pad\":\"" + QByteArray(16 * 1024 * 1024 - 34, 'x') + "\"}";
+        QTest::newRow("16 MiB exactly is read") << json(200, successReply(atLimit)) << atLimit << QString();
+    }
+    void hostileReplies()
+    {
+        QFETCH(ScriptedHttpReply, reply);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+
+        ScriptedHttpServer server;
+        server.enqueue(reply);
+        // The whole-call limit is far away: a refusal here is never a time-out.
+        const SelvaneApi api(server.baseUrl(), {10s, 10s, 60s});
+        const auto post = [&api] { return api.post(u"probe"_s, ordered_json::object(), u"tok-1"_s); };
+        if (!data.isEmpty()) {
+            QCOMPARE(compact(awaitTask(post())), data);
+            return;
+        }
+        const std::optional<SelvaneApiException> failure = apiFailureOf(post());
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), message);
+    }
+
+    // A reply that could have crashed the program is refused, and the next one is read as usual.
+    void nextReplyAfterADeepOneIsRead()
+    {
+        ScriptedHttpServer server;
+        server.enqueue(ScriptedHttpReply::json(
+            200, successReply("{\"recent_orders\":[{\"id\":7,\"customer_name\":" + nested(150000) + "}]}")));
+        server.enqueue(ScriptedHttpReply::json(
+            200, successReply(R"({"recent_orders":[{"id":8,"food_order_status":"pending_validation"}]})")));
+        const SelvaneApi api(server.baseUrl(), kTestLimits);
+
+        const auto failure = apiFailureOf(api.dashboard(u"tok-1"_s));
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), kUnreadable);
+        const SelvaneDashboard dashboard = awaitTask(api.dashboard(u"tok-1"_s));
+        QCOMPARE(dashboard.recentOrders.size(), 1);
+        QCOMPARE(dashboard.recentOrders.first().id, 8);
+        QVERIFY(dashboard.recentOrders.first().isPendingValidation());
+    }
+
+    // Without a length to judge by, the body is counted as it comes: the client lets go soon after the
+    // limit, long before the server would stop, and never holds much more than the limit.
+    void endlessReplyStopsAtTheSizeLimit()
+    {
+        EndlessReplyServer server;
+        const SelvaneApi api(server.baseUrl(), {10s, 10s, 120s});
+        const qint64 residentBefore = resetPeakMemory();
+        const auto failure = apiFailureOf(api.post(u"probe"_s, ordered_json::object()));
+        const qint64 peakGrowth = peakMemory() - residentBefore;
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), kUnreadable);
+        QTRY_VERIFY(server.clientGone());
+        qInfo() << "written before the client let go:" << server.written()
+                << "peak memory growth:" << peakGrowth;
+        QVERIFY(server.written() > 16 * 1024 * 1024);
+        // Unbounded, the client would read on to the server's 1 GiB. The margins are the socket buffers
+        // of the kernel and the growth of the buffer that holds the 16 MiB.
+        QVERIFY2(server.written() < 96 * 1024 * 1024, QByteArray::number(server.written()));
+        if (residentBefore > 0)
+            QVERIFY2(peakGrowth < 64 * 1024 * 1024, QByteArray::number(peakGrowth));
+    }
+
     void replyJudgement()
     {
         QFETCH(ScriptedHttpReply, reply);
@@ -327,6 +502,13 @@ private Q_SLOTS:
             reply.delay = 3s;
             return reply;
         }() << kTimedOut;
+        // The head came in time, the body never does: the whole-call limit ends the wait.
+        QTest::newRow("body stalls after the head") << false << [] {
+            auto reply = ScriptedHttpReply::json(200, successReply("{}"));
+            reply.bodyDelay = 1h;
+            return reply;
+        }() << kTimedOut;
+        QTest::newRow("body stalls halfway") << false << headThenStall(100, "{\"success\":tr") << kTimedOut;
     }
     void transportFailures()
     {
@@ -336,9 +518,10 @@ private Q_SLOTS:
 
         ScriptedHttpServer server;
         server.enqueue(reply);
-        // A connect limit far above the reply-head limit: a time-out here is the reply-head limit's.
+        // A connect limit far above the other two: a time-out here is the reply head's or the whole
+        // call's.
         const SelvaneApi api(refused ? ScriptedHttpServer::refusingBaseUrl() : server.baseUrl(),
-                             {60s, 300ms});
+                             {60s, 300ms, 1500ms});
 
         const std::optional<SelvaneApiException> failure = apiFailureOf(api.dashboard(u"tok-1"_s));
         // Never sent again behind the caller's back.
@@ -347,6 +530,40 @@ private Q_SLOTS:
         QCOMPARE(failure->message(), message);
         QCOMPARE(statusOf(*failure), -1);
         QCOMPARE(reasonOf(*failure), u"<none>"_s);
+    }
+
+    // Qt names only some socket errors; "network unreachable" and "host unreachable" come as an
+    // unknown network error and are connection failures like the others.
+    void connectionFailureMapping_data()
+    {
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<bool>("connectionFailure");
+        using E = QNetworkReply::NetworkError;
+        QTest::newRow("unknown network error (unreachable)") << E::UnknownNetworkError << true;
+        QTest::newRow("refused") << E::ConnectionRefusedError << true;
+        QTest::newRow("reset") << E::RemoteHostClosedError << true;
+        QTest::newRow("host not found") << E::HostNotFoundError << true;
+        QTest::newRow("own connection time-out") << E::TimeoutError << true;
+        QTest::newRow("temporary network failure") << E::TemporaryNetworkFailureError << true;
+        QTest::newRow("TLS handshake") << E::SslHandshakeFailedError << false;
+        QTest::newRow("protocol failure") << E::ProtocolFailure << false;
+        QTest::newRow("cancelled") << E::OperationCanceledError << false;
+    }
+    void connectionFailureMapping()
+    {
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(bool, connectionFailure);
+        QCOMPARE(isSelvaneConnectionFailure(error), connectionFailure);
+    }
+
+    void unreachableNetwork()
+    {
+        // The kernel refuses a TCP connection to a multicast address at once: "network unreachable".
+        const SelvaneApi api(u"http://224.0.0.1:9"_s, kTestLimits);
+        const std::optional<SelvaneApiException> failure = apiFailureOf(api.dashboard(u"tok-1"_s));
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), kNoConnection);
+        QCOMPARE(statusOf(*failure), -1);
     }
 
     void connectionNeverOpened()
@@ -441,9 +658,6 @@ private Q_SLOTS:
         QTest::newRow("switch with null token keeps the first")
             << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":null})")
             << u"t1"_s << QString(u""_s);
-        QTest::newRow("switch with empty token empties it")
-            << successReply(R"({"token":"t1","role":"owner"})") << successReply(R"({"token":""})")
-            << QString(u""_s) << QString(u""_s);
     }
     void login()
     {
@@ -486,6 +700,20 @@ private Q_SLOTS:
                                     << kNoSession << -1;
         QTest::newRow("token empty") << successReply(R"({"token":"","role":"owner"})") << unused << 1
                                      << kNoSession << -1;
+        QTest::newRow("switch empties the token")
+            << successReply(R"({"token":"t1","role":"owner"})")
+            << ScriptedHttpReply::json(200, successReply(R"({"token":""})")) << 2 << kNoSession << -1;
+        // A token goes out in a header: CR, LF, NUL, a space or DEL in it would change the request.
+        for (const char *token : {R"("t\r\nX-Injected: yes")", R"("t\n")", R"("t\r")", R"("t\u0000")",
+                                  R"("t 1")", R"(" t")", R"("t\u007f")", R"("t\u00a0")"}) {
+            QTest::addRow("token %s", token)
+                << successReply(R"({"role":"client","token":)" + QByteArray(token) + '}') << unused << 1
+                << kNoSession << -1;
+            QTest::addRow("switched token %s", token)
+                << successReply(R"({"token":"t1","role":"owner"})")
+                << ScriptedHttpReply::json(200, successReply(R"({"token":)" + QByteArray(token) + '}')) << 2
+                << kNoSession << -1;
+        }
         QTest::newRow("switch refused")
             << successReply(R"({"token":"t1","role":"owner"})")
             << ScriptedHttpReply::json(403, R"({"success":false,"message":"Rôle indisponible."})") << 2

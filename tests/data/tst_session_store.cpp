@@ -14,12 +14,12 @@ const QString kNothing = u"<nothing stored>"_s;
 
 SelvaneSession sampleSession()
 {
-    return {u" tok\"en "_s, SelvaneProfile{.id = 7,
-                                           .name = u"Awa Ndèye"_s,
-                                           .phone = u"+221770000000"_s,
-                                           .email = u"awa@example.sn"_s,
-                                           .zone = u"Thiès"_s,
-                                           .avatarUrl = QString()}};
+    return {u"tok\"en"_s, SelvaneProfile{.id = 7,
+                                         .name = u"Awa Ndèye"_s,
+                                         .phone = u"+221770000000"_s,
+                                         .email = u"awa@example.sn"_s,
+                                         .zone = u"Thiès"_s,
+                                         .avatarUrl = QString()}};
 }
 
 } // namespace
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
         QCOMPARE(storedText(),
                  QString::fromUtf8(
-                     "{\"token\":\" tok\\\"en \",\"profile\":{\"id\":7,\"name\":\"Awa Ndèye\","
+                     "{\"token\":\"tok\\\"en\",\"profile\":{\"id\":7,\"name\":\"Awa Ndèye\","
                      R"("phone":"+221770000000","email":"awa@example.sn","zone":"Thiès","avatar_url":""}})"));
         const std::optional<SelvaneSession> readBack = awaitTask(m_store->read());
         QVERIFY(readBack);
@@ -67,8 +67,24 @@ private Q_SLOTS:
         QTest::newRow("no profile") << uR"({"token":"t"})"_s << none << none << true;
         QTest::newRow("numeric token as text")
             << uR"({"token":123,"profile":{"zone":"Dakar"}})"_s << u"123"_s << u"Dakar"_s << true;
-        QTest::newRow("token untrimmed, zone missing")
-            << uR"({"token":" t ","profile":{"name":"Awa"}})"_s << u" t "_s << u""_s << true;
+        QTest::newRow("zone missing")
+            << uR"({"token":"t=","profile":{"name":"Awa"}})"_s << u"t="_s << u""_s << true;
+        // A token that cannot go out as a header is unreadable: deleted, never sent.
+        QTest::newRow("token with CR LF and a header")
+            << uR"({"token":"t\r\nX-Injected: yes","profile":{}})"_s << none << none << false;
+        QTest::newRow("token with LF") << uR"({"token":"t\n","profile":{}})"_s << none << none << false;
+        QTest::newRow("token with CR") << uR"({"token":"t\r","profile":{}})"_s << none << none << false;
+        QTest::newRow("token with NUL") << uR"({"token":"t\u0000","profile":{}})"_s << none << none << false;
+        QTest::newRow("token with spaces") << uR"({"token":" t ","profile":{}})"_s << none << none << false;
+        QTest::newRow("token with DEL") << uR"({"token":"t\u007f","profile":{}})"_s << none << none << false;
+        QTest::newRow("raw NUL after the object")
+            << QString(uR"({"token":"t","profile":{}})"_s + QChar(0) + u"x"_s) << none << none << false;
+        QTest::newRow("nested 257 deep") << QString(u"{\"token\":\"t\",\"profile\":{},\"x\":"_s +
+                                                    QString(256, u'[') + QString(256, u']') + u'}')
+                                         << none << none << false;
+        QTest::newRow("nested 256 deep") << QString(u"{\"token\":\"t\",\"profile\":{},\"x\":"_s +
+                                                    QString(255, u'[') + QString(255, u']') + u'}')
+                                         << u"t"_s << u""_s << true;
     }
     void readRules()
     {

@@ -1,30 +1,47 @@
 #include "data/socketio/engineio_packet.h"
 
-#include <nlohmann/json.hpp>
+#include "data/selvane_json_reader.h"
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A day is far beyond any sensible ping setting; larger values are treated as garbage.
-constexpr std::uint64_t kMaxDurationMs = 24 * 60 * 60 * 1000;
+// A day is far beyond any sensible ping setting; larger values are treated as garbage. Below a second
+// the ping watchdog would give up on a healthy connection at once and reconnect in a loop.
+constexpr std::chrono::milliseconds kMinDuration = 1s;
+constexpr std::chrono::milliseconds kMaxDuration = 24h;
 
-std::optional<std::chrono::milliseconds> duration(const nlohmann::json &object, const char *key)
+std::optional<std::chrono::milliseconds> duration(const Json &object, const char *key)
 {
     const auto value = object.find(key);
-    if (value == object.end() || !value->is_number_unsigned() || value->get<std::uint64_t>() > kMaxDurationMs)
+    if (value == object.end() || !value->is_number_unsigned())
         return std::nullopt;
-    return std::chrono::milliseconds(value->get<std::uint64_t>());
+    const std::uint64_t milliseconds = value->get<std::uint64_t>();
+    if (milliseconds < std::uint64_t(kMinDuration.count()) ||
+        milliseconds > std::uint64_t(kMaxDuration.count()))
+        return std::nullopt;
+    return std::chrono::milliseconds(milliseconds);
 }
 
 } // namespace
+
+std::optional<int> asciiDigit(QChar c)
+{
+    // QChar::digitValue() also reads "٤" or "２" as digits; the protocols know only ASCII ones.
+    if (c < u'0' || c > u'9')
+        return std::nullopt;
+    return c.unicode() - u'0';
+}
 
 std::optional<EngineIoPacket> EngineIoPacket::decode(const QString &frame)
 {
     if (frame.isEmpty())
         return std::nullopt;
-    const int digit = frame.front().digitValue();
-    if (digit < int(Type::Open) || digit > int(Type::Noop))
+    const std::optional<int> digit = asciiDigit(frame.front());
+    if (!digit || *digit > int(Type::Noop))
         return std::nullopt;
-    return EngineIoPacket{Type(digit), frame.mid(1)};
+    return EngineIoPacket{Type(*digit), frame.mid(1)};
 }
 
 QString EngineIoPacket::encode() const
@@ -34,13 +51,13 @@ QString EngineIoPacket::encode() const
 
 std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString &openData)
 {
-    const auto json = nlohmann::json::parse(openData.toStdString(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> json = readJson(openData.toUtf8());
+    if (!json || !json->is_object())
         return std::nullopt;
-    const auto sid = json.find("sid");
-    const auto pingInterval = duration(json, "pingInterval");
-    const auto pingTimeout = duration(json, "pingTimeout");
-    if (sid == json.end() || !sid->is_string() || !pingInterval || !pingTimeout)
+    const auto sid = json->find("sid");
+    const auto pingInterval = duration(*json, "pingInterval");
+    const auto pingTimeout = duration(*json, "pingTimeout");
+    if (sid == json->end() || !sid->is_string() || !pingInterval || !pingTimeout)
         return std::nullopt;
     return EngineIoHandshake{QString::fromStdString(sid->get<std::string>()), *pingInterval, *pingTimeout};
 }

@@ -17,8 +17,12 @@ struct EngineIoPacket
     QString encode() const;
 };
 
-// What the server announces in its open packet. Its maxPayload only bounds HTTP long-polling
-// bodies, which this client never uses.
+// The value of an ASCII digit, none for any other character (other scripts' digits included).
+std::optional<int> asciiDigit(QChar c);
+
+// What the server announces in its open packet; none when it is not readable, ping settings under a
+// second or over a day included. Its maxPayload only bounds HTTP long-polling bodies, which this client
+// never uses.
 struct EngineIoHandshake
 {
     QString sid;

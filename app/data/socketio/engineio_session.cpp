@@ -11,6 +11,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kRetireGrace = 2s;
+// Far above any notification; a larger message or frame is refused by the socket before it is read
+// (Qt's default would buffer up to 2 GiB).
+constexpr quint64 kMaxIncomingMessageBytes = 1024 * 1024;
 
 } // namespace
 
@@ -18,6 +21,8 @@ EngineIoSession::EngineIoSession(QObject *parent)
     : QObject(parent)
     , m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this))
 {
+    m_socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
+    m_socket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
     m_pingWatchdog.setSingleShot(true);
     connect(&m_pingWatchdog, &QTimer::timeout, this, [this] { finish(u"ping timeout"_s, true); });
     connect(m_socket, &QWebSocket::textMessageReceived, this, &EngineIoSession::handleFrame);
@@ -66,6 +71,9 @@ void EngineIoSession::handleFrame(const QString &frame)
         handleOpen(packet->data);
         break;
     case EngineIoPacket::Type::Ping:
+        // Before the open packet there is no session to keep alive, and no ping setting to go by.
+        if (!m_open)
+            break;
         m_socket->sendTextMessage(EngineIoPacket{EngineIoPacket::Type::Pong, {}}.encode());
         m_pingWatchdog.start(m_pingDeadline);
         break;

@@ -1,5 +1,8 @@
 #include "data/socketio/socketio_packet.h"
 
+#include "data/selvane_json_reader.h"
+#include "data/socketio/engineio_packet.h"
+
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
@@ -34,7 +37,7 @@ bool hasValidData(SocketIoPacket::Type type, const std::optional<Json> &data)
 std::optional<qint64> readNumber(const QString &text, qsizetype &pos)
 {
     const qsizetype start = pos;
-    while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128)
+    while (pos < text.size() && asciiDigit(text.at(pos)))
         ++pos;
     if (pos == start)
         return std::nullopt;
@@ -49,12 +52,12 @@ std::optional<SocketIoPacket> SocketIoPacket::decode(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const int digit = text.front().digitValue();
-    if (digit < int(Type::Connect) || digit > int(Type::BinaryAck))
+    const std::optional<int> digit = asciiDigit(text.front());
+    if (!digit || *digit > int(Type::BinaryAck))
         return std::nullopt;
 
     SocketIoPacket packet;
-    packet.type = Type(digit);
+    packet.type = Type(*digit);
     qsizetype pos = 1;
 
     if (isBinary(packet.type)) {
@@ -76,10 +79,10 @@ std::optional<SocketIoPacket> SocketIoPacket::decode(const QString &text)
         return std::nullopt;
 
     if (pos < text.size()) {
-        Json data = Json::parse(text.mid(pos).toStdString(), nullptr, false);
-        if (data.is_discarded())
+        // The same reader as for backend replies: strict, and no deeper than its nesting limit.
+        packet.data = readJson(QStringView(text).mid(pos).toUtf8());
+        if (!packet.data)
             return std::nullopt;
-        packet.data = std::move(data);
     }
 
     if (!hasValidData(packet.type, packet.data))
