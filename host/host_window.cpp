@@ -1,13 +1,13 @@
 #include "host_window.h"
 
 #include "host_logging.h"
-#include "platform/selvane_method_channel.h"
-#include "platform/window_channel_contract.h"
-#include "window_channel_handler.h"
 
-HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory)
+#include <QCoreApplication>
+
+HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString programPath)
     : m_arguments(std::move(arguments))
     , m_rootFactory(std::move(rootFactory))
+    , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
 {
     setWindowTitle(QStringLiteral("Selvane"));
     // Logical pixels: Qt scales them to the screen. The origin is the frame's, the size the content's.
@@ -17,8 +17,8 @@ HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory)
 
 HostWindow::~HostWindow()
 {
-    // The channel goes first, so no call reaches a window whose application is being torn down.
-    m_windowChannel.reset();
+    // The application goes while its host is still whole: its teardown may still reach the host.
+    delete takeCentralWidget();
 }
 
 bool HostWindow::start()
@@ -27,7 +27,6 @@ bool HostWindow::start()
     if (!root)
         return false;
     setCentralWidget(root);
-    openWindowChannel();
     QMetaObject::invokeMethod(this, &HostWindow::showAfterFirstFrame, Qt::QueuedConnection);
     return true;
 }
@@ -35,15 +34,30 @@ bool HostWindow::start()
 void HostWindow::restoreAndActivate()
 {
     show();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
+}
+
+bool HostWindow::supportsLaunchAtStartup() const
+{
+    return m_launchAtStartup.isSupported();
+}
+
+bool HostWindow::isLaunchAtStartupEnabled() const
+{
+    return m_launchAtStartup.isEnabled();
+}
+
+bool HostWindow::setLaunchAtStartup(bool enabled)
+{
+    return m_launchAtStartup.setEnabled(enabled);
 }
 
 QWidget *HostWindow::createRoot()
 {
     try {
-        if (QWidget *root = m_rootFactory(m_arguments, this))
+        if (QWidget *root = m_rootFactory(m_arguments, SelvaneEntryServices{this}, this))
             return root;
         qCWarning(lcHost) << "The application gave no root widget";
     } catch (const std::exception &failure) {
@@ -52,16 +66,6 @@ QWidget *HostWindow::createRoot()
         qCWarning(lcHost) << "The application could not start";
     }
     return nullptr;
-}
-
-void HostWindow::openWindowChannel()
-{
-    m_windowChannel = std::make_unique<SelvaneMethodChannel>(WindowChannel::kName);
-    m_windowChannel->setMethodCallHandler(
-        [handler = WindowChannelHandler(*this)](const SelvaneMethodCall &call,
-                                                const SelvaneMethodResponder &responder) {
-            responder.reply(handler.handle(call));
-        });
 }
 
 // A hidden widget receives no paint events, so its first frame cannot be watched on screen. Instead the

@@ -55,6 +55,7 @@ QCoro::Task<> disposeAlert(std::unique_ptr<SelvaneOrderAlert> alert)
 SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     : QWidget(parent)
     , m_dataSource(services.apiBaseUrl)
+    , m_windowController(services.desktopHost)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
     , m_orderAlert(std::make_unique<SelvaneOrderAlert>(
           services.audioPlayer ? std::move(services.audioPlayer) : std::make_unique<QtAudioPlayer>()))
@@ -73,12 +74,30 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
 
 SelvaneApp::~SelvaneApp()
 {
+    removeScreens();
+    if (m_realtime)
+        disposeRealtime(std::move(m_realtime));
+    if (m_orderAlert)
+        disposeAlert(std::move(m_orderAlert));
+}
+
+QCoro::Task<> SelvaneApp::release()
+{
+    removeScreens();
+    std::unique_ptr<SelvaneRealtimeService> realtime = std::move(m_realtime);
+    std::unique_ptr<SelvaneOrderAlert> alert = std::move(m_orderAlert);
+    if (realtime)
+        co_await realtime->dispose();
+    if (alert)
+        co_await alert->dispose();
+}
+
+void SelvaneApp::removeScreens()
+{
     // The screens borrow the services, so they go first (also those retired but not yet deleted).
     if (auto *shell = qobject_cast<SelvaneShell *>(m_screen))
         shell->dispose();
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    disposeRealtime(std::move(m_realtime));
-    disposeAlert(std::move(m_orderAlert));
 }
 
 QCoro::Task<> SelvaneApp::restoreSession()
@@ -177,8 +196,8 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::shell:
         break;
     }
-    return new SelvaneShell(
-        m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), [this] { logout(); }, this);
+    return new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), m_windowController,
+                            [this] { logout(); }, this);
 }
 
 void SelvaneApp::retireScreen()

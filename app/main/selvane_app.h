@@ -3,6 +3,7 @@
 #include "data/selvane_api.h"
 #include "data/selvane_session.h"
 #include "main/selvane_app_services.h"
+#include "platform/selvane_window_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,8 +32,14 @@ public:
     // Builds the services and starts restoring the remembered session; the first screen is the
     // waiting page.
     explicit SelvaneApp(SelvaneAppServices services = {}, QWidget *parent = nullptr);
-    // Takes the screen away, then starts disposing the realtime service and the alert.
+    // Takes the screen away, then starts disposing the realtime service and the alert (unless release()
+    // already did).
     ~SelvaneApp() override;
+
+    // Takes the application down in order: the screen (the shell stops its timers and disconnects), the
+    // realtime service, then the alert. Completes when all three are done; the root is then empty and can
+    // be deleted. The end of the program runs it.
+    QCoro::Task<> release();
 
     QCoro::Task<> restoreSession();
     QCoro::Task<> authenticate(SelvaneSession session, bool remember);
@@ -47,13 +54,16 @@ public:
     SelvaneApi &dataSource() { return m_dataSource; }
     SelvaneRealtimeService *realtime() const { return m_realtime.get(); }
     SelvaneOrderAlert *orderAlert() const { return m_orderAlert.get(); }
+    const SelvaneWindowController &windowController() const { return m_windowController; }
 
 private:
     void rebuild();
     QWidget *buildScreen(Screen screen);
     void retireScreen();
+    void removeScreens();
 
     SelvaneApi m_dataSource;
+    const SelvaneWindowController m_windowController;
     std::unique_ptr<SelvaneRealtimeService> m_realtime;
     std::unique_ptr<SelvaneOrderAlert> m_orderAlert;
     // Shared with the operations under way, which may outlive the root.

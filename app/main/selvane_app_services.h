@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class DesktopHost;
+
 // What the root builds its services from. The defaults are the real ones: the configured URLs (already
 // without their trailing "/"), the system's secure store and a Qt Multimedia player. Tests put local
 // peers or scripted parts in their place.
@@ -19,4 +21,7 @@ struct SelvaneAppServices
     std::shared_ptr<SecureKeyValueStore> secureStore;
     // None: a player on the system's default audio output.
     std::unique_ptr<AudioPlayer> audioPlayer;
+    // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:
+    // the host outlives the application.
+    DesktopHost *desktopHost = nullptr;
 };

@@ -5,8 +5,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 
-QWidget *createSelvaneRoot(const QStringList &arguments, QWidget *parent)
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent)
 {
     // The arguments are handed over by the host; the application has no use for them.
     Q_UNUSED(arguments)
@@ -14,5 +15,15 @@ QWidget *createSelvaneRoot(const QStringList &arguments, QWidget *parent)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::apply(*application);
-    return new SelvaneApp({}, parent);
+    SelvaneAppServices appServices;
+    appServices.desktopHost = services.desktopHost;
+    return new SelvaneApp(std::move(appServices), parent);
+}
+
+QCoro::Task<> releaseSelvaneRoot(QWidget *root)
+{
+    const QPointer<QWidget> guarded(root);
+    if (auto *app = qobject_cast<SelvaneApp *>(root))
+        co_await app->release();
+    delete guarded.data();
 }

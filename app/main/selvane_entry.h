@@ -2,7 +2,22 @@
 
 #include <QStringList>
 
+#include <QCoroTask>
+
+class DesktopHost;
 class QWidget;
 
+// What the host program lends the application for the whole run.
+struct SelvaneEntryServices
+{
+    // None: no host. Not owned: the host outlives the root.
+    DesktopHost *desktopHost = nullptr;
+};
+
 // The application's entry: builds the root widget that the host embeds in its main window.
-QWidget *createSelvaneRoot(const QStringList &arguments, QWidget *parent);
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent);
+
+// The application's end: takes down a root built by createSelvaneRoot in order (its screen, the realtime
+// connection, the alert), deletes it and completes once everything has let go. Any other widget is
+// simply deleted.
+QCoro::Task<> releaseSelvaneRoot(QWidget *root);

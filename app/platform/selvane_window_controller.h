@@ -2,30 +2,39 @@
 
 #include "platform/selvane_startup_state.h"
 
+#include <QString>
+
 #include <QCoroTask>
 
-class QVariant;
-class SelvaneMethodChannel;
+class DesktopHost;
 
-// The application's requests to the host program over the window channel. It holds no state.
+// The application's requests to the host program: bring the main window forward, read and change launch
+// at startup. It holds nothing but the host it was given, which may be null (no host: tests, or a
+// program run without one). The host outlives the controller.
 class SelvaneWindowController
 {
 public:
-    SelvaneWindowController() = delete;
+    static inline const QString kStartupUpdateFailedCode = QStringLiteral("STARTUP_UPDATE_FAILED");
+    static inline const QString kStartupUpdateFailedMessage =
+        QStringLiteral("Le réglage de démarrage n’a pas pu être modifié.");
 
-    // Brings the main window to the front. Completes normally when no handler answers or the host replies
-    // with an error; any other failure of the channel propagates.
-    static QCoro::Task<void> show();
+    explicit SelvaneWindowController(DesktopHost *host = nullptr)
+        : m_host(host)
+    {}
 
-    // unsupportedStartupState when no handler answers; an error reply propagates as
-    // SelvaneChannelErrorException.
-    static QCoro::Task<SelvaneStartupState> launchAtStartupState();
+    DesktopHost *host() const { return m_host; }
 
-    // The state the host read back after the change. Every failure propagates, SelvaneNoHandlerException
-    // included.
-    static QCoro::Task<SelvaneStartupState> setLaunchAtStartup(bool enabled);
+    // Brings the main window to the front; completes normally without a host.
+    QCoro::Task<void> show() const;
+
+    // unsupportedStartupState without a host or when the host does not support it.
+    QCoro::Task<SelvaneStartupState> launchAtStartupState() const;
+
+    // The state the host read back after the change. Throws SelvaneNoHostException without a host,
+    // SelvaneHostException(kStartupUpdateFailedCode, kStartupUpdateFailedMessage) when the host could not
+    // write, and lets any other exception of the host through.
+    QCoro::Task<SelvaneStartupState> setLaunchAtStartup(bool enabled) const;
 
 private:
-    static const SelvaneMethodChannel &channel();
-    static SelvaneStartupState startupStateFromMap(const QVariant &map);
+    DesktopHost *m_host;
 };

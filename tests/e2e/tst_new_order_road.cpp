@@ -1,7 +1,7 @@
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
-#include "support/scripted_window_channel.h"
+#include "support/scripted_desktop_host.h"
 
 #include "main/selvane_app.h"
 #include "pages/login_page.h"
@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kShowWindow = u"showWindow"_s;
+const QString kShowWindow = u"restoreAndActivate"_s;
 const QString kValidate = u"client_validate_food_order"_s;
 
 template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
@@ -61,14 +61,14 @@ QStringList operationsOf(const nlohmann::json &requests)
 } // namespace
 
 // The road of a new order through the whole program: the real root, backend client and realtime
-// service against the sandbox backend; only the host's window channel and the audio output are scripted.
+// service against the sandbox backend; only the desktop host and the audio output are scripted.
 class TestNewOrderRoad : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<SandboxBackend> m_sandbox;
-    std::unique_ptr<ScriptedWindowChannel> m_window;
+    std::unique_ptr<ScriptedDesktopHost> m_window;
     QPointer<ScriptedAudioPlayer> m_player;
     std::unique_ptr<SelvaneApp> m_app;
 
@@ -95,6 +95,7 @@ private:
         auto player = std::make_unique<ScriptedAudioPlayer>();
         m_player = player.get();
         services.audioPlayer = std::move(player);
+        services.desktopHost = m_window.get();
         m_app = std::make_unique<SelvaneApp>(std::move(services));
         m_app->resize(1280, 720);
         m_app->show();
@@ -162,8 +163,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_window = std::make_unique<ScriptedWindowChannel>();
-        m_window->answer(kShowWindow, SelvaneMethodReply::success());
+        m_window = std::make_unique<ScriptedDesktopHost>();
     }
 
     void cleanup()
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         QVERIFY(alertShows(deliveryId));
         QVERIFY(findByText<QLabel>(dialog(), u"Nouvelle commande à valider"_s));
-        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QVERIFY(m_player->isPlaying());
         QVERIFY(m_player->isLooping());
         // One reload of the four data sets (side by side, so in any order).
@@ -262,11 +262,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shell()->queuedAlertOrder() && shell()->queuedAlertOrder()->id == deliveryId,
                                  20000);
         QCOMPARE(m_player->playCount(), 0);
-        QVERIFY(m_window->methods().isEmpty());
+        QVERIFY(m_window->calls().isEmpty());
 
         clickClose();
         QVERIFY(alertShows(deliveryId));
-        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QTRY_VERIFY(m_player->isPlaying());
     }
 

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-QWidget *plainRoot(const QStringList &, QWidget *parent)
+QWidget *plainRoot(const QStringList &, const SelvaneEntryServices &, QWidget *parent)
 {
     return new QWidget(parent);
 }
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void shownOnlyAfterTheFirstFrame()
     {
         FirstFrameProbe *probe = nullptr;
-        HostWindow window({}, [&probe](const QStringList &, QWidget *parent) {
+        HostWindow window({}, [&probe](const QStringList &, const SelvaneEntryServices &, QWidget *parent) {
             return probe = new FirstFrameProbe(parent);
         });
         QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         const QStringList arguments{u"--minimized"_s, u"é t"_s, QString()};
         QStringList received;
         QWidget *parentGiven = nullptr;
-        HostWindow window(arguments, [&](const QStringList &given, QWidget *parent) {
+        HostWindow window(arguments, [&](const QStringList &given, const SelvaneEntryServices &, QWidget *parent) {
             received = given;
             parentGiven = parent;
             return new QWidget(parent);
@@ -105,14 +105,14 @@ private Q_SLOTS:
 
         using Factory = HostWindow::RootFactory;
         QTest::newRow("application starts") << Factory(plainRoot) << true << 0 << QString();
-        QTest::newRow("no root") << Factory([](const QStringList &, QWidget *) -> QWidget * {
+        QTest::newRow("no root") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
             return nullptr;
         }) << false << 1 << u"The application gave no root widget"_s;
-        QTest::newRow("root throws") << Factory([](const QStringList &, QWidget *) -> QWidget * {
+        QTest::newRow("root throws") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
             throw std::runtime_error("no services");
         }) << false << 1 << u"The application could not start: no services"_s;
         QTest::newRow("root throws a non-exception")
-            << Factory([](const QStringList &, QWidget *) -> QWidget * { throw 42; }) << false << 1
+            << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * { throw 42; }) << false << 1
             << u"The application could not start"_s;
     }
     void startAndExitCode()
@@ -137,8 +137,8 @@ private Q_SLOTS:
 
         // The program: the event loop runs only when the application started; it is left once shown.
         bool shown = false;
-        const auto quitOnceShown = [&](const QStringList &arguments, QWidget *parent) {
-            QWidget *root = factory(arguments, parent);
+        const auto quitOnceShown = [&](const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent) {
+            QWidget *root = factory(arguments, services, parent);
             connect(qobject_cast<HostWindow *>(parent), &HostWindow::firstFrameShown, qApp, [&shown] {
                 shown = true;
                 QCoreApplication::exit(0);

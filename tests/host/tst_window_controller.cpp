@@ -1,12 +1,11 @@
+#include "platform/selvane_host_exception.h"
 #include "platform/selvane_window_controller.h"
-#include "platform/window_channel_contract.h"
-#include "support/channel_call_outcome.h"
-#include "support/scripted_window_channel.h"
+#include "support/await_task.h"
+#include "support/scripted_desktop_host.h"
 
-#include <QPoint>
 #include <QTest>
 
-#include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -14,214 +13,170 @@ namespace {
 
 enum class Operation { Show, GetState, EnableStartup, DisableStartup };
 
-ChannelCallOutcome run(Operation operation)
-{
-    switch (operation) {
-    case Operation::Show:
-        return waitForCall(SelvaneWindowController::show());
-    case Operation::GetState:
-        return waitForCall(SelvaneWindowController::launchAtStartupState());
-    case Operation::EnableStartup:
-        return waitForCall(SelvaneWindowController::setLaunchAtStartup(true));
-    case Operation::DisableStartup:
-        return waitForCall(SelvaneWindowController::setLaunchAtStartup(false));
-    }
-    return {};
-}
-
-QString methodOf(Operation operation)
-{
-    switch (operation) {
-    case Operation::Show:
-        return WindowChannel::kShowWindow;
-    case Operation::GetState:
-        return WindowChannel::kGetLaunchAtStartup;
-    case Operation::EnableStartup:
-    case Operation::DisableStartup:
-        return WindowChannel::kSetLaunchAtStartup;
-    }
-    return {};
-}
-
-// How the scripted host answers: no handler at all, "not implemented", or the given reply.
-struct HostAnswer
-{
-    bool installed = true;
-    std::optional<SelvaneMethodReply> reply;
+// How the host is set up before the call.
+enum class Host {
+    None,
+    Unsupported,
+    Disabled,
+    Enabled,
+    WriteFails,
+    ReadsBackOff, // writes succeed, but the entry is gone again when read back
+    ThrowsHostError,
+    ThrowsOther,
 };
 
-const HostAnswer kNoHandler{false, std::nullopt};
-const HostAnswer kNotImplemented{true, std::nullopt};
-HostAnswer replying(const SelvaneMethodReply &reply)
+QString describe(const SelvaneStartupState &state)
 {
-    return {true, reply};
+    return u"state(supported=%1, enabled=%2)"_s.arg(state.supported()).arg(state.enabled());
 }
 
-ChannelCallOutcome state(bool supported, bool enabled)
+// What the call ended with, as one comparable line.
+QString outcomeOf(const SelvaneWindowController &controller, Operation operation)
 {
-    return ChannelCallOutcome::completed(startupStateValue(SelvaneStartupState(supported, enabled)));
+    try {
+        switch (operation) {
+        case Operation::Show:
+            awaitTask(controller.show());
+            return u"done"_s;
+        case Operation::GetState:
+            return describe(awaitTask(controller.launchAtStartupState()));
+        case Operation::EnableStartup:
+            return describe(awaitTask(controller.setLaunchAtStartup(true)));
+        case Operation::DisableStartup:
+            return describe(awaitTask(controller.setLaunchAtStartup(false)));
+        }
+    } catch (const SelvaneHostException &error) {
+        return u"host error %1: %2"_s.arg(error.code(), error.message());
+    } catch (const SelvaneNoHostException &) {
+        return u"no host"_s;
+    } catch (const std::exception &error) {
+        return u"failure: "_s + QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(HostAnswer)
+Q_DECLARE_METATYPE(Host)
 
 class TestWindowController : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void answers_data()
+    void failureTable_data()
     {
         QTest::addColumn<Operation>("operation");
-        QTest::addColumn<HostAnswer>("host");
-        QTest::addColumn<ChannelCallOutcome>("expected");
+        QTest::addColumn<Host>("host");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("hostCalls");
 
-        const auto unsupported = ChannelCallOutcome::completed(startupStateValue(unsupportedStartupState));
-        const auto updateFailed = SelvaneMethodReply::error(WindowChannel::kStartupUpdateFailedCode,
-                                                            WindowChannel::kStartupUpdateFailedMessage);
-        const auto updateFailedOutcome = ChannelCallOutcome::errorReply(
-            WindowChannel::kStartupUpdateFailedCode, WindowChannel::kStartupUpdateFailedMessage);
-        // A value with no encoding: the messaging fails, which is neither "no handler" nor an error reply.
-        const auto brokenReply = SelvaneMethodReply::success(QPoint(1, 2));
+        const QString restore = u"restoreAndActivate"_s;
+        const QString supports = u"supportsLaunchAtStartup"_s;
+        const QString reads = u"isLaunchAtStartupEnabled"_s;
+        const QString writesOn = u"setLaunchAtStartup(true)"_s;
+        const QString writesOff = u"setLaunchAtStartup(false)"_s;
+        const QString unsupported = describe(unsupportedStartupState);
+        const QString updateFailed =
+            u"host error STARTUP_UPDATE_FAILED: Le réglage de démarrage n’a pas pu être modifié."_s;
+        const QString hostError = u"host error INVALID_ARGUMENT: État de démarrage invalide."_s;
 
-        QTest::newRow("show, no handler") << Operation::Show << kNoHandler << ChannelCallOutcome::completed();
-        QTest::newRow("show, not implemented")
-            << Operation::Show << kNotImplemented << ChannelCallOutcome::completed();
-        QTest::newRow("show, error reply")
-            << Operation::Show << replying(updateFailed) << ChannelCallOutcome::completed();
-        QTest::newRow("show, success")
-            << Operation::Show << replying(SelvaneMethodReply::success()) << ChannelCallOutcome::completed();
-        QTest::newRow("show, messaging failure")
-            << Operation::Show << replying(brokenReply) << ChannelCallOutcome::failure();
+        QTest::newRow("show, no host") << Operation::Show << Host::None << u"done"_s << QStringList();
+        QTest::newRow("show") << Operation::Show << Host::Disabled << u"done"_s << QStringList{restore};
+        QTest::newRow("show, startup unsupported")
+            << Operation::Show << Host::Unsupported << u"done"_s << QStringList{restore};
+        QTest::newRow("show, startup calls would throw")
+            << Operation::Show << Host::ThrowsOther << u"done"_s << QStringList{restore};
 
-        QTest::newRow("get, no handler") << Operation::GetState << kNoHandler << unsupported;
-        QTest::newRow("get, not implemented") << Operation::GetState << kNotImplemented << unsupported;
-        QTest::newRow("get, error reply")
-            << Operation::GetState << replying(updateFailed) << updateFailedOutcome;
-        QTest::newRow("get, success null")
-            << Operation::GetState << replying(SelvaneMethodReply::success()) << unsupported;
-        QTest::newRow("get, success not a map")
-            << Operation::GetState << replying(SelvaneMethodReply::success(u"on"_s))
-            << ChannelCallOutcome::failure();
-        QTest::newRow("get, messaging failure")
-            << Operation::GetState << replying(brokenReply) << ChannelCallOutcome::failure();
+        QTest::newRow("get, no host") << Operation::GetState << Host::None << unsupported << QStringList();
+        QTest::newRow("get, unsupported")
+            << Operation::GetState << Host::Unsupported << unsupported << QStringList{supports};
+        QTest::newRow("get, off") << Operation::GetState << Host::Disabled << describe({true, false})
+                                  << QStringList{supports, reads};
+        QTest::newRow("get, on") << Operation::GetState << Host::Enabled << describe({true, true})
+                                 << QStringList{supports, reads};
+        QTest::newRow("get, host error passes through")
+            << Operation::GetState << Host::ThrowsHostError << hostError << QStringList{supports};
+        QTest::newRow("get, other failure passes through")
+            << Operation::GetState << Host::ThrowsOther << u"failure: registry gone"_s << QStringList{supports};
 
-        QTest::newRow("set, no handler")
-            << Operation::EnableStartup << kNoHandler << ChannelCallOutcome::noHandler();
-        QTest::newRow("set, not implemented")
-            << Operation::EnableStartup << kNotImplemented << ChannelCallOutcome::noHandler();
-        QTest::newRow("set, error reply")
-            << Operation::EnableStartup << replying(updateFailed) << updateFailedOutcome;
-        QTest::newRow("set, invalid argument reply")
-            << Operation::DisableStartup
-            << replying(SelvaneMethodReply::error(WindowChannel::kInvalidArgumentCode,
-                                                  WindowChannel::kInvalidArgumentMessage))
-            << ChannelCallOutcome::errorReply(WindowChannel::kInvalidArgumentCode,
-                                              WindowChannel::kInvalidArgumentMessage);
-        QTest::newRow("set, success null")
-            << Operation::EnableStartup << replying(SelvaneMethodReply::success()) << unsupported;
-        QTest::newRow("set, messaging failure")
-            << Operation::EnableStartup << replying(brokenReply) << ChannelCallOutcome::failure();
+        QTest::newRow("set on, no host") << Operation::EnableStartup << Host::None << u"no host"_s << QStringList();
+        QTest::newRow("set off, no host")
+            << Operation::DisableStartup << Host::None << u"no host"_s << QStringList();
+        QTest::newRow("set on") << Operation::EnableStartup << Host::Disabled << describe({true, true})
+                                << QStringList{writesOn, reads};
+        QTest::newRow("set off") << Operation::DisableStartup << Host::Enabled << describe({true, false})
+                                 << QStringList{writesOff, reads};
+        QTest::newRow("set off when already off")
+            << Operation::DisableStartup << Host::Disabled << describe({true, false})
+            << QStringList{writesOff, reads};
+        QTest::newRow("set on, the host's read-back wins")
+            << Operation::EnableStartup << Host::ReadsBackOff << describe({true, false})
+            << QStringList{writesOn, reads};
+        QTest::newRow("set on, write fails")
+            << Operation::EnableStartup << Host::WriteFails << updateFailed << QStringList{writesOn};
+        QTest::newRow("set off, write fails")
+            << Operation::DisableStartup << Host::WriteFails << updateFailed << QStringList{writesOff};
+        QTest::newRow("set on, unsupported host cannot write")
+            << Operation::EnableStartup << Host::Unsupported << updateFailed << QStringList{writesOn};
+        QTest::newRow("set on, host error passes through")
+            << Operation::EnableStartup << Host::ThrowsHostError << hostError << QStringList{writesOn};
+        QTest::newRow("set on, other failure passes through")
+            << Operation::EnableStartup << Host::ThrowsOther << u"failure: registry gone"_s
+            << QStringList{writesOn};
     }
-    void answers()
+    void failureTable()
     {
         QFETCH(Operation, operation);
-        QFETCH(HostAnswer, host);
-        QFETCH(ChannelCallOutcome, expected);
+        QFETCH(Host, host);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, hostCalls);
 
-        std::optional<ScriptedWindowChannel> channel;
-        if (host.installed) {
-            channel.emplace();
-            if (host.reply)
-                channel->answer(methodOf(operation), *host.reply);
+        ScriptedDesktopHost scripted;
+        switch (host) {
+        case Host::None:
+        case Host::Disabled:
+            break;
+        case Host::Unsupported:
+            scripted.setSupported(false);
+            scripted.setWriteFails(true);
+            break;
+        case Host::Enabled:
+            scripted.setEnabled(true);
+            break;
+        case Host::WriteFails:
+            scripted.setEnabled(true);
+            scripted.setWriteFails(true);
+            break;
+        case Host::ReadsBackOff:
+            scripted.setReadBackAfterWrite(false);
+            break;
+        case Host::ThrowsHostError:
+            scripted.setThrowing([] {
+                throw SelvaneHostException(u"INVALID_ARGUMENT"_s, u"État de démarrage invalide."_s);
+            });
+            break;
+        case Host::ThrowsOther:
+            scripted.setThrowing([] { throw std::runtime_error("registry gone"); });
+            break;
         }
-        QCOMPARE(run(operation), expected);
+        const SelvaneWindowController controller(host == Host::None ? nullptr : &scripted);
+        QCOMPARE(controller.host(), host == Host::None ? nullptr : &scripted);
+
+        QCOMPARE(outcomeOf(controller, operation), expected);
+        QCOMPARE(scripted.calls(), hostCalls);
     }
 
-    void startupStateFromReply_data()
+    // A failed write changes nothing the next read sees.
+    void aFailedWriteLeavesTheStateAsItWas()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QVariantMap>("reply");
-        QTest::addColumn<ChannelCallOutcome>("expected");
-
-        for (const Operation operation : {Operation::GetState, Operation::EnableStartup}) {
-            const QByteArray prefix = operation == Operation::GetState ? "get, " : "set, ";
-            const auto row = [&prefix](const char *name) -> QTestData & {
-                return QTest::newRow(QByteArray(prefix + name).constData());
-            };
-            row("supported and enabled")
-                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, true}}
-                << state(true, true);
-            row("supported, not enabled")
-                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, false}}
-                << state(true, false);
-            row("enabled missing") << operation << QVariantMap{{u"supported"_s, true}} << state(true, false);
-            row("enabled as a string")
-                << operation << QVariantMap{{u"supported"_s, true}, {u"enabled"_s, u"true"_s}}
-                << state(true, false);
-            row("supported as a number")
-                << operation << QVariantMap{{u"supported"_s, 1}, {u"enabled"_s, true}} << state(false, true);
-            row("null values") << operation
-                               << QVariantMap{{u"supported"_s, QVariant()}, {u"enabled"_s, QVariant()}}
-                               << state(false, false);
-            row("keys in another case")
-                << operation << QVariantMap{{u"Supported"_s, true}, {u"ENABLED"_s, true}}
-                << state(false, false);
-            row("empty map") << operation << QVariantMap() << state(false, false);
-        }
-    }
-    void startupStateFromReply()
-    {
-        QFETCH(Operation, operation);
-        QFETCH(QVariantMap, reply);
-        QFETCH(ChannelCallOutcome, expected);
-
-        ScriptedWindowChannel channel;
-        channel.answer(methodOf(operation), SelvaneMethodReply::success(reply));
-        QCOMPARE(run(operation), expected);
-    }
-
-    void sendsTheMethodAndItsArgument_data()
-    {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QVariant>("argument");
-
-        QTest::newRow("show") << Operation::Show << QVariant();
-        QTest::newRow("get") << Operation::GetState << QVariant();
-        QTest::newRow("set on") << Operation::EnableStartup << QVariant(true);
-        QTest::newRow("set off") << Operation::DisableStartup << QVariant(false);
-    }
-    void sendsTheMethodAndItsArgument()
-    {
-        QFETCH(Operation, operation);
-        QFETCH(QVariant, argument);
-
-        ScriptedWindowChannel channel;
-        run(operation);
-        QCOMPARE(channel.methods(), QStringList{methodOf(operation)});
-        const QVariant sent = channel.calls().constFirst().argument;
-        // The bare value itself: a boolean for the setting, nothing at all otherwise.
-        QCOMPARE(sent.typeId(), argument.typeId());
-        QCOMPARE(sent, argument);
-    }
-
-    void repliesHeldByTheHostKeepTheCallWaiting()
-    {
-        ScriptedWindowChannel channel;
-        channel.holdReplies();
-        const auto outcome = watchCall(SelvaneWindowController::setLaunchAtStartup(true));
-        QTRY_COMPARE(channel.heldReplyCount(), 1);
-        QTest::qWait(20);
-        QCOMPARE(outcome->kind, ChannelCallOutcome::Kind::Pending);
-
-        channel.answer(WindowChannel::kSetLaunchAtStartup, [](const QVariant &argument) {
-            return SelvaneMethodReply::success(
-                QVariantMap{{WindowChannel::kSupportedKey, true}, {WindowChannel::kEnabledKey, argument}});
-        });
-        channel.releaseReplies();
-        QTRY_COMPARE(*outcome, state(true, true));
+        ScriptedDesktopHost scripted;
+        scripted.setEnabled(true);
+        scripted.setWriteFails(true);
+        const SelvaneWindowController controller(&scripted);
+        QVERIFY(outcomeOf(controller, Operation::DisableStartup).startsWith(u"host error STARTUP_UPDATE_FAILED"));
+        QCOMPARE(outcomeOf(controller, Operation::GetState), describe({true, true}));
     }
 };
 

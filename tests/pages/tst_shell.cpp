@@ -11,6 +11,7 @@
 #include "pages/shell/profile_menu_button.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
+#include "platform/selvane_window_controller.h"
 #include "pages/shell/sidebar.h"
 #include "pages/shell/sidebar_item.h"
 #include "pages/shell/top_bar.h"
@@ -72,6 +73,7 @@ class TestShell : public QObject
 private:
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<SelvaneApi> m_api;
+    const SelvaneWindowController m_windowController;
     std::unique_ptr<SelvaneShell> m_shell;
     int m_logouts = 0;
 
@@ -79,8 +81,8 @@ private:
     bool startShell(int width = 1280, const SelvaneSession &signedIn = session(),
                     SelvaneRealtimeService *realtime = nullptr)
     {
-        m_shell =
-            std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, [this] { ++m_logouts; });
+        m_shell = std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, m_windowController,
+                                                 [this] { ++m_logouts; });
         m_shell->resize(width, 720);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) &&

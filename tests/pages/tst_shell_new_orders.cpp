@@ -1,7 +1,7 @@
 #include "support/backend_requests.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_http_server.h"
-#include "support/scripted_window_channel.h"
+#include "support/scripted_desktop_host.h"
 #include "support/socketio_peer.h"
 
 #include "data/selvane_api.h"
@@ -9,6 +9,7 @@
 #include "data/selvane_realtime.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kShowWindow = u"showWindow"_s;
+const QString kShowWindow = u"restoreAndActivate"_s;
 
 SelvaneOrder order(qint64 id, const QString &kitchen = u"pending_validation"_s,
                    const QString &status = u"pending"_s)
@@ -55,15 +56,17 @@ class TestShellNewOrders : public QObject
 private:
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<SelvaneApi> m_api;
-    std::unique_ptr<ScriptedWindowChannel> m_window;
+    std::unique_ptr<ScriptedDesktopHost> m_window;
+    SelvaneWindowController m_windowController;
     ScriptedAudioPlayer *m_player = nullptr;
     std::unique_ptr<SelvaneOrderAlert> m_alert;
     std::unique_ptr<SelvaneShell> m_shell;
 
     bool startShell(SelvaneRealtimeService *realtime = nullptr)
     {
+        m_windowController = SelvaneWindowController(m_window.get());
         m_shell = std::make_unique<SelvaneShell>(*m_api, SelvaneSession{u"token-fatou"_s, {}}, realtime,
-                                                 m_alert.get(), [] {});
+                                                 m_alert.get(), m_windowController, [] {});
         m_shell->resize(1280, 720);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) &&
@@ -106,8 +109,7 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<ScriptedHttpServer>();
         m_api = std::make_unique<SelvaneApi>(m_server->baseUrl());
-        m_window = std::make_unique<ScriptedWindowChannel>();
-        m_window->answer(kShowWindow, SelvaneMethodReply::success());
+        m_window = std::make_unique<ScriptedDesktopHost>();
         auto player = std::make_unique<ScriptedAudioPlayer>();
         m_player = player.get();
         m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
@@ -209,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!m_shell->isDialogOpen());
         QVERIFY(dialogShows(7));
         QVERIFY(m_shell->orderDialog()->isAlert());
-        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QVERIFY(m_player->isPlaying());
         QVERIFY(m_player->isLooping());
         auto *overlay = OverlayDialog::of(m_shell->orderDialog());
@@ -234,7 +236,7 @@ private Q_SLOTS:
         m_shell->showOrderDetails(delivered(3));
         QVERIFY(dialogShows(3));
         QVERIFY(!m_shell->orderDialog()->isAlert());
-        QVERIFY(m_window->methods().isEmpty());
+        QVERIFY(m_window->calls().isEmpty());
         QCOMPARE(m_player->playCount(), 0);
 
         m_shell->announcePendingOrder({order(9)});
@@ -246,7 +248,7 @@ private Q_SLOTS:
         closeDialog();
         QVERIFY(dialogShows(9));
         QVERIFY(m_shell->orderDialog()->isAlert());
-        QCOMPARE(m_window->methods(), QStringList{kShowWindow});
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QTRY_VERIFY(m_player->isPlaying());
         QVERIFY(!m_shell->queuedAlertOrder());
     }
@@ -313,7 +315,7 @@ private Q_SLOTS:
         m_shell->dispose();
         QTest::qWait(300);
         QVERIFY(!m_shell->orderDialog());
-        QVERIFY(m_window->methods().isEmpty());
+        QVERIFY(m_window->calls().isEmpty());
         QCOMPARE(m_player->playCount(), 0);
     }
 };

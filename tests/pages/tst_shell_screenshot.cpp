@@ -7,6 +7,7 @@
 #include "data/selvane_order_alert.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "platform/selvane_window_controller.h"
 #include "pages/shell/top_bar.h"
 #include "theme/app_theme.h"
 
@@ -28,11 +29,13 @@ private:
     std::unique_ptr<SelvaneApi> m_api;
     SelvaneSession m_session;
     std::unique_ptr<SelvaneOrderAlert> m_alert;
+    const SelvaneWindowController m_windowController;
     std::unique_ptr<SelvaneShell> m_shell;
 
     bool showShell(QSize size)
     {
-        m_shell = std::make_unique<SelvaneShell>(*m_api, m_session, nullptr, m_alert.get(), [] {});
+        m_shell = std::make_unique<SelvaneShell>(*m_api, m_session, nullptr, m_alert.get(), m_windowController,
+                                                 [] {});
         m_shell->resize(size);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) && settled();

@@ -22,12 +22,14 @@
 using namespace Qt::StringLiterals;
 
 SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
-                           SelvaneOrderAlert *orderAlert, std::function<void()> onLogout, QWidget *parent)
+                           SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
+                           std::function<void()> onLogout, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
     , m_session(std::move(session))
     , m_realtime(realtime)
     , m_orderAlert(orderAlert)
+    , m_windowController(windowController)
     , m_onLogout(std::move(onLogout))
     , m_sidebar(new Sidebar(
           true, portalNavItems(), dashboardPage, [this](int index) { selectPage(index); }, this))

@@ -20,6 +20,7 @@ class OverlayDialog;
 class PageCrossfade;
 class SelvaneOrderAlert;
 class SelvaneRealtimeService;
+class SelvaneWindowController;
 class Sidebar;
 class SnackbarHost;
 class TopBar;
@@ -54,8 +55,10 @@ public:
 
     // Starts at once: the four requests side by side, the subscription to the realtime events and the
     // connection of the realtime service with the session's token.
+    // The window controller is lent by the root, like the services, and outlives the shell.
     SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
-                 SelvaneOrderAlert *orderAlert, std::function<void()> onLogout, QWidget *parent = nullptr);
+                 SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
+                 std::function<void()> onLogout, QWidget *parent = nullptr);
     ~SelvaneShell() override;
 
     // Cancels both delays and the subscription and disconnects the realtime service; closes an open
@@ -66,6 +69,7 @@ public:
 
     const SelvaneSession &session() const { return m_session; }
     const QString &token() const { return m_session.token; }
+    const SelvaneWindowController &windowController() const { return m_windowController; }
 
     int pageIndex() const { return m_pageIndex; }
     const QString &orderStatus() const { return m_orderStatus; }
@@ -146,6 +150,7 @@ private:
     const SelvaneSession m_session;
     QPointer<SelvaneRealtimeService> m_realtime;
     QPointer<SelvaneOrderAlert> m_orderAlert;
+    const SelvaneWindowController &m_windowController;
     std::function<void()> m_onLogout;
     bool m_shown = true;
 

@@ -86,7 +86,7 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
     try {
         if (isAlert) {
             try {
-                co_await SelvaneWindowController::show();
+                co_await m_windowController.show();
             } catch (...) {
                 // A window that cannot come to the front must not keep the order from being seen.
             }

@@ -1,0 +1,21 @@
+#pragma once
+
+// What only the host program can do for the application: bring the main window forward and keep the
+// launch-at-startup setting. Host and application run in one process; the host hands its implementation
+// to the application through its services. Every call runs on the UI thread.
+class DesktopHost
+{
+public:
+    virtual ~DesktopHost() = default;
+
+    // Shows a hidden window, restores a minimised one, raises and activates it.
+    virtual void restoreAndActivate() = 0;
+
+    // False where the desktop offers no way to start the program with the user's session.
+    virtual bool supportsLaunchAtStartup() const = 0;
+    // Whether the startup entry exists (its content is not compared); false when it cannot be read.
+    virtual bool isLaunchAtStartupEnabled() const = 0;
+    // Writes (true) or removes (false) the startup entry; an absent entry counts as removed. False when the
+    // host could not. An implementation may also throw SelvaneHostException with a message for the user.
+    virtual bool setLaunchAtStartup(bool enabled) = 0;
+};

@@ -1,0 +1,42 @@
+#include "scripted_desktop_host.h"
+
+using namespace Qt::StringLiterals;
+
+void ScriptedDesktopHost::restoreAndActivate()
+{
+    record(u"restoreAndActivate"_s);
+    if (m_onRestore)
+        m_onRestore();
+}
+
+bool ScriptedDesktopHost::supportsLaunchAtStartup() const
+{
+    record(u"supportsLaunchAtStartup"_s);
+    if (m_thrower)
+        m_thrower();
+    return m_supported;
+}
+
+bool ScriptedDesktopHost::isLaunchAtStartupEnabled() const
+{
+    record(u"isLaunchAtStartupEnabled"_s);
+    if (m_thrower)
+        m_thrower();
+    return m_enabled;
+}
+
+bool ScriptedDesktopHost::setLaunchAtStartup(bool enabled)
+{
+    record(enabled ? u"setLaunchAtStartup(true)"_s : u"setLaunchAtStartup(false)"_s);
+    if (m_thrower)
+        m_thrower();
+    if (m_writeFails)
+        return false;
+    m_enabled = m_readBack.value_or(enabled);
+    return true;
+}
+
+void ScriptedDesktopHost::record(const QString &call) const
+{
+    m_calls.append(call);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/desktop_host.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A desktop host whose answers the test sets, recording every call by name in order:
+// "restoreAndActivate", "supportsLaunchAtStartup", "isLaunchAtStartupEnabled", "setLaunchAtStartup(true)",
+// "setLaunchAtStartup(false)". By default it supports launch at startup, starts disabled and writes
+// successfully; a successful write changes what it reads back.
+class ScriptedDesktopHost : public DesktopHost
+{
+public:
+    void restoreAndActivate() override;
+    bool supportsLaunchAtStartup() const override;
+    bool isLaunchAtStartupEnabled() const override;
+    bool setLaunchAtStartup(bool enabled) override;
+
+    void setSupported(bool supported) { m_supported = supported; }
+    // What the host reads (and, after a successful write, what it holds).
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Writes answer false and change nothing.
+    void setWriteFails(bool fails) { m_writeFails = fails; }
+    // Writes succeed but the entry reads back as this value (another program changed it meanwhile).
+    void setReadBackAfterWrite(std::optional<bool> value) { m_readBack = value; }
+    // Every call but restoreAndActivate throws this (none: no throwing).
+    void setThrowing(std::function<void()> thrower) { m_thrower = std::move(thrower); }
+    // Runs inside restoreAndActivate, after it is recorded (to see when the caller brought the window forward).
+    void onRestore(std::function<void()> action) { m_onRestore = std::move(action); }
+
+    const QStringList &calls() const { return m_calls; }
+    qsizetype callCount(const QString &call) const { return m_calls.count(call); }
+    int restoreCount() const { return int(m_calls.count(QStringLiteral("restoreAndActivate"))); }
+    void clearCalls() { m_calls.clear(); }
+
+private:
+    void record(const QString &call) const;
+
+    bool m_supported = true;
+    bool m_enabled = false;
+    bool m_writeFails = false;
+    std::optional<bool> m_readBack;
+    std::function<void()> m_thrower;
+    std::function<void()> m_onRestore;
+    mutable QStringList m_calls;
+};
