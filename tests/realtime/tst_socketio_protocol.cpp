@@ -10,6 +10,15 @@ using Json = nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(SocketIoPacket::Type)
 
+namespace {
+
+QString nestedLists(int depth)
+{
+    return QString(depth, u'[') + QString(depth, u']');
+}
+
+} // namespace
+
 // The wire formats as the socket.io 4 server writes them, and the reconnection delays.
 class TestSocketIoProtocol : public QObject
 {
@@ -75,11 +84,28 @@ private Q_SLOTS:
         QTest::newRow("connect error without data") << u"4"_s;
         QTest::newRow("binary without attachment count") << u"5[\"a\"]"_s;
         QTest::newRow("ack id out of range") << u"299999999999999999999[\"a\"]"_s;
+        // Only ASCII digits name a type: QChar::digitValue() would read these as 4 and 2.
+        QTest::newRow("arabic-indic digit type") << u"٤{\"message\":\"x\"}"_s;
+        QTest::newRow("fullwidth digit type") << u"２[\"notification\",{}]"_s;
+        QTest::newRow("fullwidth digit ack id") << u"2１[\"notification\",{}]"_s;
+        QTest::newRow("raw NUL after the data") << QString(u"2[\"notification\",{}]"_s + QChar(0) + u"[1]"_s);
+        // The reader's nesting limit holds for realtime payloads too: event list, payload, then lists.
+        QTest::newRow("257 levels") << u"2[\"notification\",{\"data\":%1}]"_s.arg(nestedLists(255));
+        QTest::newRow("150,000 levels") << u"2[\"notification\",%1]"_s.arg(nestedLists(150000 - 1));
     }
     void refusesMalformedSocketIoPackets()
     {
         QFETCH(QString, text);
         QVERIFY(!SocketIoPacket::decode(text));
+    }
+
+    void decodesUpToTheNestingLimit()
+    {
+        const auto packet =
+            SocketIoPacket::decode(u"2[\"notification\",{\"data\":%1}]"_s.arg(nestedLists(254)));
+        QVERIFY(packet);
+        QCOMPARE(packet->type, SocketIoPacket::Type::Event);
+        QCOMPARE(QString::fromStdString((*packet->data)[1]["data"].dump()), nestedLists(254));
     }
 
     void encodesWhatTheClientSends()
@@ -103,6 +129,8 @@ private Q_SLOTS:
         QCOMPARE(message->data, u"2[\"a\"]"_s);
         QVERIFY(!EngineIoPacket::decode(QString()));
         QVERIFY(!EngineIoPacket::decode(u"7"_s));
+        QVERIFY(!EngineIoPacket::decode(u"٤2[\"a\"]"_s));
+        QVERIFY(!EngineIoPacket::decode(u"２"_s));
 
         const auto handshake = EngineIoHandshake::parse(
             u"{\"sid\":\"s1\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000,\"maxPayload\":1000000}"_s);
@@ -114,6 +142,31 @@ private Q_SLOTS:
         QVERIFY(!EngineIoHandshake::parse(u"{\"sid\":\"s\",\"pingInterval\":-1,\"pingTimeout\":1}"_s));
         QVERIFY(!EngineIoHandshake::parse(u"{\"sid\":\"s\",\"pingInterval\":\"25000\",\"pingTimeout\":1}"_s));
         QVERIFY(!EngineIoHandshake::parse(u"not json"_s));
+    }
+
+    // Under a second the ping watchdog would give up on a healthy connection at once.
+    void pingSettings_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("timeout");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("usual") << u"25000"_s << u"20000"_s << true;
+        QTest::newRow("one second each") << u"1000"_s << u"1000"_s << true;
+        QTest::newRow("zero interval") << u"0"_s << u"20000"_s << false;
+        QTest::newRow("zero timeout") << u"25000"_s << u"0"_s << false;
+        QTest::newRow("both zero") << u"0"_s << u"0"_s << false;
+        QTest::newRow("just under a second") << u"999"_s << u"20000"_s << false;
+        QTest::newRow("over a day") << u"86400001"_s << u"20000"_s << false;
+        QTest::newRow("fraction") << u"25000.5"_s << u"20000"_s << false;
+    }
+    void pingSettings()
+    {
+        QFETCH(QString, interval);
+        QFETCH(QString, timeout);
+        QFETCH(bool, readable);
+        const auto handshake = EngineIoHandshake::parse(
+            u"{\"sid\":\"s\",\"pingInterval\":%1,\"pingTimeout\":%2}"_s.arg(interval, timeout));
+        QCOMPARE(handshake.has_value(), readable);
     }
 
     // 1 s doubling up to 10 s, moved by up to half of itself either way.
