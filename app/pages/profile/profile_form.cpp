@@ -1,0 +1,165 @@
+#include "pages/profile/profile_form.h"
+
+#include "data/selvane_api.h"
+#include "data/selvane_api_exception.h"
+#include "pages/shell/profile_avatar.h"
+#include "pages/shell/profile_menu.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
+#include "widgets/text_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAvatarRadius = 28;
+constexpr int kMinimumNameLength = 2;
+
+QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    style.applyTo(label);
+    return label;
+}
+
+} // namespace
+
+ProfileForm::ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api, QWidget *parent)
+    : Panel(new QWidget, kDefaultSpacing, parent)
+    , m_token(std::move(token))
+    , m_api(api)
+{
+    auto *column = new QVBoxLayout(child());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader(profile));
+    column->addSpacing(26);
+
+    m_name = addField(u"Nom complet"_s, profile.name);
+    column->addWidget(m_name->parentWidget());
+    column->addSpacing(18);
+    m_email = addField(u"Adresse e-mail"_s, profile.email);
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    column->addWidget(m_email->parentWidget());
+    column->addSpacing(18);
+    m_zone = addField(u"Zone principale"_s, profile.zone);
+    column->addWidget(m_zone->parentWidget());
+    column->addSpacing(24);
+
+    // Enter moves on to the next field; in the last one it saves.
+    connect(m_name->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { m_email->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_email->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { m_zone->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_zone->lineEdit(), &QLineEdit::returnPressed, this, [this] { save(); });
+
+    m_save = new ActionButton(u"Enregistrer"_s);
+    m_save->setMinimumSize(140, 48);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    column->addWidget(m_save, 0, Qt::AlignRight);
+
+    setAccessibleName(u"Mon profil"_s);
+}
+
+QWidget *ProfileForm::buildHeader(const SelvaneProfile &profile)
+{
+    auto *header = new QWidget(child());
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(new ProfileAvatar(profile.name, kAvatarRadius, header), 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(plainLabel(profileDisplayName(profile), AppTheme::headlineSmall(), header));
+    texts->addWidget(plainLabel(profile.phone, AppTheme::bodyMedium(), header));
+    row->addLayout(texts, 1);
+    return header;
+}
+
+TextField *ProfileForm::addField(const QString &label, const QString &text)
+{
+    // The label and its field come and go together.
+    auto *block = new QWidget(child());
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *caption = new QLabel(label, block);
+    AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(800).applyTo(caption);
+    layout->addWidget(caption);
+
+    auto *field = new TextField(block);
+    field->lineEdit()->setText(text);
+    field->lineEdit()->setAccessibleName(label);
+    caption->setBuddy(field->lineEdit());
+    layout->addWidget(field);
+    return field;
+}
+
+bool ProfileForm::validate()
+{
+    const bool nameValid = m_name->lineEdit()->text().trimmed().size() >= kMinimumNameLength;
+    const QString email = m_email->lineEdit()->text().trimmed();
+    const bool emailValid = email.isEmpty() || email.contains(u'@');
+    m_name->setErrorText(nameValid ? QString() : u"Saisissez votre nom."_s);
+    m_email->setErrorText(emailValid ? QString() : u"Saisissez une adresse e-mail valide."_s);
+    return nameValid && emailValid;
+}
+
+void ProfileForm::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setBusy(saving);
+}
+
+void ProfileForm::showMessage(const QString &text)
+{
+    if (SnackbarHost *messages = SnackbarHost::of(this))
+        messages->showMessage(text, kMessageDuration);
+}
+
+QCoro::Task<> ProfileForm::save()
+{
+    if (m_saving || !validate())
+        co_return;
+    setSaving(true);
+
+    const QString name = m_name->lineEdit()->text().trimmed();
+    const QString email = m_email->lineEdit()->text().trimmed();
+    const QString zone = m_zone->lineEdit()->text().trimmed();
+    QPointer<ProfileForm> self(this);
+
+    std::optional<QString> failure;
+    try {
+        co_await m_api.updateProfile(m_token, name, email, zone);
+    } catch (const SelvaneApiException &exception) {
+        failure = exception.message();
+    } catch (...) {
+        failure = u"Enregistrement impossible."_s;
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showMessage(*failure);
+    } else {
+        showMessage(u"Profil enregistré."_s);
+        // Whoever hears this may replace the whole page, this form included.
+        Q_EMIT saved();
+        if (!self)
+            co_return;
+    }
+    setSaving(false);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/selvane_profile.h"
+#include "widgets/panel.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+
+class ActionButton;
+class SelvaneApi;
+class TextField;
+
+// The editable part of the profile page: a header with the avatar, then the name, e-mail address and
+// main zone of the account, saved with "Enregistrer" or Enter in the zone field. The fields are checked
+// only when saving. A successful save shows "Profil enregistré." and reports `saved`; a failed one shows
+// the backend's message and keeps what was typed.
+//
+// A form serves one profile: whoever shows a changed profile builds a new form for it.
+class ProfileForm : public Panel
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kMessageDuration{4000};
+
+    ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api,
+                QWidget *parent = nullptr);
+
+    // Checks the fields and sends the trimmed values. Does nothing while a save runs or when a field is
+    // refused (the messages appear under the fields). What arrives after the form has gone is dropped.
+    QCoro::Task<> save();
+
+    bool isSaving() const { return m_saving; }
+
+    TextField *nameField() const { return m_name; }
+    TextField *emailField() const { return m_email; }
+    TextField *zoneField() const { return m_zone; }
+    ActionButton *saveButton() const { return m_save; }
+
+Q_SIGNALS:
+    // The backend has taken the new profile.
+    void saved();
+
+private:
+    QWidget *buildHeader(const SelvaneProfile &profile);
+    TextField *addField(const QString &label, const QString &text);
+    bool validate();
+    void setSaving(bool saving);
+    void showMessage(const QString &text);
+
+    QString m_token;
+    const SelvaneApi &m_api;
+    TextField *m_name = nullptr;
+    TextField *m_email = nullptr;
+    TextField *m_zone = nullptr;
+    ActionButton *m_save = nullptr;
+    bool m_saving = false;
+};

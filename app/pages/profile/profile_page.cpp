@@ -1,0 +1,46 @@
+#include "pages/profile/profile_page.h"
+
+#include "pages/profile/profile_form.h"
+#include "pages/profile/startup_setting_card.h"
+#include "theme/app_theme.h"
+#include "widgets/eyebrow.h"
+#include "widgets/page_scroll.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
+                         const SelvaneWindowController &windowController, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(new Eyebrow(u"PARAMÈTRES"_s, content));
+    layout->addSpacing(6);
+    auto *title = new QLabel(u"Mon profil"_s, content);
+    AppTheme::displaySmall().applyTo(title);
+    layout->addWidget(title);
+    layout->addSpacing(6);
+    auto *intro = new QLabel(
+        u"Les modifications sont enregistrées directement dans votre compte Quenordis."_s, content);
+    AppTheme::bodyMedium().withSize(16).applyTo(intro);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    layout->addSpacing(26);
+
+    m_form = new ProfileForm(profile, token, api, content);
+    connect(m_form, &ProfileForm::saved, this, &ProfilePage::saved);
+    layout->addWidget(m_form);
+    layout->addSpacing(20);
+    m_startupCard = new StartupSettingCard(windowController, content);
+    layout->addWidget(m_startupCard);
+
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(new PageScroll(content, this));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/selvane_profile.h"
+
+#include <QWidget>
+
+class ProfileForm;
+class SelvaneApi;
+class SelvaneWindowController;
+class StartupSettingCard;
+
+// The account's profile, editable, and the launch-at-startup setting, inside its own page scroll. Built
+// afresh from each loaded profile: a changed profile gets a new form and a card that reads its state again.
+class ProfilePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
+                const SelvaneWindowController &windowController, QWidget *parent = nullptr);
+
+    ProfileForm *form() const { return m_form; }
+    StartupSettingCard *startupCard() const { return m_startupCard; }
+
+Q_SIGNALS:
+    // The profile was saved: the page's data is out of date.
+    void saved();
+
+private:
+    ProfileForm *m_form;
+    StartupSettingCard *m_startupCard;
+};

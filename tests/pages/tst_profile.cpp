@@ -1,0 +1,322 @@
+#include "account_fixtures.h"
+#include "support/backend_requests.h"
+#include "support/scripted_desktop_host.h"
+#include "support/scripted_http_server.h"
+
+#include "data/selvane_api.h"
+#include "pages/profile/profile_form.h"
+#include "pages/profile/profile_page.h"
+#include "pages/profile/startup_setting_card.h"
+#include "pages/shell/profile_avatar.h"
+#include "platform/selvane_window_controller.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
+#include "widgets/text_field.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kUpdate = u"user_update_profile"_s;
+const QByteArray kSaved = R"({"success":true,"data":{"user":{"id":3109,"name":"Awa Koné"}}})";
+const QByteArray kRefused =
+    R"({"success":false,"message":"Saisissez une adresse e-mail valide.","reason":"invalid_email"})";
+
+// The profile page inside a frame with its bottom messages, against a real local HTTP server.
+struct Fixture
+{
+    ScriptedHttpServer server;
+    SelvaneApi api;
+    ScriptedDesktopHost host;
+    SelvaneWindowController controller{&host};
+    std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
+    SnackbarHost *messages = new SnackbarHost(frame.get());
+    QPointer<ProfilePage> page;
+
+    explicit Fixture(const SelvaneProfile &profile = fixtures::profile(), const QString &baseUrl = {})
+        : api(baseUrl.isEmpty() ? server.baseUrl() : baseUrl)
+    {
+        page = new ProfilePage(profile, u"tok-awa"_s, api, controller);
+        auto *layout = new QVBoxLayout(frame.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        frame->resize(1000, 900);
+    }
+
+    bool show()
+    {
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        return QTest::qWaitForWindowActive(frame.get());
+    }
+
+    ProfileForm *form() const { return page ? page->form() : nullptr; }
+    QLineEdit *name() const { return form()->nameField()->lineEdit(); }
+    QLineEdit *email() const { return form()->emailField()->lineEdit(); }
+    QLineEdit *zone() const { return form()->zoneField()->lineEdit(); }
+
+    void type(const QString &newName, const QString &newEmail, const QString &newZone) const
+    {
+        name()->setText(newName);
+        email()->setText(newEmail);
+        zone()->setText(newZone);
+    }
+
+    QList<nlohmann::ordered_json> sent() const { return backendBodies(server, kUpdate); }
+};
+
+QStringList visibleLabelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+// The profile page: its form's checks, the save with its outcomes, and the launch-at-startup card.
+class TestProfile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void page()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        QCOMPARE(f.name()->text(), u"Awa Koné"_s);
+        QCOMPARE(f.email()->text(), u"awa.kone@tantie-awa.ci"_s);
+        QCOMPARE(f.zone()->text(), u"Abidjan · Plateau"_s);
+        const QStringList texts = visibleLabelTexts(f.page);
+        for (const QString &text :
+             {u"PARAMÈTRES"_s, u"Mon profil"_s,
+              u"Les modifications sont enregistrées directement dans votre compte Quenordis."_s,
+              u"Nom complet"_s, u"Adresse e-mail"_s, u"Zone principale"_s, u"Lancer Selvane au démarrage"_s})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        QCOMPARE(f.form()->saveButton()->text(), u"Enregistrer"_s);
+        QVERIFY(f.form()->saveButton()->width() >= 140 && f.form()->saveButton()->height() >= 48);
+        // The card has read the host's state.
+        QCOMPARE(f.page->startupCard()->statusText(),
+                 u"Désactivé — Selvane devra être ouvert manuellement."_s);
+        QVERIFY(f.sent().isEmpty());
+    }
+
+    void header_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("a name") << u"Awa Koné"_s << u"Awa Koné"_s << u"AK"_s;
+        QTest::newRow("no name: the phone") << QString() << u"+225 07 00 11 22 33"_s << u"P"_s;
+        QTest::newRow("markup stays text") << u"<b>Awa</b>"_s << u"<b>Awa</b>"_s << u"<"_s;
+    }
+
+    void header()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, initials);
+        SelvaneProfile profile = fixtures::profile();
+        profile.name = name;
+        Fixture f(profile);
+        QVERIFY(f.show());
+        QCOMPARE(f.form()->findChild<ProfileAvatar *>()->initialsText(), initials);
+        const QList<QLabel *> labels = f.form()->findChildren<QLabel *>();
+        auto titleLabel = std::find_if(labels.cbegin(), labels.cend(),
+                                       [&](const QLabel *label) { return label->text() == title; });
+        QVERIFY(titleLabel != labels.cend());
+        QCOMPARE((*titleLabel)->textFormat(), Qt::PlainText);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QByteArray>("sent"); // empty: nothing is sent
+
+        const QString noName = u"Saisissez votre nom."_s;
+        const QString noEmail = u"Saisissez une adresse e-mail valide."_s;
+        QTest::newRow("one letter, spaces around")
+            << u"  A  "_s << u"a@b.ci"_s << u"Plateau"_s << noName << QString() << QByteArray();
+        QTest::newRow("two letters, spaces around: sent without them")
+            << u"  Bo \t"_s << u" bo@ci.ci "_s << u"  Cocody "_s << QString() << QString()
+            << QByteArray(R"({"name":"Bo","email":"bo@ci.ci","zone":"Cocody"})");
+        QTest::newRow("empty e-mail: sent empty")
+            << u"Awa Koné"_s << QString() << QString() << QString() << QString()
+            << QByteArray(R"({"name":"Awa Koné","email":"","zone":""})");
+        QTest::newRow("blank e-mail: sent empty")
+            << u"Awa Koné"_s << u"   "_s << u"Plateau"_s << QString() << QString()
+            << QByteArray(R"({"name":"Awa Koné","email":"","zone":"Plateau"})");
+        QTest::newRow("a@: has an @, accepted")
+            << u"Awa Koné"_s << u"a@"_s << u"Plateau"_s << QString() << QString()
+            << QByteArray(R"({"name":"Awa Koné","email":"a@","zone":"Plateau"})");
+        QTest::newRow("no @") << u"Awa Koné"_s << u"awa.kone.ci"_s << u"Plateau"_s << QString() << noEmail
+                              << QByteArray();
+        QTest::newRow("both wrong") << u" "_s << u"awa"_s << u"Plateau"_s << noName << noEmail
+                                    << QByteArray();
+    }
+
+    void validation()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, zone);
+        QFETCH(QString, nameError);
+        QFETCH(QString, emailError);
+        QFETCH(QByteArray, sent);
+
+        Fixture f;
+        QVERIFY(f.show());
+        QSignalSpy saved(f.form(), &ProfileForm::saved);
+        f.server.enqueue(ScriptedHttpReply::json(200, kSaved));
+        f.type(name, email, zone);
+        // Nothing is checked while typing.
+        QVERIFY(f.form()->nameField()->errorText().isEmpty());
+        QVERIFY(f.form()->emailField()->errorText().isEmpty());
+
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QCOMPARE(f.form()->nameField()->errorText(), nameError);
+        QCOMPARE(f.form()->emailField()->errorText(), emailError);
+        if (sent.isEmpty()) {
+            QVERIFY(!f.form()->isSaving());
+            QTest::qWait(100);
+            QCOMPARE(f.server.requests().size(), 0);
+            QVERIFY(!f.messages->hasMessage());
+            return;
+        }
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.requests().first().body, sent);
+        QCOMPARE(f.server.requests().first().header("authorization"), QByteArray("Bearer tok-awa"));
+        QCOMPARE(f.messages->message(), u"Profil enregistré."_s);
+    }
+
+    // Enter moves from field to field; in the zone field it saves, with the same checks as the button.
+    void enterMovesOnThenSaves()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        f.server.enqueue(ScriptedHttpReply::json(200, kSaved));
+        f.name()->setFocus();
+        f.name()->setText(u"A"_s);
+        QTest::keyClick(f.name(), Qt::Key_Return);
+        QVERIFY(f.email()->hasFocus());
+        QTest::keyClick(f.email(), Qt::Key_Enter);
+        QVERIFY(f.zone()->hasFocus());
+        QVERIFY(f.form()->nameField()->errorText().isEmpty());
+        QTest::keyClick(f.zone(), Qt::Key_Return);
+        QCOMPARE(f.form()->nameField()->errorText(), u"Saisissez votre nom."_s);
+        QVERIFY(!f.form()->isSaving());
+
+        QTest::keyClicks(f.name(), u"wa Kone"_s);
+        QTest::keyClick(f.zone(), Qt::Key_Return);
+        QVERIFY(f.form()->nameField()->errorText().isEmpty());
+        QTRY_COMPARE(f.messages->message(), u"Profil enregistré."_s);
+        QCOMPARE(f.sent().size(), 1);
+        QCOMPARE(QString::fromStdString(f.sent().first()["name"]), u"Awa Kone"_s);
+    }
+
+    // While a save runs the button is busy and every other save is ignored.
+    void oneSaveAtATime()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        ScriptedHttpReply slow = ScriptedHttpReply::json(200, kSaved);
+        slow.delay = 300ms;
+        f.server.enqueue(slow);
+        QSignalSpy saved(f.form(), &ProfileForm::saved);
+
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QVERIFY(f.form()->isSaving());
+        QVERIFY(f.form()->saveButton()->isBusy());
+        QVERIFY(!f.form()->saveButton()->isEnabled());
+        // The fields stay editable meanwhile.
+        QVERIFY(f.zone()->isEnabled());
+        QTest::keyClick(f.zone(), Qt::Key_Return);
+        f.form()->save();
+        QTRY_COMPARE(saved.size(), 1);
+        QVERIFY(!f.form()->isSaving());
+        QVERIFY(f.form()->saveButton()->isEnabled());
+        QCOMPARE(f.server.requests().size(), 1);
+    }
+
+    void refusedSaveKeepsTheInput_data()
+    {
+        QTest::addColumn<bool>("tlsFailure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the backend refuses") << false << u"Saisissez une adresse e-mail valide."_s;
+        QTest::newRow("any other failure") << true << u"Enregistrement impossible."_s;
+    }
+
+    void refusedSaveKeepsTheInput()
+    {
+        QFETCH(bool, tlsFailure);
+        QFETCH(QString, message);
+
+        // A plain HTTP peer that answers the TLS greeting: a failure that is not the backend's.
+        QTcpServer plainPeer;
+        QVERIFY(plainPeer.listen(QHostAddress::LocalHost, 0));
+        connect(&plainPeer, &QTcpServer::newConnection, &plainPeer, [&plainPeer] {
+            plainPeer.nextPendingConnection()->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        });
+        Fixture f(fixtures::profile(),
+                  tlsFailure ? u"https://127.0.0.1:"_s + QString::number(plainPeer.serverPort()) : QString());
+        QVERIFY(f.show());
+        f.server.enqueue(ScriptedHttpReply::json(422, kRefused));
+        QSignalSpy saved(f.form(), &ProfileForm::saved);
+        f.type(u"Awa Koné Traoré"_s, u"awa@ci"_s, u"Marcory"_s);
+
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.form()->isSaving());
+        QCOMPARE(f.messages->message(), message);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(f.name()->text(), u"Awa Koné Traoré"_s);
+        QCOMPARE(f.email()->text(), u"awa@ci"_s);
+        QCOMPARE(f.zone()->text(), u"Marcory"_s);
+        QVERIFY(f.form()->saveButton()->isEnabled());
+        QVERIFY(f.form()->emailField()->errorText().isEmpty());
+    }
+
+    // The page goes while the save is under way: the answer is dropped without a word.
+    void goneWhileSaving()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        ScriptedHttpReply slow = ScriptedHttpReply::json(200, kSaved);
+        slow.delay = 200ms;
+        f.server.enqueue(slow);
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.server.requests().size(), 1);
+        delete f.page.data();
+
+        // The client closes its connection once it has read the answer.
+        QTRY_COMPARE(f.server.connectionsClosedByClient(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.messages->hasMessage());
+    }
+};
+
+QTEST_MAIN(TestProfile)
+#include "tst_profile.moc"
