@@ -1,10 +1,31 @@
 #include "host_program.h"
 
+#include "program_icon.h"
+
 #include <QApplication>
 
-int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &rootFactory)
+#include <optional>
+
+int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &rootFactory,
+                   SingleInstance *instance)
 {
+    std::optional<SingleInstance> ownInstance;
+    SingleInstance &guard = instance ? *instance : ownInstance.emplace();
+    switch (guard.claim()) {
+    case SingleInstance::Role::first:
+        break;
+    case SingleInstance::Role::handedOver:
+        return 0;
+    case SingleInstance::Role::unanswered:
+        return 1;
+    }
+
+    // Closing the window only hides it; the program ends through the tray menu.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(programIcon());
     HostWindow window(arguments, rootFactory);
+    QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);
+    QObject::connect(&window, &HostWindow::quitFinished, qApp, [] { QCoreApplication::exit(0); });
     if (!window.start())
         return 1;
     return QApplication::exec();

@@ -1,8 +1,12 @@
 #include "host_window.h"
 
 #include "host_logging.h"
+#include "host_tray.h"
+#include "program_icon.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 
 HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString programPath)
     : m_arguments(std::move(arguments))
@@ -10,6 +14,7 @@ HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString p
     , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
 {
     setWindowTitle(QStringLiteral("Selvane"));
+    setWindowIcon(programIcon());
     // Logical pixels: Qt scales them to the screen. The origin is the frame's, the size the content's.
     move(10, 10);
     resize(1280, 720);
@@ -27,12 +32,33 @@ bool HostWindow::start()
     if (!root)
         return false;
     setCentralWidget(root);
+    m_tray = new HostTray(windowIcon(), this);
+    connect(m_tray, &HostTray::openRequested, this, &HostWindow::restoreAndActivate);
+    connect(m_tray, &HostTray::quitRequested, this, [this] { quit(); });
+    m_tray->show();
     QMetaObject::invokeMethod(this, &HostWindow::showAfterFirstFrame, Qt::QueuedConnection);
     return true;
 }
 
+QCoro::Task<> HostWindow::quit()
+{
+    if (m_quitting)
+        co_return;
+    m_quitting = true;
+    qCDebug(lcHost) << "Quitting";
+    if (m_tray)
+        m_tray->remove();
+    hide();
+    const QPointer<HostWindow> self(this);
+    co_await releaseSelvaneRoot(takeCentralWidget());
+    if (self)
+        Q_EMIT self->quitFinished();
+}
+
 void HostWindow::restoreAndActivate()
 {
+    if (m_quitting)
+        return;
     show();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
@@ -52,6 +78,17 @@ bool HostWindow::isLaunchAtStartupEnabled() const
 bool HostWindow::setLaunchAtStartup(bool enabled)
 {
     return m_launchAtStartup.setEnabled(enabled);
+}
+
+// The title bar's close and Alt+F4 hide the window: the program goes on ringing for new orders.
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
 }
 
 QWidget *HostWindow::createRoot()
@@ -74,6 +111,8 @@ QWidget *HostWindow::createRoot()
 // loop, after the work the root queued while it was built.
 void HostWindow::showAfterFirstFrame()
 {
+    if (m_quitting)
+        return;
     if (!isVisible()) {
         grab();
         showNormal();

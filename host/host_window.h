@@ -7,26 +7,39 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <QCoroTask>
+
 #include <functional>
 
+class HostTray;
+
 // The program's main window: it hosts the application's root, lends itself to the application as its
-// desktop host and appears only once the application has drawn its first frame.
+// desktop host and appears only once the application has drawn its first frame. Closing it only hides
+// it; the tray icon brings it back, and the tray menu's "Quitter" is the one way to end the program.
 class HostWindow : public QMainWindow, public DesktopHost
 {
     Q_OBJECT
 
 public:
-    using RootFactory =
-        std::function<QWidget *(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent)>;
+    using RootFactory = std::function<QWidget *(const QStringList &arguments, const SelvaneEntryServices &services,
+                                                QWidget *parent)>;
 
     // programPath: what launch at startup starts; by default the running program.
     explicit HostWindow(QStringList arguments, RootFactory rootFactory = createSelvaneRoot,
                         QString programPath = {});
     ~HostWindow() override;
 
-    // Builds the application's root and schedules the first frame. False when the application cannot
-    // start; the window is then never shown.
+    // Builds the application's root, adds the tray icon and schedules the first frame. False when the
+    // application cannot start; the window is then never shown.
     bool start();
+
+    // Removes the tray icon, hides the window and releases the application in order; emits quitFinished
+    // once it has let go. Runs once.
+    QCoro::Task<> quit();
+    bool isQuitting() const { return m_quitting; }
+
+    // Null before start.
+    HostTray *tray() const { return m_tray; }
 
     // DesktopHost
     void restoreAndActivate() override;
@@ -36,6 +49,10 @@ public:
 
 Q_SIGNALS:
     void firstFrameShown();
+    void quitFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *createRoot();
@@ -44,4 +61,6 @@ private:
     QStringList m_arguments;
     RootFactory m_rootFactory;
     LaunchAtStartup m_launchAtStartup;
+    HostTray *m_tray = nullptr;
+    bool m_quitting = false;
 };

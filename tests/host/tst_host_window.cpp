@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -149,7 +150,9 @@ private Q_SLOTS:
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
         guard.start(5000);
-        QCOMPARE(runHostProgram({}, quitOnceShown), exitCode);
+        QTemporaryDir runtime;
+        SingleInstance instance(u"tst_host_window"_s, runtime.path());
+        QCOMPARE(runHostProgram({}, quitOnceShown, &instance), exitCode);
         QCOMPARE(shown, starts);
     }
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon for the window, the task bar and the notification area: the brand tile, drawn
+// beforehand at each size desktops ask for so that small sizes stay sharp.
+QIcon programIcon();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+
+// One running copy per user session: a second copy would open a second realtime connection, ring twice
+// and could validate an order twice. The first copy holds a lock file and listens on a local socket,
+// both in the user's private runtime folder; a later copy asks it to show its window and leaves. A lock
+// left behind by a killed copy is recognised as stale (its process is gone) and taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Role {
+        // This copy runs: it holds the lock and answers later copies.
+        first,
+        // A running copy showed its window; this one should end (exit code 0).
+        handedOver,
+        // A copy holds the lock but never answered; this one should end.
+        unanswered,
+    };
+
+    // The lock and the socket are named after `key`, in `folder` (by default the user's runtime folder).
+    explicit SingleInstance(QString key = defaultKey(), QString folder = defaultFolder(),
+                            QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultKey();
+    static QString defaultFolder();
+
+    // Takes the lock, or hands over to the copy that holds it. Waits up to `patience` for a copy that is
+    // still starting to answer. When the lock cannot be written at all, this copy runs unguarded (first).
+    Role claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+    QString lockPath() const;
+    QString serverName() const;
+
+    // The request a later copy sends, and the answer it waits for.
+    static constexpr QByteArrayView kShowRequest = "show\n";
+    static constexpr QByteArrayView kShownReply = "ok\n";
+
+Q_SIGNALS:
+    // A later copy asked for the window.
+    void showRequested();
+
+private:
+    bool listen();
+    bool askRunningCopy(std::chrono::milliseconds timeout) const;
+    void serve(QLocalSocket *socket);
+
+    QString m_key;
+    QString m_folder;
+    QLockFile m_lock;
+    QLocalServer m_server;
+};
