@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "widgets/soft_shadow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -43,14 +44,27 @@ QString profileDisplayName(const SelvaneProfile &profile)
     return profile.name.isEmpty() ? profile.phone : profile.name;
 }
 
-ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent)
+ProfileMenu::Surface ProfileMenu::surfaceFor(QString platformName)
+{
+    if (platformName.isEmpty())
+        platformName = QGuiApplication::platformName();
+    // These always compose windows (Windows since 8, macOS, every Wayland compositor); the off-screen
+    // platform draws into images that keep their alpha.
+    const bool composited =
+        platformName == QStringLiteral("windows") || platformName == QStringLiteral("cocoa") ||
+        platformName.startsWith(QStringLiteral("wayland")) || platformName == QStringLiteral("offscreen");
+    return composited ? Surface::translucent : Surface::snapshot;
+}
+
+ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent, Surface surface)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_profileEntry(new ProfileMenuEntry(QStringLiteral("person"), QStringLiteral("Mon profil"), kNavy, kInk,
                                           true, this))
     , m_logoutEntry(new ProfileMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), kRed,
                                          kRed, false, this))
+    , m_surface(surface)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TranslucentBackground, m_surface == Surface::translucent);
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleName(QStringLiteral("Menu du profil"));
 
@@ -130,9 +144,32 @@ void ProfileMenu::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void ProfileMenu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_surface != Surface::snapshot)
+        return;
+    // What the window shows under the popup; the page's background where the popup leaves the window.
+    const qreal ratio = devicePixelRatioF();
+    m_beneath = QPixmap(size() * ratio);
+    m_beneath.setDevicePixelRatio(ratio);
+    m_beneath.fill(kPageBackground);
+    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window)
+        return;
+    const QRect covered(window->mapFromGlobal(pos()), size());
+    const QRect visible = covered & window->rect();
+    if (visible.isEmpty())
+        return;
+    QPainter painter(&m_beneath);
+    painter.drawPixmap(visible.topLeft() - covered.topLeft(), window->grab(visible));
+}
+
 void ProfileMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_surface == Surface::snapshot)
+        painter.drawPixmap(0, 0, m_beneath);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     kMenuShadow.paint(painter, card, kRadius);

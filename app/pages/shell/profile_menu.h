@@ -2,6 +2,7 @@
 
 #include "data/selvane_profile.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class ProfileMenuEntry;
@@ -9,11 +10,17 @@ class ProfileMenuEntry;
 // The popup of the top bar's profile button: a header with the avatar, the display name and the phone
 // number, then "Mon profil" and "Se déconnecter". Choosing an entry closes the menu and reports its
 // value ("profile" or "logout"); closing it otherwise reports nothing. It deletes itself once closed.
+//
+// The card's rounded corners and its shadow need what lies beneath the popup. Where the desktop always
+// composites windows the popup is see-through there. Elsewhere (X11, where a compositing manager may be
+// missing and see-through pixels then show black) the popup is opaque and paints a snapshot of the
+// window beneath, taken when it opens: the menu is modal, so what it covers does not change meanwhile.
 class ProfileMenu : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Surface { translucent, snapshot };
     static constexpr int kMinimumWidth = 272;
     static constexpr int kMaximumWidth = 288;
     static constexpr int kOffsetBelowAnchor = 8;
@@ -23,7 +30,11 @@ public:
     static inline const QString kProfileValue = QStringLiteral("profile");
     static inline const QString kLogoutValue = QStringLiteral("logout");
 
-    explicit ProfileMenu(const SelvaneProfile &profile, QWidget *parent = nullptr);
+    ProfileMenu(const SelvaneProfile &profile, QWidget *parent = nullptr, Surface surface = surfaceFor({}));
+
+    // The surface that looks right on the platform named `platformName` (empty: the running one).
+    static Surface surfaceFor(QString platformName);
+    Surface surface() const { return m_surface; }
 
     // Opens below `anchor`, 8 under its bottom edge, right edges aligned.
     void popupBelow(const QWidget *anchor);
@@ -38,6 +49,7 @@ Q_SIGNALS:
     void chosen(const QString &value);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -47,6 +59,8 @@ private:
 
     ProfileMenuEntry *m_profileEntry;
     ProfileMenuEntry *m_logoutEntry;
+    Surface m_surface;
+    QPixmap m_beneath;
 };
 
 // What the profile menu and the top bar show as the user's name: the name, or the phone number when
