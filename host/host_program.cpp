@@ -1,5 +1,6 @@
 #include "host_program.h"
 
+#include "host_logging.h"
 #include "program_icon.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
     case SingleInstance::Role::first:
         break;
     case SingleInstance::Role::handedOver:
+        qCInfo(lcHost) << "Selvane is already running: its window was brought forward";
         return 0;
     case SingleInstance::Role::unanswered:
         return 1;

@@ -14,6 +14,8 @@ SELVANE_TEST_PACKAGES=(
   g++-mingw-w64-x86-64 wine64
   # The Linux package: validators, dpkg-shlibdeps for cpack, and a private X server to start the program.
   desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
+  # The tray and close-to-tray tests: a notification area and the close message of a title bar.
+  trayer python3-xlib
 )
 
 selvane_ensure_packages() {

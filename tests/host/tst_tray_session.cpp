@@ -1,0 +1,257 @@
+// The main window and its tray icon inside this process, under a private X server with a real
+// notification area (trayer): closing hides the window while the portal stays connected and still
+// rings, the icon brings the window back, and "Quitter" releases the application.
+
+#include "support/memory_key_value_store.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/x_session.h"
+
+#include "host_tray.h"
+#include "host_window.h"
+#include "main/selvane_app.h"
+#include "pages/shell/order_details_dialog.h"
+#include "pages/shell/selvane_shell.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class WindowState { shown, minimised, hidden };
+
+QLineEdit *fieldNamed(const QWidget *root, const QString &name)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (field->accessibleName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+ActionButton *buttonNamed(const QWidget *root, const QString &text)
+{
+    for (ActionButton *button : root->findChildren<ActionButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WindowState)
+
+class TestTraySession : public QObject
+{
+    Q_OBJECT
+
+private:
+    XSession::TrayHost m_tray;
+    std::unique_ptr<SandboxBackend> m_sandbox;
+    QPointer<ScriptedAudioPlayer> m_player;
+    QPointer<SelvaneApp> m_app;
+    std::unique_ptr<HostWindow> m_window;
+
+    // The real root against the sandbox (or against nothing), with a scripted audio output.
+    void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s)
+    {
+        m_window = std::make_unique<HostWindow>(
+            QStringList(), [this, serverUrl](const QStringList &, const SelvaneEntryServices &entry, QWidget *parent) {
+                SelvaneAppServices services;
+                services.apiBaseUrl = serverUrl;
+                services.realtimeUrl = serverUrl;
+                services.secureStore = std::make_shared<MemoryKeyValueStore>();
+                auto player = std::make_unique<ScriptedAudioPlayer>();
+                m_player = player.get();
+                services.audioPlayer = std::move(player);
+                services.desktopHost = entry.desktopHost;
+                m_app = new SelvaneApp(std::move(services), parent);
+                return m_app.data();
+            });
+        QSignalSpy firstFrame(m_window.get(), &HostWindow::firstFrameShown);
+        QVERIFY(m_window->start());
+        QVERIFY(firstFrame.wait(10000));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    bool iconDocked()
+    {
+        return QTest::qWaitFor([this] { return m_tray.icons(u"tst_tray_session"_s).size() == 1; }, 5000);
+    }
+
+    QPoint iconCentre() const { return m_tray.icons(u"tst_tray_session"_s).value(0).geometry.center(); }
+
+    bool onScreen() const
+    {
+        return m_window->isVisible() && !(m_window->windowState() & Qt::WindowMinimized) &&
+               XSession::isViewable(m_window->winId());
+    }
+
+    bool putInState(WindowState state)
+    {
+        switch (state) {
+        case WindowState::shown:
+            return true;
+        case WindowState::minimised:
+            m_window->showMinimized();
+            return QTest::qWaitFor([this] { return m_window->isMinimized(); }, 5000);
+        case WindowState::hidden:
+            return XSession::sendClose(m_window->winId()) &&
+                   QTest::qWaitFor([this] { return !XSession::isViewable(m_window->winId()); }, 5000) &&
+                   !m_window->isVisible();
+        }
+        return false;
+    }
+
+    int realtimeConnections()
+    {
+        int connections = 0;
+        const nlohmann::json state = m_sandbox->state();
+        if (state.is_object()) {
+            for (const auto &account : state["accounts"])
+                connections += account.value("realtime_connections", 0);
+        }
+        return connections;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(m_tray.start());
+        QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QTRY_VERIFY(!m_player);
+        m_sandbox.reset();
+    }
+
+    void closeHidesWhileANewOrderStillRingsAndComesForward()
+    {
+        m_sandbox = std::make_unique<SandboxBackend>();
+        QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
+        startWindow(m_sandbox->url());
+        QVERIFY(iconDocked());
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), SelvaneApp::Screen::signIn, 10000);
+        QWidget *page = m_app->currentScreen();
+        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
+        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
+        QTest::mouseClick(buttonNamed(page, u"Se connecter"_s), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), SelvaneApp::Screen::shell, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(realtimeConnections() == 1, 20000);
+
+        // The title bar's close: hidden, still running and still connected, the icon in place.
+        QVERIFY(XSession::sendClose(m_window->winId()));
+        QTRY_VERIFY(!m_window->isVisible());
+        QVERIFY(!XSession::isViewable(m_window->winId()));
+        QTest::qWait(500);
+        QCOMPARE(realtimeConnections(), 1);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_tray.icons(u"tst_tray_session"_s).size(), 1);
+        QVERIFY(!m_player->isPlaying());
+
+        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->isPlaying(), 20000);
+        QTRY_VERIFY(onScreen());
+        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        QVERIFY(shell);
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->isVisible());
+        QCOMPARE(shell->orderDialog()->order().id, deliveryId);
+    }
+
+    void theIconBringsTheWindowBack_data()
+    {
+        QTest::addColumn<WindowState>("state");
+        QTest::addColumn<QString>("gesture");
+
+        QTest::newRow("hidden, click") << WindowState::hidden << u"click"_s;
+        QTest::newRow("hidden, double click") << WindowState::hidden << u"double click"_s;
+        QTest::newRow("hidden, Ouvrir Selvane") << WindowState::hidden << u"menu"_s;
+        QTest::newRow("minimised, click") << WindowState::minimised << u"click"_s;
+        QTest::newRow("minimised, Ouvrir Selvane") << WindowState::minimised << u"menu"_s;
+        QTest::newRow("shown, click") << WindowState::shown << u"click"_s;
+    }
+    void theIconBringsTheWindowBack()
+    {
+        QFETCH(WindowState, state);
+        QFETCH(QString, gesture);
+        startWindow();
+        QVERIFY(iconDocked());
+        QCOMPARE(m_window->tray()->icon().toolTip(), u"Selvane Quenordis"_s);
+        QVERIFY(putInState(state));
+
+        if (gesture == u"menu") {
+            QVERIFY(XSession::click(iconCentre(), 3));
+            QTRY_VERIFY(m_window->tray()->menu().isVisible());
+            QVERIFY(XSession::keys({u"Down"_s, u"Return"_s}));
+        } else {
+            QVERIFY(XSession::click(iconCentre(), 1, gesture == u"click" ? 1 : 2));
+        }
+        QTRY_VERIFY(onScreen());
+        QVERIFY(m_window->isActiveWindow() || QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(!m_window->isQuitting());
+    }
+
+    void quitReleasesTheApplication_data()
+    {
+        QTest::addColumn<WindowState>("state");
+        QTest::newRow("shown") << WindowState::shown;
+        QTest::newRow("minimised") << WindowState::minimised;
+        QTest::newRow("hidden") << WindowState::hidden;
+    }
+    void quitReleasesTheApplication()
+    {
+        QFETCH(WindowState, state);
+        startWindow();
+        QVERIFY(iconDocked());
+        QVERIFY(putInState(state));
+        QSignalSpy finished(m_window.get(), &HostWindow::quitFinished);
+
+        QVERIFY(XSession::click(iconCentre(), 3));
+        QTRY_VERIFY(m_window->tray()->menu().isVisible());
+        const QList<QAction *> entries = m_window->tray()->menu().actions();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0]->text(), u"Ouvrir Selvane"_s);
+        QVERIFY(entries[1]->isSeparator());
+        QCOMPARE(entries[2]->text(), u"Quitter"_s);
+        QVERIFY(XSession::keys({u"Down"_s, u"Down"_s, u"Return"_s}));
+
+        QVERIFY(finished.wait(10000));
+        QVERIFY(m_window->isQuitting());
+        QVERIFY(!m_window->isVisible());
+        // The application has let go of everything, the alert's player last, and the icon is gone.
+        QVERIFY(!m_app);
+        QVERIFY(!m_player);
+        QVERIFY(!m_window->centralWidget());
+        QTRY_VERIFY(m_tray.icons(u"tst_tray_session"_s).isEmpty());
+        // Nothing brings a quitting window back.
+        m_window->restoreAndActivate();
+        QVERIFY(!m_window->isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!XSession::inside())
+        return XSession::runInside(argc, argv);
+    QApplication application(argc, argv);
+    TestTraySession test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tray_session.moc"
