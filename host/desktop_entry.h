@@ -1,20 +1,22 @@
 #pragma once
 
+#include "selvane_identity.h"
+
 #include <QString>
 
-// The program's identity towards freedesktop.org desktops: the autostart entry writes it, and the
-// packaged desktop file carries the same fields.
+// The program's identity towards freedesktop.org desktops: the autostart entry carries the same fields as
+// the installed desktop entry, both from cmake/selvane_identity.cmake.
 namespace DesktopEntry {
 
 // Names the entry's file (<id>.desktop) and the installed icon.
-inline const QString kAppId = QStringLiteral("com.quenordis.Selvane");
-inline const QString kName = QStringLiteral("Selvane");
-inline const QString kGenericName = QStringLiteral("Portail marchand");
-inline const QString kComment = QStringLiteral("Recevez et validez les commandes Quenordis en temps réel");
-inline const QString kIcon = kAppId;
+inline const QString kAppId = QStringLiteral(SELVANE_APP_ID);
+inline const QString kName = QStringLiteral(SELVANE_DESKTOP_NAME);
+inline const QString kGenericName = QStringLiteral(SELVANE_DESKTOP_GENERIC_NAME);
+inline const QString kComment = QStringLiteral(SELVANE_DESKTOP_COMMENT);
+inline const QString kIcon = QStringLiteral(SELVANE_DESKTOP_ICON);
 // The class the main window carries, so the desktop matches the window to the entry.
-inline const QString kStartupWmClass = QStringLiteral("selvane");
-inline const QString kCategories = QStringLiteral("Office;");
+inline const QString kStartupWmClass = QStringLiteral(SELVANE_DESKTOP_WM_CLASS);
+inline const QString kCategories = QStringLiteral(SELVANE_DESKTOP_CATEGORIES);
 
 // The Exec value that runs `program` with no argument: quoted, with the characters that are special
 // inside quotes escaped, then escaped again as a string value of the file.

@@ -1,6 +1,7 @@
 #include "single_instance.h"
 
 #include "host_logging.h"
+#include "selvane_identity.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,7 +41,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultKey()
 {
-    return u"com.quenordis.Selvane"_s;
+    return QStringLiteral(SELVANE_APP_ID);
 }
 
 QString SingleInstance::defaultFolder()
