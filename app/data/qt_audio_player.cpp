@@ -1,11 +1,14 @@
 #include "data/qt_audio_player.h"
 
-#include <QAudioOutput>
+#include "data/sound_stream.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QMediaPlayer>
+#include <QMediaDevices>
 #include <QPointer>
-#include <QUrl>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -16,11 +19,6 @@ namespace {
 
 constexpr auto kStartTimeout = 10s;
 
-int loopsFor(AudioReleaseMode mode)
-{
-    return mode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1;
-}
-
 } // namespace
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
@@ -29,88 +27,120 @@ QtAudioPlayer::QtAudioPlayer(QObject *parent)
 
 QtAudioPlayer::~QtAudioPlayer()
 {
-    destroyPlayer();
+    closeOutput();
+}
+
+bool QtAudioPlayer::isPlaying() const
+{
+    return m_output && m_output->state() == QAudio::ActiveState;
+}
+
+std::optional<double> QtAudioPlayer::volume() const
+{
+    return m_output ? std::optional<double>(m_output->volume()) : std::nullopt;
 }
 
 QCoro::Task<> QtAudioPlayer::stop()
 {
-    if (m_player)
-        m_player->stop();
+    closeOutput();
     co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 {
+    // Applies from the next play(): a stream keeps the mode it was opened with.
     m_releaseMode = mode;
-    if (m_player)
-        m_player->setLoops(loopsFor(mode));
     co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
 {
-    const QString resource = u":/"_s + asset;
-    if (!QFile::exists(resource))
-        throw AudioPlayerError(u"fichier introuvable: "_s + asset);
-    if (!m_player)
-        createPlayer();
-    m_output->setVolume(float(volume));
-    m_player->setSource(QUrl(u"qrc"_s + resource));
-    m_player->play();
+    const DecodedSound &sound = decoded(asset);
+    closeOutput();
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        throw AudioPlayerError(u"aucune sortie audio"_s);
+
+    m_stream = new SoundStream(sound.samples, m_releaseMode == AudioReleaseMode::loop, this);
+    m_output = new QAudioSink(device, sound.format, this);
+    m_output->setVolume(volume);
+    connect(m_output, &QAudioSink::stateChanged, this, [this, output = m_output](QAudio::State state) {
+        if (output != m_output)
+            return;
+        // A sound played once has been read to its end: close the stream once the output has played it.
+        if (state == QAudio::IdleState && m_stream->atEnd())
+            closeOutputWhenDrained();
+        Q_EMIT outputChanged();
+    });
+    m_output->start(m_stream);
+    Q_EMIT outputChanged();
     co_await waitUntilPlaying();
 }
 
 QCoro::Task<> QtAudioPlayer::release()
 {
-    destroyPlayer();
+    closeOutput();
+    m_sounds.clear();
     co_return;
 }
 
-void QtAudioPlayer::createPlayer()
+const DecodedSound &QtAudioPlayer::decoded(const QString &asset)
 {
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-    m_player->setLoops(loopsFor(m_releaseMode));
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { Q_EMIT playerChanged(); });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { Q_EMIT playerChanged(); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { Q_EMIT playerChanged(); });
+    const auto known = m_sounds.constFind(asset);
+    if (known != m_sounds.constEnd())
+        return *known;
+    QFile file(u":/"_s + asset);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AudioPlayerError(u"fichier introuvable: "_s + asset);
+    std::optional<DecodedSound> sound = decodeMp3(file.readAll());
+    if (!sound)
+        throw AudioPlayerError(u"son illisible: "_s + asset);
+    return *m_sounds.insert(asset, std::move(*sound));
 }
 
 QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
 {
     QPointer<QtAudioPlayer> self(this);
+    const QPointer<QAudioSink> output(m_output);
     const QDeadlineTimer deadline(kStartTimeout);
     while (true) {
-        // Released while loading: nothing is left to start.
-        if (!self || !m_player)
+        // Stopped or released meanwhile: the later call wins.
+        if (!self || !output || output != m_output)
             co_return;
-        if (m_player->error() != QMediaPlayer::NoError)
-            throw AudioPlayerError(m_player->errorString());
-        switch (m_player->mediaStatus()) {
-        case QMediaPlayer::InvalidMedia:
-            throw AudioPlayerError(u"son illisible"_s);
-        case QMediaPlayer::BufferingMedia:
-        case QMediaPlayer::BufferedMedia:
-        case QMediaPlayer::EndOfMedia:
-            co_return;
-        default:
-            break;
+        if (output->error() == QAudio::OpenError || output->error() == QAudio::FatalError) {
+            closeOutput();
+            throw AudioPlayerError(u"la sortie audio a refusé le son"_s);
         }
-        // Stopped while loading: the later stop() wins.
-        if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        if (output->state() == QAudio::ActiveState || output->state() == QAudio::IdleState)
             co_return;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            closeOutput();
             throw AudioPlayerError(u"la lecture n'a pas démarré"_s);
-        co_await qCoro(this, &QtAudioPlayer::playerChanged,
+        }
+        co_await qCoro(this, &QtAudioPlayer::outputChanged,
                        std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
     }
 }
 
-void QtAudioPlayer::destroyPlayer()
+void QtAudioPlayer::closeOutputWhenDrained()
 {
-    delete m_player;
-    m_player = nullptr;
-    delete m_output;
-    m_output = nullptr;
+    const QPointer<QAudioSink> output(m_output);
+    const auto buffered = std::chrono::microseconds(m_output->format().durationForBytes(m_output->bufferSize()));
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(buffered) + 50ms, this, [this, output] {
+        if (output && output == m_output)
+            closeOutput();
+    });
+}
+
+void QtAudioPlayer::closeOutput()
+{
+    if (!m_output)
+        return;
+    // Closing the output ends its stream on the sound server: a silent player holds nothing open there.
+    QAudioSink *output = std::exchange(m_output, nullptr);
+    output->disconnect(this);
+    output->stop();
+    delete output;
+    delete std::exchange(m_stream, nullptr);
+    Q_EMIT outputChanged();
 }

@@ -1,14 +1,22 @@
 #pragma once
 
 #include "data/audio_player.h"
+#include "data/decoded_sound.h"
 
+#include <QHash>
 #include <QObject>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <optional>
 
-// AudioPlayer on Qt Multimedia, playing assets compiled into the program's resources (":/<asset>")
-// on the system's default output. The media player is created on first use.
+class QAudioSink;
+class QMediaPlayer;
+class SoundStream;
+
+// AudioPlayer on Qt Multimedia's audio output, playing MP3 assets compiled into the program's resources
+// (":/<asset>") on the system's default output. Each asset is decoded once into memory (a ringtone is a
+// few hundred kilobytes), and its samples go straight to the output: no media pipeline and no threads of
+// its own. The output stream is opened by play() and closed again by stop(), so nothing of the sound
+// system wakes the program while it is silent.
 class QtAudioPlayer : public QObject, public AudioPlayer
 {
     Q_OBJECT
@@ -22,19 +30,29 @@ public:
     QCoro::Task<> play(const QString &asset, double volume) override;
     QCoro::Task<> release() override;
 
-    // None until the first play; for observation.
-    const QMediaPlayer *mediaPlayer() const { return m_player; }
+    // For observation: the open output (none while silent), and the stream it reads.
+    const QAudioSink *output() const { return m_output; }
+    const SoundStream *stream() const { return m_stream; }
+    bool isPlaying() const;
+    // The volume of the sound playing now; none while silent.
+    std::optional<double> volume() const;
+
+    // There is no media player any more: always none. Kept for callers that still look for one; use
+    // output() and volume() instead.
+    const QMediaPlayer *mediaPlayer() const { return nullptr; }
 
 Q_SIGNALS:
-    // The media player's status, state or error changed.
-    void playerChanged();
+    // The output opened, changed state or closed.
+    void outputChanged();
 
 private:
-    void createPlayer();
+    const DecodedSound &decoded(const QString &asset);
     QCoro::Task<> waitUntilPlaying();
-    void destroyPlayer();
+    void closeOutput();
+    void closeOutputWhenDrained();
 
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
+    QHash<QString, DecodedSound> m_sounds;
+    QAudioSink *m_output = nullptr;
+    SoundStream *m_stream = nullptr;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
 };

@@ -1,11 +1,16 @@
+#include "data/decoded_sound.h"
 #include "data/qt_audio_player.h"
 #include "data/selvane_order_alert.h"
+#include "data/sound_stream.h"
 
 #include "support/await_task.h"
 #include "support/log_recorder.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QTest>
 
@@ -42,15 +47,42 @@ bool pulseAudioRuns()
     return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
 }
 
+// The streams this process has open on the sound server, and whether each one is corked (paused).
+QList<bool> ownServerStreams()
+{
+    QProcess pactl;
+    pactl.start(u"pactl"_s, {u"list"_s, u"sink-inputs"_s});
+    pactl.waitForFinished(5000);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QList<bool> streams;
+    bool corked = false;
+    for (const QByteArray &line : pactl.readAllStandardOutput().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(u"Corked:"_s))
+            corked = text.endsWith(u"yes"_s);
+        if (text == u"application.process.id = \"%1\""_s.arg(pid))
+            streams.append(corked);
+    }
+    return streams;
+}
+
+QByteArray shippedRingtone()
+{
+    QFile file(u":/audio/new_delivery_notification.mp3"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
-// The ringtone shipped in the resources, played by Qt Multimedia.
+// The ringtone shipped in the resources, decoded once and played from memory on the default output.
 class TestQtAudioPlayer : public QObject
 {
     Q_OBJECT
 
     QtAudioPlayer *m_player = nullptr;
     std::unique_ptr<SelvaneOrderAlert> m_alert;
+
+    bool hasOutput() const { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 private Q_SLOTS:
     void init()
@@ -66,60 +98,139 @@ private Q_SLOTS:
         m_alert.reset();
     }
 
-    void loopsTheShippedRingtone()
+    void decodesMp3_data()
     {
-        LogRecorder log;
-        awaitTask(m_alert->startLoop());
-        const QMediaPlayer *media = m_player->mediaPlayer();
-        QVERIFY(media);
-        if (!media->isAvailable())
-            QSKIP("No Qt Multimedia back-end can run on this machine");
-        QVERIFY2(log.entries().isEmpty(), qPrintable(log.entries().value(0).message));
-        QCOMPARE(media->source(), QUrl(u"qrc:/audio/new_delivery_notification.mp3"_s));
-        QCOMPARE(media->playbackState(), QMediaPlayer::PlayingState);
-        QCOMPARE(media->loops(), int(QMediaPlayer::Infinite));
-        QCOMPARE(media->audioOutput()->volume(), 1.0f);
+        QTest::addColumn<QByteArray>("mp3");
+        QTest::addColumn<int>("minimumMs"); // -1: nothing to play
+        QTest::addColumn<int>("maximumMs");
 
-        // The end of the sound leads back to its beginning, twice over.
-        qint64 last = 0;
-        int restarts = 0;
-        QObject watching;
-        connect(media, &QMediaPlayer::positionChanged, &watching, [&](qint64 position) {
-            if (position + 500 < last)
-                ++restarts;
-            last = position;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(restarts >= 2, 10000);
-        QCOMPARE(media->playbackState(), QMediaPlayer::PlayingState);
-
-        awaitTask(m_alert->stop());
-        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState);
+        const QByteArray ringtone = shippedRingtone();
+        QTest::newRow("shipped ringtone") << ringtone << 1900 << 2200;
+        // A cut file still gives what it holds.
+        QTest::newRow("first half") << ringtone.left(ringtone.size() / 2) << 800 << 1200;
+        QTest::newRow("empty") << QByteArray() << -1 << -1;
+        QTest::newRow("not a sound") << QByteArray("ID3? no, plain text that only looks like a file").repeated(40)
+                                     << -1 << -1;
     }
 
-    void soundReachesTheOutput()
+    void decodesMp3()
+    {
+        QFETCH(QByteArray, mp3);
+        QFETCH(int, minimumMs);
+        QFETCH(int, maximumMs);
+
+        const std::optional<DecodedSound> sound = decodeMp3(mp3);
+        QCOMPARE(sound.has_value(), minimumMs >= 0);
+        if (!sound)
+            return;
+        QCOMPARE(sound->format.sampleFormat(), QAudioFormat::Int16);
+        QCOMPARE(sound->format.sampleRate(), 44100);
+        QCOMPARE(sound->format.channelCount(), 1);
+        const qint64 ms = sound->format.durationForBytes(qint32(sound->samples.size())) / 1000;
+        QVERIFY2(ms >= minimumMs && ms <= maximumMs, qPrintable(u"%1 ms"_s.arg(ms)));
+        // Not silence: the chime is loud.
+        int peak = 0;
+        const auto *samples = reinterpret_cast<const qint16 *>(sound->samples.constData());
+        for (qsizetype i = 0; i < sound->samples.size() / 2; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        QVERIFY2(peak > 8000, qPrintable(u"peak %1"_s.arg(peak)));
+    }
+
+    void streamLoopsOrEnds_data()
+    {
+        QTest::addColumn<bool>("loops");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("restarts");
+
+        QTest::newRow("loop, within the sound") << true << qint64(3) << QByteArray("abc") << 0;
+        QTest::newRow("loop, across the end twice") << true << qint64(13) << QByteArray("abcdeabcdeabc") << 2;
+        QTest::newRow("once, past the end") << false << qint64(13) << QByteArray("abcde") << 0;
+    }
+
+    void streamLoopsOrEnds()
+    {
+        QFETCH(bool, loops);
+        QFETCH(qint64, read);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, restarts);
+
+        SoundStream stream("abcde", loops);
+        QCOMPARE(stream.read(read), expected);
+        QCOMPARE(stream.restarts(), restarts);
+        QCOMPARE(stream.atEnd(), !loops);
+        QCOMPARE(stream.bytesAvailable() > 0, loops);
+    }
+
+    void loopsTheShippedRingtone()
+    {
+        if (!hasOutput())
+            QSKIP("No audio output on this machine; scripts/lib/headless-session.sh starts one with a null sink");
+        LogRecorder log;
+        awaitTask(m_alert->startLoop());
+        QVERIFY2(log.entries().isEmpty(), qPrintable(log.entries().value(0).message));
+        QVERIFY(m_player->isPlaying());
+        const QAudioSink *output = m_player->output();
+        QCOMPARE(output->volume(), 1.0);
+        QCOMPARE(output->format().sampleRate(), 44100);
+
+        // The end of the sound leads back to its beginning, twice over.
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->stream()->restarts() >= 2, 10000);
+        QVERIFY(m_player->isPlaying());
+
+        awaitTask(m_alert->stop());
+        QVERIFY(!m_player->isPlaying());
+        QVERIFY(!m_player->output());
+    }
+
+    void playsOnceWhenNotLooping()
+    {
+        if (!hasOutput())
+            QSKIP("No audio output on this machine; scripts/lib/headless-session.sh starts one with a null sink");
+        awaitTask(m_player->setReleaseMode(AudioReleaseMode::stop));
+        awaitTask(m_player->play(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 0.5));
+        QVERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->output()->volume(), 0.5);
+        // A two-second chime, then the output closes by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player->output(), 8000);
+    }
+
+    void soundReachesTheOutputAndLetsItGo()
     {
         if (!pulseAudioRuns())
             QSKIP("No PulseAudio server to listen to; scripts/lib/headless-session.sh starts one with a null "
                   "sink");
+        QVERIFY(ownServerStreams().isEmpty());
         awaitTask(m_alert->startLoop());
-        if (!m_player->mediaPlayer()->isAvailable())
-            QSKIP("No Qt Multimedia back-end can run on this machine");
+        QCOMPARE(ownServerStreams(), QList<bool>{false});
 
         // One recording covers a whole chime (2 s apart).
         const auto ringing = recordPeak(2.5);
         QVERIFY2(ringing, "parec recorded nothing");
         QVERIFY2(*ringing > 8000, qPrintable(u"peak %1"_s.arg(*ringing)));
 
+        // Silent means no stream at all on the server, not a paused one. With nothing playing, an idle
+        // sink may give its monitor nothing to record: silence too.
         awaitTask(m_alert->stop());
+        QVERIFY(ownServerStreams().isEmpty());
         QTest::qWait(300);
         const auto silent = recordPeak(0.8);
-        QVERIFY(silent);
-        QVERIFY2(*silent < 100, qPrintable(u"peak %1"_s.arg(*silent)));
+        QVERIFY2(!silent || *silent < 100, qPrintable(u"peak %1"_s.arg(silent.value_or(-1))));
+
+        // And it rings again after that.
+        awaitTask(m_alert->startLoop());
+        QCOMPARE(ownServerStreams(), QList<bool>{false});
     }
 
     void missingAssetFailsToPlay()
     {
-        QVERIFY_THROWS_EXCEPTION(AudioPlayerError, awaitTask(m_player->play(u"audio/absent.mp3"_s, 1.0)));
+        try {
+            awaitTask(m_player->play(u"audio/absent.mp3"_s, 1.0));
+            QFAIL("played");
+        } catch (const AudioPlayerError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"fichier introuvable: audio/absent.mp3"_s);
+        }
+        QVERIFY(!m_player->output());
     }
 };
 
