@@ -128,8 +128,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         AdaptiveOrderList *list = panel.orderList();
         QCOMPARE(list->showsTable(), table);
-        QCOMPARE(list->table()->isVisible(), table);
-        QCOMPARE(list->tiles().first()->isVisible(), !table);
+        // Only the form shown is built.
+        QCOMPARE(list->table() != nullptr, table);
+        QCOMPARE(list->tiles().isEmpty(), table);
+        QVERIFY(table ? list->table()->isVisible() : list->tiles().first()->isVisible());
         // The panel is as tall as what it shows.
         QCOMPARE(list->height(), list->heightForWidth(list->width()));
     }

@@ -11,7 +11,8 @@ class OrderTile;
 class QScrollArea;
 
 // The orders of a panel: the table (in a horizontal scroll area) when at least `tableFrom` wide, one tile
-// per order below that.
+// per order below that. Each form is built the first time it is shown, so a list that stays wide never
+// builds its tiles.
 class AdaptiveOrderList : public QWidget
 {
     Q_OBJECT
@@ -21,7 +22,9 @@ public:
                       QWidget *parent = nullptr);
 
     bool showsTable() const { return m_showsTable; }
+    // The table, once it has been shown; null before.
     OrdersTable *table() const { return m_table; }
+    // The tiles, once they have been shown; empty before.
     const QList<OrderTile *> &tiles() const { return m_tiles; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -33,12 +36,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int tilesHeight() const;
+    void buildTable();
+    void buildTiles();
 
+    QList<SelvaneOrder> m_orders;
+    OpenOrder m_onOpen;
     int m_tableFrom;
-    QScrollArea *m_tableScroll;
-    OrdersTable *m_table;
-    QWidget *m_tileList;
+    QScrollArea *m_tableScroll = nullptr;
+    OrdersTable *m_table = nullptr;
+    QWidget *m_tileList = nullptr;
     QList<OrderTile *> m_tiles;
     bool m_showsTable = true;
 };

@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kHeight = 84;
 constexpr int kSidePadding = 20;
 constexpr int kSquare = 44;
 constexpr int kGap = 14;

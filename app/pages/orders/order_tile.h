@@ -17,6 +17,8 @@ class OrderTile : public QAbstractButton
     Q_OBJECT
 
 public:
+    static constexpr int kHeight = 84;
+
     OrderTile(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent = nullptr);
 
     const SelvaneOrder &order() const { return m_order; }
