@@ -7,11 +7,14 @@
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,35 @@ protected:
 
 private:
     FinanceTone m_tone;
+};
+
+// A row opened with a double click: its second click lands on the barrier of the dialog it just opened
+// and would close it at once. Presses on the barrier within a double-click interval of the opening are
+// swallowed.
+class OpeningClickGuard : public QObject
+{
+public:
+    explicit OpeningClickGuard(QWidget *barrier)
+        : QObject(barrier)
+    {
+        m_opened.start();
+        barrier->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool press =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (press && m_opened.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_opened;
 };
 
 } // namespace
@@ -158,6 +190,7 @@ OverlayDialog *FinanceDetailsDialog::present(QWidget *anchor, FinanceDetailsDial
     auto *overlay = new OverlayDialog(anchor, dialog, options);
     connect(dialog, &FinanceDetailsDialog::closeRequested, overlay, &OverlayDialog::done);
     overlay->open();
+    new OpeningClickGuard(overlay);
     return overlay;
 }
 
