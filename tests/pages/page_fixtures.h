@@ -4,10 +4,13 @@
 // in F CFA.
 
 #include "data/selvane_dashboard.h"
+#include "data/selvane_finances.h"
 #include "data/selvane_order.h"
 #include "data/selvane_order_page.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace fixtures {
 
@@ -96,6 +99,103 @@ inline SelvaneDashboard dashboard()
         result.establishments.append(establishment);
     }
     result.recentOrders = recentOrders();
+    return result;
+}
+
+inline SelvaneMovement movement(qint64 id, const QString &label, double amount, const QString &status,
+                                QDateTime created, const QString &place = u"Chez Tantie Awa · Plateau"_s,
+                                const QString &author = {}, const QString &authorPhone = {},
+                                double availableDelta = 0, double reservedDelta = 0)
+{
+    SelvaneMovement result;
+    result.id = id;
+    result.selvaneName = place;
+    result.label = label;
+    result.amount = amount;
+    result.status = status;
+    result.createdAt = created;
+    result.authorName = author;
+    result.authorPhone = authorPhone;
+    result.availableDelta = availableDelta;
+    result.reservedDelta = reservedDelta;
+    return result;
+}
+
+inline SelvaneCashout cashout(qint64 id, double amount, const QString &method, const QString &status,
+                              QDateTime created, std::optional<QDateTime> updated = std::nullopt,
+                              const QString &phone = u"+225 07 48 21 93 10"_s,
+                              const QString &author = u"Awa Koné"_s,
+                              const QString &authorPhone = u"+225 07 48 21 93 10"_s,
+                              const QString &place = u"Maquis Le Baobab"_s)
+{
+    SelvaneCashout result;
+    result.id = id;
+    result.selvaneName = place;
+    result.amount = amount;
+    result.method = method;
+    result.phone = phone;
+    result.status = status;
+    result.createdAt = created;
+    result.authorName = author;
+    result.authorPhone = authorPhone;
+    result.updatedAt = updated;
+    return result;
+}
+
+// The latest `count` wallet movements, newest first, ids counting down from 5230: delivered orders
+// credited and now and then a cash-out debited.
+inline QList<SelvaneMovement> movements(int count)
+{
+    const QList<QString> places = {u"Chez Tantie Awa · Plateau"_s, u"Maquis Le Baobab"_s,
+                                   u"Dibiterie Keur Serigne"_s};
+    QList<SelvaneMovement> result;
+    for (int index = 0; index < count; ++index) {
+        const QDateTime created = at(28 - index / 3, 20 - (index % 3) * 4, 15 + index % 40);
+        const QString &place = places.at(index % places.size());
+        if (index % 4 == 2) {
+            const double amount = 45000 + index * 2500;
+            result.append(movement(5230 - index, index % 8 == 2 ? u"Retrait Wave"_s : u"Retrait Orange Money"_s,
+                                   -amount, index < 4 ? u"pending"_s : u"confirmed"_s, created, place,
+                                   u"Awa Koné"_s, u"+225 07 48 21 93 10"_s, -amount, index < 4 ? amount : 0));
+        } else {
+            const double amount = 6160 + index * 830;
+            result.append(movement(5230 - index, u"Commande #QN-%1 livrée"_s.arg(10480 - index), amount,
+                                   u"confirmed"_s, created, place, u"Quenordis"_s, QString(), amount, 0));
+        }
+    }
+    return result;
+}
+
+// The latest `count` cash-outs, newest first, ids counting down from 812.
+inline QList<SelvaneCashout> cashouts(int count)
+{
+    const QList<QString> statuses = {u"pending"_s, u"processing"_s, u"paid"_s, u"review_required"_s,
+                                     u"paid"_s,    u"failed"_s,     u"paid"_s, u"rejected"_s};
+    QList<SelvaneCashout> result;
+    for (int index = 0; index < count; ++index) {
+        const QString &status = statuses.at(index % statuses.size());
+        const QDateTime created = at(27 - index * 2 % 26, 10 + index % 8, 5 * (index % 12));
+        std::optional<QDateTime> updated;
+        if (status != u"pending")
+            updated = created.addSecs(3600 * (2 + index % 5));
+        result.append(cashout(812 - index, 45000 + index * 12500, index % 3 == 1 ? u"orange_money"_s : u"wave"_s,
+                              status, created, updated));
+    }
+    return result;
+}
+
+inline SelvaneFinances finances(int movementCount = 13, int cashoutCount = 7)
+{
+    SelvaneFinances result;
+    result.canViewFinances = true;
+    result.availableBalance = 1284500;
+    result.pendingBalance = 236750;
+    result.reservedBalance = 95000;
+    result.totalSales = 18452300;
+    result.totalCashouts = 14870000;
+    result.monthRevenue = 2318600;
+    result.movements = movements(movementCount);
+    result.cashouts = cashouts(cashoutCount);
     return result;
 }
 
