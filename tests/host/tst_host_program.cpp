@@ -124,7 +124,8 @@ private Q_SLOTS:
         const std::optional<XSession::Window> window = shownWindow();
         QVERIFY(window);
         QCOMPARE(window->name, kTitle);
-        QCOMPARE(window->geometry.size(), QSize(1280, 720));
+        // No window manager here: the frame is the window itself.
+        QCOMPARE(window->geometry, QRect(10, 10, 1280, 720));
         if (withTray)
             QTRY_COMPARE(m_tray->icons(kInstance).size(), 1);
 
