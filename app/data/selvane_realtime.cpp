@@ -25,7 +25,7 @@ QString textOf(const Json &value)
 
 } // namespace
 
-SocketIoTimings SelvaneRealtimeService::defaultTimings()
+SocketIoTimings selvaneRealtimeSocketTimings()
 {
     return SocketIoTimings{.reconnectionDelay = 1000ms,
                            .reconnectionDelayMax = 10000ms,
@@ -33,7 +33,7 @@ SocketIoTimings SelvaneRealtimeService::defaultTimings()
                            .timeout = 15000ms};
 }
 
-SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SocketIoTimings timings,
+SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SelvaneRealtimeTimings timings,
                                                QObject *parent)
     : QObject(parent)
     , m_serverUrl(serverUrl)
@@ -61,11 +61,14 @@ void SelvaneRealtimeService::connect(const QString &token)
         disconnect();
         m_token = trimmed;
         m_socket = createSocket(trimmed);
+        setConnection(SelvaneRealtimeConnection::State::connecting);
         m_socket->open();
         return;
     }
-    if (!m_socket->isActive())
+    if (!m_socket->isActive()) {
+        setConnection(SelvaneRealtimeConnection::State::connecting);
         m_socket->open();
+    }
 }
 
 void SelvaneRealtimeService::disconnect()
@@ -78,6 +81,7 @@ void SelvaneRealtimeService::disconnect()
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->close();
     socket->deleteLater();
+    setConnection(SelvaneRealtimeConnection::State::idle);
 }
 
 QCoro::Task<> SelvaneRealtimeService::dispose()
@@ -99,11 +103,26 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
     options.url = QUrl(m_serverUrl);
     options.extraHeaders = {{"Authorization", bearer}, {"X-Authorization", bearer}};
     options.auth = Json{{"token", token.toStdString()}, {"app_role", "client"}};
-    options.timings = m_timings;
+    options.timings = m_timings.socket;
 
     auto *socket = new SocketIoClient(std::move(options), this);
-    QObject::connect(socket, &SocketIoClient::connected, this,
-                     [] { qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s; });
+    QObject::connect(socket, &SocketIoClient::connected, this, [this] {
+        qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s;
+        setConnection(SelvaneRealtimeConnection::State::connected);
+    });
+    QObject::connect(socket, &SocketIoClient::reconnectScheduled, this,
+                     [this](int, std::chrono::milliseconds delay) {
+                         setConnection(SelvaneRealtimeConnection::State::waiting, delay);
+                     });
+    QObject::connect(socket, &SocketIoClient::reconnectAttempt, this,
+                     [this] { setConnection(SelvaneRealtimeConnection::State::connecting); });
+    QObject::connect(socket, &SocketIoClient::disconnected, this, [this](const QString &reason) {
+        // Any other loss is followed at once by a scheduled attempt.
+        if (reason == u"io server disconnect"_s) {
+            qCWarning(lcSocket).noquote() << u"Socket partenaire déconnecté par le serveur."_s;
+            setConnection(SelvaneRealtimeConnection::State::closedByServer);
+        }
+    });
     QObject::connect(socket, &SocketIoClient::reconnected, this, [this] {
         if (m_eventsOpen)
             publish(SelvaneRealtimeEvent::resync());
@@ -125,6 +144,23 @@ void SelvaneRealtimeService::handleSocketEvent(const QString &name, const Json &
         return;
     if (const auto event = parseEvent(name, payload))
         publish(*event);
+}
+
+void SelvaneRealtimeService::setConnection(SelvaneRealtimeConnection::State state,
+                                           std::chrono::milliseconds retryDelay)
+{
+    using State = SelvaneRealtimeConnection::State;
+    SelvaneRealtimeConnection next;
+    next.state = state;
+    next.retryDelay = state == State::waiting ? retryDelay : std::chrono::milliseconds(0);
+    if (state != State::idle && state != State::connected)
+        next.downSince =
+            m_connection.downSince.isValid() ? m_connection.downSince : QDateTime::currentDateTimeUtc();
+    if (next == m_connection)
+        return;
+    m_connection = next;
+    QMetaObject::invokeMethod(
+        this, [this, next] { Q_EMIT connectionChanged(next); }, Qt::QueuedConnection);
 }
 
 void SelvaneRealtimeService::publish(const SelvaneRealtimeEvent &event)

@@ -4,15 +4,56 @@
 #include "data/selvane_realtime_event.h"
 #include "data/socketio/socketio_options.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 
 class SocketIoClient;
+
+// Reconnection starts after 1 s and doubles up to 10 s; an attempt gives up after 15 s.
+SocketIoTimings selvaneRealtimeSocketTimings();
+
+// The clocks of the realtime connection.
+struct SelvaneRealtimeTimings
+{
+    // Implicit: socket timings alone keep the defaults below.
+    SelvaneRealtimeTimings(SocketIoTimings socketTimings = selvaneRealtimeSocketTimings())
+        : socket(socketTimings)
+    {}
+
+    SocketIoTimings socket;
+    // How long the connection may stay down before the portal stops counting on it and catches up by
+    // reloading on its own, and how often it reloads from then on until the connection is back.
+    std::chrono::milliseconds offlineAfter{30000};
+    std::chrono::milliseconds offlineReloadInterval{30000};
+};
+
+// Where the realtime connection stands, for whoever shows it or relies on it.
+struct SelvaneRealtimeConnection
+{
+    enum class State {
+        idle,           // no socket: signed out, or not connected yet
+        connecting,     // an attempt is under way
+        connected,      // live: new orders ring
+        waiting,        // the last attempt failed or the connection broke; the next comes after retryDelay
+        closedByServer, // the server sent the client away: no attempt follows unless connect() is called
+    };
+
+    State state = State::idle;
+    // While waiting: the delay before the next attempt.
+    std::chrono::milliseconds retryDelay{0};
+    // While not connected (and not idle): when the portal last had a live connection, or when it started
+    // trying if it never had one.
+    QDateTime downSince;
+
+    friend bool operator==(const SelvaneRealtimeConnection &, const SelvaneRealtimeConnection &) = default;
+};
 
 // Keeps one realtime connection for the signed-in merchant's token and turns what the server pushes
 // into SelvaneRealtimeEvent values. Lost connections are retried by the socket itself; each
@@ -25,18 +66,19 @@ class SelvaneRealtimeService : public QObject
     Q_OBJECT
 
 public:
-    // Reconnection starts after 1 s and doubles up to 10 s; an attempt gives up after 15 s.
-    static SocketIoTimings defaultTimings();
+    static SocketIoTimings defaultTimings() { return selvaneRealtimeSocketTimings(); }
 
     // `serverUrl` is used as given (the configured URL already lost its trailing "/").
     explicit SelvaneRealtimeService(const QString &serverUrl = selvaneRealtimeUrl(),
-                                    SocketIoTimings timings = defaultTimings(), QObject *parent = nullptr);
+                                    SelvaneRealtimeTimings timings = {}, QObject *parent = nullptr);
     ~SelvaneRealtimeService() override;
 
     QString serverUrl() const { return m_serverUrl; }
     // The current socket, or none while idle. For observation only.
     const SocketIoClient *socket() const;
     bool isDisposed() const { return m_disposed; }
+    const SelvaneRealtimeTimings &timings() const { return m_timings; }
+    const SelvaneRealtimeConnection &connection() const { return m_connection; }
 
     // Connects with the trimmed token, keeps the current connection when it already uses that
     // token, replaces it otherwise. A blank token changes nothing. Returns at once.
@@ -61,13 +103,17 @@ Q_SIGNALS:
     void events(const SelvaneRealtimeEvent &event);
     // The end of the events, after every event published before dispose().
     void eventsClosed();
+    // The connection changed; delivered like the events, on a later turn, with the state it reached.
+    void connectionChanged(const SelvaneRealtimeConnection &connection);
 
 private:
     SocketIoClient *createSocket(const QString &token);
     void publish(const SelvaneRealtimeEvent &event);
+    void setConnection(SelvaneRealtimeConnection::State state, std::chrono::milliseconds retryDelay = {});
 
     const QString m_serverUrl;
-    const SocketIoTimings m_timings;
+    const SelvaneRealtimeTimings m_timings;
+    SelvaneRealtimeConnection m_connection;
     QPointer<SocketIoClient> m_socket;
     std::optional<QString> m_token;
     bool m_eventsOpen = true;

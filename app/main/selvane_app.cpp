@@ -9,6 +9,7 @@
 #include "main/session_restoring_page.h"
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
+#include "widgets/snackbar_host.h"
 
 #include <QVBoxLayout>
 
@@ -54,7 +55,7 @@ QCoro::Task<> disposeAlert(std::unique_ptr<SelvaneOrderAlert> alert)
 
 SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     : QWidget(parent)
-    , m_dataSource(services.apiBaseUrl)
+    , m_dataSource(services.apiBaseUrl, services.apiLimits)
     , m_windowController(services.desktopHost)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
     , m_orderAlert(std::make_unique<SelvaneOrderAlert>(
@@ -66,6 +67,7 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_messages = new SnackbarHost(this);
 
     m_restoring = true;
     rebuild();
@@ -139,6 +141,7 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
 {
     const QPointer<SelvaneApp> self(this);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    bool notRemembered = false;
     try {
         // Without "remember", a session remembered earlier must not outlive this sign-in.
         if (remember)
@@ -147,11 +150,34 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
             co_await store->clear();
     } catch (...) {
         logSessionFailure(u"Enregistrement de session impossible: "_s, std::current_exception());
+        notRemembered = remember;
     }
     if (!self)
         co_return;
     self->m_session = std::move(session);
     self->rebuild();
+    // The work goes on; the merchant only needs to know that the next start will ask again.
+    if (notRemembered) {
+        if (SnackbarHost *messages = SnackbarHost::of(self->m_screen))
+            messages->showMessage(kSessionNotRememberedMessage, std::chrono::milliseconds(kRootMessageMs));
+    }
+}
+
+QCoro::Task<> SelvaneApp::endRefusedSession()
+{
+    if (!m_session)
+        co_return;
+    qCWarning(lcSession).noquote() << u"Session refusée par le serveur, retour à la connexion."_s;
+    // The shell goes at once: nothing more is asked with the refused token.
+    m_session.reset();
+    rebuild();
+    m_messages->showMessage(kSessionRefusedMessage, std::chrono::milliseconds(kRootMessageMs));
+    const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    try {
+        co_await store->clear();
+    } catch (...) {
+        logSessionFailure(u"Suppression de session impossible: "_s, std::current_exception());
+    }
 }
 
 QCoro::Task<> SelvaneApp::logout()
@@ -196,8 +222,11 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::shell:
         break;
     }
-    return new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), m_windowController,
-                            [this] { logout(); }, this);
+    auto *shell = new SelvaneShell(
+        m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), m_windowController,
+        [this] { logout(); }, this);
+    connect(shell, &SelvaneShell::sessionRefused, this, &SelvaneApp::endRefusedSession);
+    return shell;
 }
 
 void SelvaneApp::retireScreen()

@@ -17,6 +17,7 @@ class SecureSelvaneSessionStore;
 class SelvaneOrderAlert;
 class SelvaneRealtimeService;
 class SelvaneShell;
+class SnackbarHost;
 
 // The root of the application: owns the services of the run (the API client, the realtime service,
 // the ringing alert and the remembered-session store), restores a remembered session at start, and
@@ -44,12 +45,23 @@ public:
     QCoro::Task<> restoreSession();
     QCoro::Task<> authenticate(SelvaneSession session, bool remember);
     QCoro::Task<> logout();
+    // The backend refused the session in the middle of the work: forgets it and shows the sign-in page
+    // with kSessionRefusedMessage.
+    QCoro::Task<> endRefusedSession();
+
+    static inline const QString kSessionRefusedMessage = QStringLiteral(
+        "Votre session n’est plus valide. Reconnectez-vous pour continuer à recevoir vos commandes.");
+    static inline const QString kSessionNotRememberedMessage = QStringLiteral(
+        "Impossible de mémoriser la session sur cet ordinateur : reconnectez-vous au prochain démarrage.");
+    static constexpr int kRootMessageMs = 10000;
 
     bool isRestoring() const { return m_restoring; }
     const std::optional<SelvaneSession> &session() const { return m_session; }
     Screen screen() const { return m_shownScreen; }
     // The widget of the screen on show.
     QWidget *currentScreen() const { return m_screen; }
+    // Bottom messages over whichever screen is shown (the shell has its own).
+    SnackbarHost *bottomMessages() const { return m_messages; }
 
     SelvaneApi &dataSource() { return m_dataSource; }
     SelvaneRealtimeService *realtime() const { return m_realtime.get(); }
@@ -72,4 +84,5 @@ private:
     bool m_restoring = false;
     Screen m_shownScreen = Screen::restoring;
     QPointer<QWidget> m_screen;
+    SnackbarHost *m_messages = nullptr;
 };

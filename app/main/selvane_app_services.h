@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/audio_player.h"
+#include "data/selvane_api.h"
 #include "data/secure_key_value_store.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
@@ -15,8 +16,10 @@ class DesktopHost;
 struct SelvaneAppServices
 {
     QString apiBaseUrl = selvaneApiBaseUrl();
+    // How long a backend call may take.
+    SelvaneApiLimits apiLimits;
     QString realtimeUrl = selvaneRealtimeUrl();
-    SocketIoTimings realtimeTimings = SelvaneRealtimeService::defaultTimings();
+    SelvaneRealtimeTimings realtimeTimings;
     // None: the operating system's secure store.
     std::shared_ptr<SecureKeyValueStore> secureStore;
     // None: a player on the system's default audio output.

@@ -191,11 +191,16 @@ private Q_SLOTS:
         QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QVERIFY(m_player->isPlaying());
         QVERIFY(m_player->isLooping());
-        // One reload of the four data sets (side by side, so in any order).
-        QStringList reload = operationsOf(m_sandbox->requests());
-        reload.sort();
-        QCOMPARE(reload, QStringList({u"selvane_portal_dashboard"_s, u"selvane_portal_establishments"_s,
-                                      u"selvane_portal_finances"_s, u"selvane_portal_orders"_s}));
+        // One reload of the four data sets and of the orders waiting for validation (side by side, so in
+        // any order).
+        const auto reload = [this] {
+            QStringList operations = operationsOf(m_sandbox->requests());
+            operations.sort();
+            return operations;
+        };
+        QTRY_COMPARE(reload(), QStringList({u"selvane_portal_dashboard"_s, u"selvane_portal_establishments"_s,
+                                            u"selvane_portal_finances"_s, u"selvane_portal_orders"_s,
+                                            u"selvane_portal_orders"_s}));
 
         auto *preparation = dialog()->findChild<QComboBox *>();
         QVERIFY(preparation);

@@ -13,6 +13,7 @@
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
 #include "theme/app_theme.h"
+#include "widgets/snackbar_host.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -214,7 +215,8 @@ private Q_SLOTS:
         QVERIFY(restored());
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
         QVERIFY(shell);
-        QTRY_COMPARE(m_server->requests().size(), 5);
+        // The restoring dashboard, then the shell's four data sets and the orders waiting for validation.
+        QTRY_COMPARE(m_server->requests().size(), 6);
 
         // A search delay is running when the user signs out from the menu.
         QTest::keyClicks(shell->topBar()->searchField(), u"QN-18"_s);
@@ -231,7 +233,7 @@ private Q_SLOTS:
         for (QLineEdit *field : signIn->findChildren<QLineEdit *>())
             QVERIFY(field->text().isEmpty());
         QTest::qWait(SelvaneShell::kSearchDelayMs + 300);
-        QCOMPARE(m_server->requests().size(), 5);
+        QCOMPARE(m_server->requests().size(), 6);
     }
 
     void aFailingStoreNeverBlocksSigningInOrOut()
@@ -246,6 +248,9 @@ private Q_SLOTS:
 
         m_app->authenticate(rememberedSession(), true);
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        // The work goes on, and the merchant is told once that the next start will ask again.
+        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        QCOMPARE(shell->bottomMessages()->message(), SelvaneApp::kSessionNotRememberedMessage);
         m_app->logout();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
 

@@ -11,10 +11,10 @@
 #include "pages/shell/profile_menu_button.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
-#include "platform/selvane_window_controller.h"
 #include "pages/shell/sidebar.h"
 #include "pages/shell/sidebar_item.h"
 #include "pages/shell/top_bar.h"
+#include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"
@@ -35,6 +35,8 @@ const QString kOrders = u"selvane_portal_orders"_s;
 const QString kDashboard = u"selvane_portal_dashboard"_s;
 const QString kFinances = u"selvane_portal_finances"_s;
 const QString kEstablishments = u"selvane_portal_establishments"_s;
+// The four data sets, and the orders waiting for validation looked up beside the announcing dashboard.
+constexpr qsizetype kStartRequests = 5;
 
 SelvaneSession session(const QString &name = u"Awa Diop"_s)
 {
@@ -88,7 +90,8 @@ private:
         return QTest::qWaitForWindowExposed(m_shell.get()) &&
                QTest::qWaitFor(
                    [this] {
-                       return m_server->requests().size() == 4 && !m_shell->dashboardResult().isLoading() &&
+                       return m_server->requests().size() == kStartRequests &&
+                              !m_shell->dashboardResult().isLoading() &&
                               !m_shell->ordersResult().isLoading() &&
                               !m_shell->financesResult().isLoading() &&
                               !m_shell->establishmentsResult().isLoading();
@@ -126,10 +129,13 @@ private Q_SLOTS:
         QVERIFY(startShell());
         QStringList operations = backendOperations(*m_server);
         operations.sort();
-        QCOMPARE(operations, QStringList({kDashboard, kEstablishments, kFinances, kOrders}));
+        QCOMPARE(operations, QStringList({kDashboard, kEstablishments, kFinances, kOrders, kOrders}));
         for (const RecordedHttpRequest &request : m_server->requests())
             QCOMPARE(request.header("authorization"), "Bearer token-awa"_ba);
-        QCOMPARE(orderRequests(*m_server, 0), QStringList{u"status=all page=1 size=10 query="_s});
+        QStringList orders = orderRequests(*m_server, 0);
+        orders.sort();
+        QCOMPARE(orders, QStringList({u"status=all page=1 size=10 query="_s,
+                                      u"status=in_progress page=1 size=100 query="_s}));
         QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
         // Nothing was scripted: the dashboard shows its error state with the backend's failure.
         auto *page = qobject_cast<AsyncPage *>(m_shell->currentPage());
@@ -146,12 +152,13 @@ private Q_SLOTS:
         QTest::keyClicks(field, u"fat"_s);
         QCOMPARE(m_shell->orderQuery(), u"fat"_s);
         QVERIFY(m_shell->isSearchDelayRunning());
-        QCOMPARE(m_server->requests().size(), 4);
+        QCOMPARE(m_server->requests().size(), kStartRequests);
         QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::financesPage));
 
-        QTRY_COMPARE(m_server->requests().size(), 5);
-        QCOMPARE(operationsAfterSettling(4), QStringList{kOrders});
-        QCOMPARE(orderRequests(*m_server, 4), QStringList{u"status=all page=1 size=10 query=fat"_s});
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
+        QCOMPARE(operationsAfterSettling(kStartRequests), QStringList{kOrders});
+        QCOMPARE(orderRequests(*m_server, kStartRequests),
+                 QStringList{u"status=all page=1 size=10 query=fat"_s});
         QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::ordersPage));
         QVERIFY(qobject_cast<OrdersPage *>(m_shell->currentPage()));
     }
@@ -161,8 +168,8 @@ private Q_SLOTS:
         QVERIFY(startShell());
         m_shell->setOrderPage(4);
         m_shell->search(u"diop"_s);
-        QTRY_COMPARE(m_server->requests().size(), 6);
-        QStringList requests = orderRequests(*m_server, 4);
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + 2);
+        QStringList requests = orderRequests(*m_server, kStartRequests);
         requests.sort();
         QCOMPARE(requests, QStringList({u"status=all page=1 size=10 query=diop"_s,
                                         u"status=all page=4 size=10 query="_s}));
@@ -178,7 +185,7 @@ private Q_SLOTS:
             QCOMPARE(m_shell->pageIndex(), index);
         }
         QVERIFY(m_shell->currentPage() != dashboard);
-        QCOMPARE(operationsAfterSettling(4), QStringList());
+        QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
     }
 
     void orderQueryRules_data()
@@ -217,14 +224,14 @@ private Q_SLOTS:
             else
                 m_shell->setOrderStatus(parts[1]);
         }
-        QTRY_COMPARE(m_server->requests().size(), 4 + requests.size());
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + requests.size());
         QTest::qWait(200);
         // The requests run side by side: they may arrive in any order.
-        QStringList received = orderRequests(*m_server, 4);
+        QStringList received = orderRequests(*m_server, kStartRequests);
         received.sort();
         requests.sort();
         QCOMPARE(received, requests);
-        QCOMPARE(backendOperations(*m_server, 4).size(), requests.size());
+        QCOMPARE(backendOperations(*m_server, kStartRequests).size(), requests.size());
     }
 
     void aNewOrderRequestReplacesThePage()
@@ -241,23 +248,28 @@ private Q_SLOTS:
     void refreshReloadsThePageOnScreen_data()
     {
         QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("operation");
-        QTest::newRow("dashboard") << int(SelvaneShell::dashboardPage) << kDashboard;
-        QTest::newRow("orders") << int(SelvaneShell::ordersPage) << kOrders;
-        QTest::newRow("finances") << int(SelvaneShell::financesPage) << kFinances;
-        QTest::newRow("establishments") << int(SelvaneShell::establishmentsPage) << kEstablishments;
-        QTest::newRow("profile, built from the dashboard") << int(SelvaneShell::profilePage) << kDashboard;
+        QTest::addColumn<QStringList>("operations");
+        // The dashboard comes with the orders waiting for validation, for the announcement.
+        QTest::newRow("dashboard") << int(SelvaneShell::dashboardPage) << QStringList{kDashboard, kOrders};
+        QTest::newRow("orders") << int(SelvaneShell::ordersPage) << QStringList{kOrders};
+        QTest::newRow("finances") << int(SelvaneShell::financesPage) << QStringList{kFinances};
+        QTest::newRow("establishments")
+            << int(SelvaneShell::establishmentsPage) << QStringList{kEstablishments};
+        QTest::newRow("profile, built from the dashboard")
+            << int(SelvaneShell::profilePage) << QStringList{kDashboard, kOrders};
     }
 
     void refreshReloadsThePageOnScreen()
     {
         QFETCH(int, page);
-        QFETCH(QString, operation);
+        QFETCH(QStringList, operations);
         QVERIFY(startShell());
         m_shell->selectPage(page);
         QTest::mouseClick(m_shell->topBar()->refreshButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_server->requests().size(), 5);
-        QCOMPARE(operationsAfterSettling(4), QStringList{operation});
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + operations.size());
+        QStringList received = operationsAfterSettling(kStartRequests);
+        received.sort();
+        QCOMPARE(received, operations);
     }
 
     void widthThresholds_data()
@@ -358,7 +370,7 @@ private Q_SLOTS:
         QTest::keyClick(bar->profileMenu()->profileEntry(), Qt::Key_Down);
         QTest::keyClick(bar->profileMenu()->logoutEntry(), Qt::Key_Return);
         QCOMPARE(m_logouts, 1);
-        QCOMPARE(operationsAfterSettling(4), QStringList());
+        QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
     }
 
     void profileFace_data()
@@ -437,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(!m_shell->isSearchDelayRunning());
         QVERIFY(!realtime.socket());
         QTRY_COMPARE(peer.openConnectionCount(), 0);
-        QCOMPARE(operationsAfterSettling(4), QStringList());
+        QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
         // The shell borrows the service: it is still usable.
         QVERIFY(!realtime.isDisposed());
     }

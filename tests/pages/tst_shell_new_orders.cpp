@@ -1,27 +1,35 @@
+#include "support/await_task.h"
 #include "support/backend_requests.h"
+#include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
-#include "support/scripted_http_server.h"
 #include "support/scripted_desktop_host.h"
+#include "support/scripted_http_server.h"
 #include "support/socketio_peer.h"
 
 #include "data/selvane_api.h"
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
+#include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
+#include "pages/shell/realtime_watch.h"
 #include "pages/shell/selvane_shell.h"
+#include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,6 +55,21 @@ SelvaneOrder delivered(qint64 id)
     return order(id, u"delivered"_s, u"delivered"_s);
 }
 
+// The four data sets, and the orders waiting for validation looked up beside the announcing dashboard.
+constexpr int kStartRequests = 5;
+
+// Short clocks, so that losing the connection and catching up show within a test.
+SelvaneRealtimeTimings quickTimings()
+{
+    SelvaneRealtimeTimings timings(SocketIoTimings{.reconnectionDelay = 100ms,
+                                                   .reconnectionDelayMax = 400ms,
+                                                   .randomizationFactor = 0.5,
+                                                   .timeout = 2000ms});
+    timings.offlineAfter = 600ms;
+    timings.offlineReloadInterval = 400ms;
+    return timings;
+}
+
 } // namespace
 
 class TestShellNewOrders : public QObject
@@ -70,7 +93,7 @@ private:
         m_shell->resize(1280, 720);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) &&
-               QTest::qWaitFor([this] { return m_server->requests().size() == 4; }, 10000);
+               QTest::qWaitFor([this] { return m_server->requests().size() == kStartRequests; }, 10000);
     }
 
     bool dialogShows(qint64 orderId)
@@ -143,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY(startShell());
         m_shell->setOrderPage(3);
-        QTRY_COMPARE(m_server->requests().size(), 5);
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
 
         const SelvaneRealtimeEvent event =
             newOrder
@@ -153,13 +176,20 @@ private Q_SLOTS:
         QCOMPARE(messages()->message(), message);
         QVERIFY(m_shell->isRealtimeReloadDelayRunning());
 
-        // One reload of the four data sets; the order list keeps its query.
-        QTRY_COMPARE(m_server->requests().size(), 9);
-        QStringList operations = backendOperations(*m_server, 5);
+        // One reload of the four data sets and the waiting orders; the order list keeps its query.
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests + 1);
+        QStringList operations = backendOperations(*m_server, kStartRequests + 1);
         operations.sort();
         QCOMPARE(operations, QStringList({u"selvane_portal_dashboard"_s, u"selvane_portal_establishments"_s,
-                                          u"selvane_portal_finances"_s, u"selvane_portal_orders"_s}));
-        QCOMPARE(backendBodies(*m_server, u"selvane_portal_orders"_s, 5).first()["page"].get<int>(), 3);
+                                          u"selvane_portal_finances"_s, u"selvane_portal_orders"_s,
+                                          u"selvane_portal_orders"_s}));
+        QStringList orderQueries;
+        for (const auto &body : backendBodies(*m_server, u"selvane_portal_orders"_s, kStartRequests + 1))
+            orderQueries << QString::fromStdString(body.dump());
+        orderQueries.sort();
+        QCOMPARE(orderQueries,
+                 QStringList({uR"({"status":"all","query":"","page":3,"size":10})"_s,
+                              uR"({"status":"in_progress","query":"","page":1,"size":100})"_s}));
     }
 
     void aBurstOfEventsReloadsOnce()
@@ -170,9 +200,9 @@ private Q_SLOTS:
             QTest::qWait(100);
         }
         QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-603 reçue"_s);
-        QTRY_COMPARE(m_server->requests().size(), 8);
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
         QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs * 2);
-        QCOMPARE(m_server->requests().size(), 8);
+        QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
     }
 
     void notificationsOfTheRealtimeServerReachTheShell()
@@ -187,7 +217,7 @@ private Q_SLOTS:
                                                       {"delivery_id", 18391},
                                                       {"food_selvane_id", 41}}}}}));
         QTRY_COMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
-        QTRY_COMPARE(m_server->requests().size(), 8);
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
 
         // Once the shell is gone, events reach nobody.
         m_shell->dispose();
@@ -199,7 +229,196 @@ private Q_SLOTS:
             {{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 18392}}}}}));
         QTest::qWait(500);
         QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
-        QCOMPARE(m_server->requests().size(), 8);
+        QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
+    }
+
+    // The server sends the client away: the shell comes back by itself, after a backoff delay, and
+    // reloads everything once connected, since events may have been missed meanwhile.
+    void aServerSideDisconnectIsFollowedByReconnectionAndResync()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url(), quickTimings());
+        QVERIFY(startShell(&realtime));
+        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QTRY_COMPARE(indicator->label(), u"En direct"_s);
+        QSignalSpy health(m_shell->realtimeWatch(), &RealtimeWatch::healthChanged);
+
+        for (int round = 1; round <= 3; ++round) {
+            const qsizetype before = m_server->requests().size();
+            QVERIFY(peer.disconnectAll());
+            QTRY_COMPARE(peer.connections().size(), round + 1);
+            QTRY_COMPARE(peer.openConnectionCount(), 1);
+            QTRY_COMPARE(indicator->label(), u"En direct"_s);
+            // Exactly one reload of everything per return.
+            QTRY_COMPARE(m_server->requests().size(), before + kStartRequests);
+            QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs * 2);
+            QCOMPARE(m_server->requests().size(), before + kStartRequests);
+        }
+        // Each time it said it was reconnecting, with the delay of the attempt.
+        QList<RealtimeHealth> reconnecting;
+        for (const QList<QVariant> &signal : std::as_const(health)) {
+            const auto shown = signal.first().value<RealtimeHealth>();
+            if (shown.state == RealtimeHealth::State::reconnecting && shown.retryDelay.count() > 0)
+                reconnecting << shown;
+        }
+        QCOMPARE(reconnecting.size(), 3);
+        for (const RealtimeHealth &shown : std::as_const(reconnecting)) {
+            QVERIFY(shown.retryDelay >= 50ms && shown.retryDelay <= 400ms);
+            QVERIFY(shown.downSince.isValid());
+        }
+
+        // A client sent away by a shell that is gone stays away.
+        m_shell->dispose();
+        QTRY_COMPARE(peer.openConnectionCount(), 0);
+        QTest::qWait(600);
+        QCOMPARE(peer.openConnectionCount(), 0);
+    }
+
+    // Down for longer than the offline delay: the shell reloads with announcement at once and then at every
+    // interval, says since when it is offline, and stops once the connection is back.
+    void aLongOutageIsBridgedByCatchUpReloads()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url(), quickTimings());
+        QVERIFY(startShell(&realtime));
+        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        QTRY_COMPARE(indicator->label(), u"En direct"_s);
+
+        QSignalSpy announced(indicator, &ConnectionIndicator::announced);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(indicator);
+        QCOMPARE(accessible->text(QAccessible::Name), ConnectionIndicator::kAccessibleName);
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s);
+        const qsizetype before = m_server->requests().size();
+        const QDateTime lost = QDateTime::currentDateTime();
+        peer.kill();
+        QTRY_VERIFY(indicator->label().startsWith(u"Reconnexion"_s));
+        QVERIFY(!m_shell->realtimeWatch()->isCatchingUp());
+        QCOMPARE(announced.count(), 1);
+        QVERIFY(
+            accessible->text(QAccessible::Description).startsWith(u"Connexion perdue. Nouvelle tentative"_s));
+        QCOMPARE(announced.last().first().toString(), accessible->text(QAccessible::Description));
+
+        QTRY_VERIFY(m_shell->realtimeWatch()->isCatchingUp());
+        const QString offline = u"Hors ligne depuis "_s + lost.toString(u"HH:mm"_s);
+        QVERIFY2(indicator->label() == offline ||
+                     indicator->label() == u"Hors ligne depuis "_s + lost.addSecs(60).toString(u"HH:mm"_s),
+                 qPrintable(indicator->label()));
+        QCOMPARE(announced.count(), 2);
+        QVERIFY(accessible->text(QAccessible::Description).startsWith(indicator->label() + u" : "_s));
+        QCOMPARE(indicator->toolTip(), accessible->text(QAccessible::Description));
+
+        // Dashboard and waiting orders, once at the start of the outage and then at every interval.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().size() >= before + 3 * 2, 10000);
+        const QStringList caughtUp = backendOperations(*m_server, before);
+        QCOMPARE(caughtUp.count(u"selvane_portal_dashboard"_s), caughtUp.count(u"selvane_portal_orders"_s));
+        QVERIFY(!caughtUp.contains(u"selvane_portal_finances"_s));
+
+        QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(indicator->label(), u"En direct"_s, 10000);
+        QVERIFY(!m_shell->realtimeWatch()->isCatchingUp());
+        QCOMPARE(announced.count(), 3);
+        // The resync of the service reloads once more, then nothing comes any more.
+        QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs + 300);
+        const qsizetype settled = m_server->requests().size();
+        QTest::qWait(int(quickTimings().offlineReloadInterval.count()) * 3);
+        QCOMPARE(m_server->requests().size(), settled);
+    }
+
+    // The recent orders hold only the newest few: an order still waiting behind them is found among the
+    // orders waiting for validation, and opens after the newest one, through the queued slot.
+    void ordersWaitingBehindTheRecentOnesAreAnnouncedToo()
+    {
+        SandboxBackend sandbox;
+        QVERIFY2(sandbox.start(1), qPrintable(sandbox.errorString()));
+        m_api = std::make_unique<SelvaneApi>(sandbox.url());
+        const SelvaneSession session =
+            awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        const SelvaneDashboard before = awaitTask(m_api->dashboard(session.token));
+        QCOMPARE(before.recentOrders.first().isPendingValidation(), true);
+        const qint64 oldest = before.recentOrders.first().id;
+        // Eight newer orders, already validated, push it out of the recent ones; then a new one comes.
+        for (int i = 0; i < 8; ++i) {
+            const nlohmann::json created = sandbox.createOrder();
+            awaitTask(m_api->validateOrder(session.token, created["delivery_id"].get<qint64>(), 41, 20));
+        }
+        const qint64 newest = sandbox.createOrder()["delivery_id"].get<qint64>();
+        const SelvaneDashboard now = awaitTask(m_api->dashboard(session.token));
+        QVERIFY(std::none_of(now.recentOrders.cbegin(), now.recentOrders.cend(),
+                             [&](const SelvaneOrder &recent) { return recent.id == oldest; }));
+
+        m_windowController = SelvaneWindowController(m_window.get());
+        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController,
+                                                 [] {});
+        m_shell->resize(1280, 720);
+        m_shell->show();
+        QVERIFY(dialogShows(newest));
+        QTRY_COMPARE(m_shell->queuedAlertOrder() ? m_shell->queuedAlertOrder()->id : 0, oldest);
+        QCOMPARE(m_shell->announcedOrderIds(), QSet<qint64>({newest, oldest}));
+        closeDialog();
+        QVERIFY(dialogShows(oldest));
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QTRY_VERIFY(m_player->isPlaying());
+        closeDialog();
+        QTRY_VERIFY(!m_player->isPlaying());
+
+        // A refresh finds both again and announces neither.
+        m_shell->refreshCurrentPage();
+        QTRY_VERIFY(!m_shell->dashboardResult().isLoading());
+        QTest::qWait(500);
+        QVERIFY(!m_shell->isDialogOpen());
+        QCOMPARE(m_window->callCount(kShowWindow), 2);
+    }
+
+    // A refusal of the session by any portal request is reported once; other failures are not.
+    void aRefusedSessionIsReportedOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("401") << 401 << true;
+        QTest::newRow("403") << 403 << true;
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("422") << 422 << false;
+    }
+
+    void aRefusedSessionIsReportedOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, reported);
+        const QByteArray refusal =
+            R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":"invalid_token"})";
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(ScriptedHttpReply::json(status, refusal));
+        QVERIFY(startShell());
+        QSignalSpy refused(m_shell.get(), &SelvaneShell::sessionRefused);
+        QTRY_VERIFY(!m_shell->dashboardResult().isLoading() && !m_shell->establishmentsResult().isLoading());
+        QTest::qWait(100);
+        QCOMPARE(refused.count(), reported ? 1 : 0);
+        // The pages show the failure meanwhile.
+        QCOMPARE(m_shell->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
+    }
+
+    // Escape inside a ringing alert changes nothing: the ringtone goes on until "Fermer".
+    void escapeDoesNotSilenceARingingAlert()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({order(60)});
+        QVERIFY(dialogShows(60));
+        QTRY_VERIFY(m_player->isPlaying());
+        for (auto *inside : m_shell->orderDialog()->findChildren<QWidget *>()) {
+            if (inside->focusPolicy() == Qt::NoFocus || !inside->isVisible())
+                continue;
+            inside->setFocus();
+            QTest::keyClick(inside, Qt::Key_Escape);
+        }
+        QTest::qWait(300);
+        QVERIFY(m_shell->isDialogOpen());
+        QVERIFY(m_player->isPlaying());
+        closeDialog();
+        QTRY_VERIFY(!m_player->isPlaying());
     }
 
     void twoPendingOrdersOpenOneRingingDialog()

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void frozenServerIsDetectedAndReconnected()
     {
         SocketIoPeer peer;
-        QVERIFY2(peer.start({.pingInterval = 400ms, .pingTimeout = 400ms}), qPrintable(peer.errorString()));
+        QVERIFY2(peer.start({.pingInterval = 1000ms, .pingTimeout = 1000ms}), qPrintable(peer.errorString()));
         LogRecorder log;
         SelvaneRealtimeService service(peer.url(), quickTimings());
         RealtimeEventRecorder recorder(&service);
@@ -113,6 +113,57 @@ private Q_SLOTS:
         QTRY_COMPARE(recorder.events(), QList{SelvaneRealtimeEvent::resync()});
         QVERIFY(service.socket()->isConnected());
         QTRY_COMPARE(peer.openConnectionCount(), 1);
+    }
+
+    // The state of the connection follows the socket: when it went down stays the same across attempts,
+    // each wait carries the delay of the next attempt, and a server that sends the client away is told
+    // apart from a lost connection.
+    void connectionStatesFollowTheSocket()
+    {
+        using State = SelvaneRealtimeConnection::State;
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        QList<SelvaneRealtimeConnection> seen;
+        connect(&service, &SelvaneRealtimeService::connectionChanged, this,
+                [&seen](const SelvaneRealtimeConnection &connection) { seen << connection; });
+        const auto states = [&seen] {
+            QList<State> result;
+            for (const SelvaneRealtimeConnection &connection : std::as_const(seen))
+                result << connection.state;
+            return result;
+        };
+
+        service.connect(u"jeton"_s);
+        QCOMPARE(service.connection().state, State::connecting);
+        QTRY_COMPARE(states(), (QList{State::connecting, State::connected}));
+        QVERIFY(seen.first().downSince.isValid());
+        QVERIFY(!seen.last().downSince.isValid());
+
+        seen.clear();
+        peer.kill();
+        QTRY_VERIFY(states().count(State::waiting) >= 3);
+        QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+        QTRY_COMPARE(states().constLast(), State::connected);
+        const QDateTime lost = seen.first().downSince;
+        QVERIFY(lost.isValid());
+        for (qsizetype index = 0; index + 1 < seen.size(); ++index) {
+            const SelvaneRealtimeConnection &step = seen[index];
+            QVERIFY(step.state == State::waiting || step.state == State::connecting);
+            QCOMPARE(step.downSince, lost);
+            if (step.state == State::waiting)
+                QVERIFY(step.retryDelay >= 50ms && step.retryDelay <= quickTimings().reconnectionDelayMax);
+            else
+                QCOMPARE(step.retryDelay, 0ms);
+        }
+
+        seen.clear();
+        QVERIFY(peer.disconnectAll());
+        QTRY_COMPARE(states(), QList{State::closedByServer});
+        QTest::qWait(500); // several reconnection delays: the client stays away
+        QCOMPARE(states(), QList{State::closedByServer});
+        service.disconnect();
+        QTRY_COMPARE(states(), (QList{State::closedByServer, State::idle}));
     }
 
     // With the service's own settings: 1 s doubling, half of it either way, never above 10 s.

@@ -28,9 +28,37 @@ SandboxBackend::~SandboxBackend()
 
 bool SandboxBackend::start(int pending)
 {
+    m_pending = pending;
+    return launch(u"0"_s);
+}
+
+void SandboxBackend::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+bool SandboxBackend::restart()
+{
+    const QUrl url(m_url);
+    return launch(QString::number(url.port()));
+}
+
+nlohmann::json SandboxBackend::post(const QString &path, const nlohmann::json &body)
+{
+    return control("POST"_ba, u"/sandbox/"_s + path, QByteArray::fromStdString(body.dump()));
+}
+
+bool SandboxBackend::launch(const QString &port)
+{
+    if (!m_stateFolder.isValid()) {
+        m_error = u"no folder for the sandbox state"_s;
+        return false;
+    }
     m_process.setProgram(u"node"_s);
-    m_process.setArguments({sourcePath(u"tools/sandbox/server.mjs"_s), u"--port"_s, u"0"_s, u"--pending"_s,
-                            QString::number(pending)});
+    m_process.setArguments({sourcePath(u"tools/sandbox/server.mjs"_s), u"--port"_s, port, u"--pending"_s,
+                            QString::number(m_pending), u"--state-file"_s,
+                            m_stateFolder.filePath(u"state.json"_s)});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

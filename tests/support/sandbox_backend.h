@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 
 // The development backend of tools/sandbox, run by node on a free port of 127.0.0.1 for the lifetime
 // of the object: the backend endpoint, its realtime server and its control endpoints, all on one URL.
+// It keeps its sessions and orders in a state file of its own, so that kill() and restart() act like a
+// backend that crashes and comes back on the same port: signed-in tokens stay valid, no order id comes
+// twice.
 // Control calls are synchronous (they run the event loop while they wait), so the application under
 // test keeps running meanwhile.
 class SandboxBackend : public QObject
@@ -28,6 +32,11 @@ public:
     // Starts the sandbox with `pending` orders waiting for validation; waits until it listens. False
     // (see errorString()) when it could not start.
     bool start(int pending = 0);
+    // SIGKILL: every connection breaks at once. Waits for the process to end.
+    void kill();
+    // Starts again on the same port from the state the last run left. False (see errorString()) when it
+    // could not.
+    bool restart();
     QString errorString() const { return m_error; }
     QString url() const { return m_url; }
 
@@ -39,11 +48,17 @@ public:
     nlohmann::json clearRequests();
     nlohmann::json setFaults(const nlohmann::json &faults);
     nlohmann::json state();
+    // Any control endpoint: POST /sandbox/<path> with `body`.
+    nlohmann::json post(const QString &path, const nlohmann::json &body = nlohmann::json::object());
 
 private:
     nlohmann::json control(const QByteArray &verb, const QString &path, const QByteArray &body = {});
 
+    bool launch(const QString &port);
+
     QProcess m_process;
+    QTemporaryDir m_stateFolder;
+    int m_pending = 0;
     QString m_url;
     QString m_error;
 };

@@ -198,8 +198,11 @@ void SocketIoClient::failAttempt(const QString &message)
 
 void SocketIoClient::scheduleReconnect()
 {
-    if (m_active && !m_reconnectTimer.isActive())
-        m_reconnectTimer.start(m_backoff.next());
+    if (!m_active || m_reconnectTimer.isActive())
+        return;
+    const std::chrono::milliseconds delay = m_backoff.next();
+    m_reconnectTimer.start(delay);
+    Q_EMIT reconnectScheduled(m_backoff.attempts(), delay);
 }
 
 void SocketIoClient::dropSession()

@@ -38,6 +38,8 @@ Q_SIGNALS:
     // After connected(), when the connection came back through reconnection attempts.
     void reconnected(int attempts);
     void reconnectAttempt(int attempt);
+    // A failed or lost connection will be tried again after `delay`; `attempt` counts from 1.
+    void reconnectScheduled(int attempt, std::chrono::milliseconds delay);
     // An attempt failed: refused by the server, transport failure or time-out.
     void connectError(const QString &message);
     // An established connection broke.
@@ -45,6 +47,7 @@ Q_SIGNALS:
     // The payload is the event's only argument, the list of its arguments when there are several,
     // or null when there is none.
     void eventReceived(const QString &name, const nlohmann::ordered_json &payload);
+    // `reason` is "io server disconnect" when the server sent the client away: no reconnection follows.
     void disconnected(const QString &reason);
 
 private:

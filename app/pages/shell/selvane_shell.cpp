@@ -9,6 +9,7 @@
 #include "pages/shell/nav_item.h"
 #include "pages/shell/page_crossfade.h"
 #include "pages/shell/plain_page.h"
+#include "pages/shell/realtime_watch.h"
 #include "pages/shell/sidebar.h"
 #include "pages/shell/top_bar.h"
 #include "theme/app_colors.h"
@@ -88,6 +89,7 @@ void SelvaneShell::start()
         m_realtimeSubscription =
             connect(m_realtime, &SelvaneRealtimeService::events, this, &SelvaneShell::handleRealtimeEvent);
         m_realtime->connect(token());
+        watchRealtime();
     }
     rebuild();
 }
@@ -100,6 +102,8 @@ void SelvaneShell::dispose()
     m_searchDebounce.stop();
     m_refreshDebounce.stop();
     disconnect(m_realtimeSubscription);
+    if (m_realtimeWatch)
+        m_realtimeWatch->stop();
     if (m_realtime)
         m_realtime->disconnect();
     // Its flow resumes later and finds the shell gone.
@@ -182,41 +186,27 @@ void SelvaneShell::setOrderPageSize(int pageSize)
     rebuild();
 }
 
-namespace {
-
-// The dashboard, announcing its pending orders through `announce` before anyone else sees it.
-QCoro::Task<SelvaneDashboard> dashboardThenAnnounce(QCoro::Task<SelvaneDashboard> request,
-                                                    QPointer<SelvaneShell> shell)
-{
-    SelvaneDashboard dashboard = co_await std::move(request);
-    if (shell && shell->isShown())
-        shell->announcePendingOrder(dashboard.recentOrders);
-    co_return dashboard;
-}
-
-} // namespace
-
 PendingResult<SelvaneDashboard> SelvaneShell::requestDashboard(bool notifyPendingOrder)
 {
     if (!notifyPendingOrder)
-        return PendingResult<SelvaneDashboard>(m_api.dashboard(token()));
-    return PendingResult<SelvaneDashboard>(dashboardThenAnnounce(m_api.dashboard(token()), this));
+        return PendingResult<SelvaneDashboard>(guarded(m_api.dashboard(token())));
+    return announcingDashboard();
 }
 
 PendingResult<SelvaneOrderPage> SelvaneShell::requestOrders()
 {
     return PendingResult<SelvaneOrderPage>(
-        m_api.orders(token(), m_orderPage, m_orderPageSize, m_orderStatus, m_orderQuery));
+        guarded(m_api.orders(token(), m_orderPage, m_orderPageSize, m_orderStatus, m_orderQuery)));
 }
 
 PendingResult<SelvaneFinances> SelvaneShell::requestFinances()
 {
-    return PendingResult<SelvaneFinances>(m_api.finances(token()));
+    return PendingResult<SelvaneFinances>(guarded(m_api.finances(token())));
 }
 
 PendingResult<QList<SelvaneEstablishment>> SelvaneShell::requestEstablishments()
 {
-    return PendingResult<QList<SelvaneEstablishment>>(m_api.establishments(token()));
+    return PendingResult<QList<SelvaneEstablishment>>(guarded(m_api.establishments(token())));
 }
 
 void SelvaneShell::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "data/selvane_api.h"
 #include "data/selvane_models.h"
 #include "data/selvane_realtime_event.h"
+#include "pages/shell/session_guard.h"
 
 #include <QPointer>
 #include <QSet>
@@ -18,6 +19,7 @@
 class OrderDetailsDialog;
 class OverlayDialog;
 class PageCrossfade;
+class RealtimeWatch;
 class SelvaneOrderAlert;
 class SelvaneRealtimeService;
 class SelvaneWindowController;
@@ -52,6 +54,8 @@ public:
     static constexpr int kFullTopBarFrom = 820;
     static constexpr int kNewOrderMessageMs = 5000;
     static constexpr int kValidatedMessageMs = 4000;
+    // Orders waiting for validation looked up beside an announcing dashboard (the backend's largest page).
+    static constexpr int kWaitingOrdersPageSize = 100;
 
     // Starts at once: the four requests side by side, the subscription to the realtime events and the
     // connection of the realtime service with the session's token.
@@ -100,6 +104,9 @@ public:
     SnackbarHost *bottomMessages() const { return m_messages; }
     // The details dialog on screen, if any.
     OrderDetailsDialog *orderDialog() const;
+    // How the realtime connection stands, for the top bar and the catch-up reloads; none without a
+    // realtime service.
+    RealtimeWatch *realtimeWatch() const { return m_realtimeWatch; }
 
     // Navigation and the order query.
     void selectPage(int index);
@@ -123,6 +130,11 @@ public:
     QCoro::Task<> showOrderDetails(SelvaneOrder order, bool isAlert = false, bool ringUntilDismissed = false);
     void handleOrderValidated();
 
+Q_SIGNALS:
+    // A portal request was refused because the session is no longer valid (401 or 403); sent once, on a
+    // later turn. The root then signs out.
+    void sessionRefused();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -145,6 +157,16 @@ private:
     void showBottomMessage(const QString &text, int durationMs);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);
     void announceAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed);
+    PendingResult<SelvaneDashboard> announcingDashboard();
+    void watchRealtime();
+    void catchUpWithOrders();
+    void refuseSession();
+    // The request, telling the root when the backend refuses the session.
+    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
+    {
+        return guardSession(std::move(request), this,
+                            [this](const SelvaneApiException &) { refuseSession(); });
+    }
 
     SelvaneApi &m_api;
     const SelvaneSession m_session;
@@ -166,6 +188,10 @@ private:
     bool m_dialogOpen = false;
     std::optional<SelvaneOrder> m_queuedAlertOrder;
     bool m_queuedAlertRings = false;
+    // Alerts waiting for the next frame, in the order they were asked for.
+    QList<std::pair<SelvaneOrder, bool>> m_alertsAfterFrame;
+    RealtimeWatch *m_realtimeWatch = nullptr;
+    bool m_sessionRefused = false;
     PendingResult<SelvaneDashboard> m_dashboardResult;
     PendingResult<SelvaneOrderPage> m_ordersResult;
     PendingResult<SelvaneFinances> m_financesResult;

@@ -3,14 +3,53 @@
 #include "pages/shell/selvane_shell.h"
 
 #include "data/selvane_order_alert.h"
+#include "data/selvane_realtime.h"
+#include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
+#include "pages/shell/realtime_watch.h"
+#include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
 #include "widgets/next_frame.h"
 #include "widgets/overlay_dialog.h"
 
+#include <QCoroSignal>
+
 #include <exception>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The dashboard, announcing its recent pending orders before anyone else sees it.
+QCoro::Task<SelvaneDashboard> dashboardThenAnnounce(QCoro::Task<SelvaneDashboard> request,
+                                                    QPointer<SelvaneShell> shell)
+{
+    SelvaneDashboard dashboard = co_await std::move(request);
+    if (shell && shell->isShown())
+        shell->announcePendingOrder(dashboard.recentOrders);
+    co_return dashboard;
+}
+
+// The orders waiting for validation that the dashboard's few recent orders leave out, announced once the
+// dashboard has had its turn (whatever its outcome), so that the newest order opens first and the others
+// follow through the one queued slot. A failed lookup announces nothing.
+QCoro::Task<> announceWaitingAfter(QCoro::Task<SelvaneOrderPage> waiting,
+                                   PendingResult<SelvaneDashboard> dashboard, QPointer<SelvaneShell> shell)
+{
+    std::optional<SelvaneOrderPage> page;
+    try {
+        page.emplace(co_await std::move(waiting));
+    } catch (...) {
+        co_return;
+    }
+    if (dashboard.isLoading())
+        co_await qCoro(dashboard.state(), &PendingResultState::finished);
+    if (shell && shell->isShown())
+        shell->announcePendingOrder(page->orders);
+}
+
+} // namespace
 
 OrderDetailsDialog *SelvaneShell::orderDialog() const
 {
@@ -43,6 +82,51 @@ void SelvaneShell::reloadAllAfterRealtimeEvents()
     rebuild();
 }
 
+PendingResult<SelvaneDashboard> SelvaneShell::announcingDashboard()
+{
+    // Both requests leave now, side by side.
+    PendingResult<SelvaneDashboard> dashboard(dashboardThenAnnounce(guarded(m_api.dashboard(token())), this));
+    announceWaitingAfter(
+        guarded(m_api.orders(token(), 1, kWaitingOrdersPageSize, u"in_progress"_s, QString())), dashboard,
+        this);
+    return dashboard;
+}
+
+void SelvaneShell::watchRealtime()
+{
+    m_realtimeWatch = new RealtimeWatch(m_realtime, token(), this);
+    ConnectionIndicator *indicator = m_topBar->connectionIndicator();
+    indicator->setHealth(m_realtimeWatch->health());
+    connect(m_realtimeWatch, &RealtimeWatch::healthChanged, indicator, &ConnectionIndicator::setHealth);
+    connect(m_realtimeWatch, &RealtimeWatch::catchUpDue, this, &SelvaneShell::catchUpWithOrders);
+    connect(m_realtimeWatch, &RealtimeWatch::resyncDue, this,
+            [this] { handleRealtimeEvent(SelvaneRealtimeEvent::resync()); });
+}
+
+void SelvaneShell::catchUpWithOrders()
+{
+    // Without live events, only a reload can find a new order.
+    if (!m_shown)
+        return;
+    m_dashboardResult = requestDashboard(true);
+    rebuild();
+}
+
+void SelvaneShell::refuseSession()
+{
+    if (!m_shown || m_sessionRefused)
+        return;
+    m_sessionRefused = true;
+    // Later: the root replaces the shell, which must not happen inside one of its own requests.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_shown)
+                Q_EMIT sessionRefused();
+        },
+        Qt::QueuedConnection);
+}
+
 void SelvaneShell::announcePendingOrder(const QList<SelvaneOrder> &orders)
 {
     QList<SelvaneOrder> fresh;
@@ -60,9 +144,17 @@ void SelvaneShell::announcePendingOrder(const QList<SelvaneOrder> &orders)
 
 void SelvaneShell::announceAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed)
 {
-    afterNextFrame(this, [this, order, ringUntilDismissed] {
-        if (m_shown)
-            showOrderDetails(order, true, ringUntilDismissed);
+    // One wait for all the alerts asked before the frame, so they open in the order asked: the first
+    // gets the dialog, the next ones the queued slot.
+    m_alertsAfterFrame.append({order, ringUntilDismissed});
+    if (m_alertsAfterFrame.size() > 1)
+        return;
+    afterNextFrame(this, [this] {
+        const auto alerts = std::exchange(m_alertsAfterFrame, {});
+        for (const auto &[alert, rings] : alerts) {
+            if (m_shown)
+                showOrderDetails(alert, true, rings);
+        }
     });
 }
 
@@ -115,9 +207,17 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
 
 QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAlert)
 {
-    auto *details = new OrderDetailsDialog(order, isAlert,
-                                           order.isPendingValidation() ? orderValidator(m_api, token(), order)
-                                                                       : OrderValidator());
+    OrderValidator validator;
+    if (order.isPendingValidation()) {
+        validator = [this, validate = orderValidator(m_api, token(), order),
+                     self = QPointer<SelvaneShell>(this)](int minutes) -> QCoro::Task<void> {
+            // The shell may be gone by now: nothing but `self` is touched then.
+            if (!self)
+                return validate(minutes);
+            return guarded(validate(minutes));
+        };
+    }
+    auto *details = new OrderDetailsDialog(order, isAlert, std::move(validator));
     connect(details, &OrderDetailsDialog::validated, this, &SelvaneShell::handleOrderValidated);
     // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
     OverlayDialog *overlay = OrderDetailsDialog::present(this, details);

@@ -1,5 +1,6 @@
 #include "pages/shell/top_bar.h"
 
+#include "pages/shell/connection_indicator.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_button.h"
 #include "theme/app_colors.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kSidePadding = 28;
 constexpr int kCompactSidePadding = 16;
 constexpr int kRefreshToProfile = 12;
+constexpr int kConnectionToRefresh = 12;
 
 } // namespace
 
@@ -27,6 +29,7 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, TopBarActions action
     , m_profile(profile)
     , m_actions(std::move(actions))
     , m_row(new QHBoxLayout(this))
+    , m_connection(new ConnectionIndicator(compact, this))
     , m_refresh(new ActionButton(QString(), ActionButton::Variant::Outlined, this))
     , m_profileButton(new ProfileMenuButton(profile, compact, this))
 {
@@ -41,6 +44,8 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, TopBarActions action
 
     m_row->setSpacing(0);
     m_row->addStretch(1);
+    m_row->addWidget(m_connection);
+    m_row->addSpacing(kConnectionToRefresh);
     m_row->addWidget(m_refresh);
     m_row->addSpacing(kRefreshToProfile);
     m_row->addWidget(m_profileButton);
@@ -62,6 +67,7 @@ void TopBar::setCompact(bool compact)
         createSearchField();
     }
     m_profileButton->setCompact(compact);
+    m_connection->setCompact(compact);
     applyMargins();
 }
 

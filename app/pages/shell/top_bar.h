@@ -9,6 +9,7 @@
 #include <functional>
 
 class ActionButton;
+class ConnectionIndicator;
 class ProfileMenuButton;
 class QHBoxLayout;
 class QLineEdit;
@@ -22,8 +23,9 @@ struct TopBarActions
     std::function<void()> onLogout;
 };
 
-// The white bar above the page: the order search field (not when compact), the refresh button and the
-// profile menu. It keeps no state beyond the search text, which is lost when the bar turns compact.
+// The white bar above the page: the order search field (not when compact), the state of the realtime
+// connection, the refresh button and the profile menu. It keeps no state beyond the search text, which is
+// lost when the bar turns compact, and the connection state the shell last gave it.
 class TopBar : public QWidget
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     // None while compact.
     QLineEdit *searchField() const { return m_search; }
     ActionButton *refreshButton() const { return m_refresh; }
+    ConnectionIndicator *connectionIndicator() const { return m_connection; }
     ProfileMenuButton *profileButton() const { return m_profileButton; }
     // The menu while it is open.
     ProfileMenu *profileMenu() const { return m_menu; }
@@ -59,6 +62,7 @@ private:
     TopBarActions m_actions;
     QHBoxLayout *m_row;
     QLineEdit *m_search = nullptr;
+    ConnectionIndicator *m_connection;
     ActionButton *m_refresh;
     ProfileMenuButton *m_profileButton;
     QPointer<ProfileMenu> m_menu;

@@ -1,0 +1,114 @@
+#include "pages/shell/realtime_watch.h"
+
+#include <algorithm>
+
+using namespace std::chrono;
+
+RealtimeWatch::RealtimeWatch(SelvaneRealtimeService *realtime, QString token, QObject *parent)
+    : QObject(parent)
+    , m_realtime(realtime)
+    , m_token(std::move(token))
+    , m_timings(realtime->timings())
+    , m_serverBackoff(m_timings.socket.reconnectionDelay, m_timings.socket.reconnectionDelayMax,
+                      m_timings.socket.randomizationFactor)
+{
+    m_serverReconnect.setSingleShot(true);
+    connect(&m_serverReconnect, &QTimer::timeout, this, [this] {
+        publish(RealtimeHealth{m_health.state, 0ms, m_health.downSince});
+        if (m_realtime)
+            m_realtime->connect(m_token);
+    });
+    m_offlineAfter.setSingleShot(true);
+    connect(&m_offlineAfter, &QTimer::timeout, this, &RealtimeWatch::goOffline);
+    m_catchUp.setInterval(m_timings.offlineReloadInterval);
+    connect(&m_catchUp, &QTimer::timeout, this, &RealtimeWatch::catchUpDue);
+
+    connect(realtime, &SelvaneRealtimeService::connectionChanged, this, &RealtimeWatch::handleConnection);
+    handleConnection(realtime->connection());
+}
+
+void RealtimeWatch::stop()
+{
+    m_stopped = true;
+    m_serverReconnect.stop();
+    m_offlineAfter.stop();
+    m_catchUp.stop();
+    if (m_realtime)
+        disconnect(m_realtime, nullptr, this, nullptr);
+}
+
+void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection)
+{
+    using State = SelvaneRealtimeConnection::State;
+    if (m_stopped)
+        return;
+    m_connection = connection;
+    switch (connection.state) {
+    case State::idle:
+        return;
+    case State::connected: {
+        m_serverReconnect.stop();
+        m_offlineAfter.stop();
+        m_catchUp.stop();
+        m_everConnected = true;
+        m_connectedFor.start();
+        publish(RealtimeHealth{RealtimeHealth::State::connected, 0ms, {}});
+        // Back after being sent away: nobody else knows that events may have been missed.
+        if (std::exchange(m_resyncOnConnect, false))
+            Q_EMIT resyncDue();
+        return;
+    }
+    case State::closedByServer:
+        scheduleServerReconnect();
+        break;
+    case State::connecting:
+    case State::waiting:
+        break;
+    }
+
+    // Down: count the time from the loss, however many attempts come meanwhile.
+    if (!m_catchUp.isActive() && !m_offlineAfter.isActive()) {
+        const qint64 downFor = connection.downSince.msecsTo(QDateTime::currentDateTimeUtc());
+        m_offlineAfter.start(std::max<milliseconds>(0ms, m_timings.offlineAfter - milliseconds(downFor)));
+    }
+    RealtimeHealth health;
+    if (m_catchUp.isActive())
+        health.state = RealtimeHealth::State::offline;
+    else if (!m_everConnected && connection.state == State::connecting)
+        health.state = RealtimeHealth::State::connecting;
+    else
+        health.state = RealtimeHealth::State::reconnecting;
+    if (connection.state == State::waiting)
+        health.retryDelay = connection.retryDelay;
+    else if (connection.state == State::closedByServer)
+        health.retryDelay = duration_cast<milliseconds>(m_serverReconnect.intervalAsDuration());
+    health.downSince = connection.downSince;
+    publish(health);
+}
+
+void RealtimeWatch::scheduleServerReconnect()
+{
+    // A connection that held for a while starts the delays again from the shortest.
+    if (m_connectedFor.isValid() && m_connectedFor.elapsed() >= m_timings.socket.reconnectionDelayMax.count())
+        m_serverBackoff.reset();
+    m_connectedFor.invalidate();
+    m_resyncOnConnect = true;
+    m_serverReconnect.start(m_serverBackoff.next());
+}
+
+void RealtimeWatch::goOffline()
+{
+    if (m_stopped || m_connection.state == SelvaneRealtimeConnection::State::connected)
+        return;
+    m_catchUp.start();
+    publish(RealtimeHealth{RealtimeHealth::State::offline, m_health.retryDelay, m_connection.downSince});
+    Q_EMIT catchUpDue();
+}
+
+void RealtimeWatch::publish(RealtimeHealth health)
+{
+    if (health == m_health)
+        return;
+    m_health = health;
+    Q_EMIT healthChanged(m_health);
+}
