@@ -1,6 +1,9 @@
 #include "host_tray.h"
 
+#include "count_badge.h"
 #include "host_logging.h"
+
+#include "pages/shell/new_order_notice.h"
 
 HostTray::HostTray(const QIcon &icon, QObject *parent)
     : QObject(parent)
@@ -9,6 +12,7 @@ HostTray::HostTray(const QIcon &icon, QObject *parent)
     m_menu.addSeparator();
     m_menu.addAction(kQuitText, this, &HostTray::quitRequested);
 
+    m_plainIcon = icon;
     m_icon.setIcon(icon);
     m_icon.setToolTip(kToolTip);
     m_icon.setContextMenu(&m_menu);
@@ -16,6 +20,7 @@ HostTray::HostTray(const QIcon &icon, QObject *parent)
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             Q_EMIT openRequested();
     });
+    connect(&m_icon, &QSystemTrayIcon::messageClicked, this, &HostTray::openRequested);
 }
 
 void HostTray::show()
@@ -29,4 +34,25 @@ void HostTray::remove()
 {
     m_icon.hide();
     m_icon.setContextMenu(nullptr);
+}
+
+QString HostTray::toolTipFor(int count)
+{
+    if (count <= 0)
+        return kToolTip;
+    return kToolTip + QStringLiteral(" — ") + pendingOrdersText(count);
+}
+
+void HostTray::showPendingOrderCount(int count)
+{
+    m_icon.setIcon(iconWithCountBadge(m_plainIcon, count));
+    m_icon.setToolTip(toolTipFor(count));
+}
+
+bool HostTray::notify(const QString &title, const QString &text)
+{
+    if (!m_icon.isVisible() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    m_icon.showMessage(title, text, m_plainIcon);
+    return true;
 }

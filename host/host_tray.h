@@ -5,8 +5,9 @@
 #include <QSystemTrayIcon>
 
 // The program's icon in the desktop's notification area: a click or a double click brings the window
-// back, its menu opens the window or quits. The icon stays while the program runs, whatever the window's
-// state; where the desktop offers no notification area, nothing shows.
+// back, its menu opens the window or quits. While orders wait for validation it carries their count. The icon
+// stays while the program runs, whatever the window's state; where the desktop offers no notification area,
+// nothing shows.
 class HostTray : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,16 @@ public:
     // Takes the icon away; nothing shows it again.
     void remove();
 
+    // The orders waiting for validation: a badge on the icon and the count in the tooltip; 0 gives back
+    // the plain icon and tooltip.
+    void showPendingOrderCount(int count);
+    // A desktop notification next to the icon; clicking it asks to open the window. False where the
+    // desktop shows none (no notification area).
+    bool notify(const QString &title, const QString &text);
+
+    // "Selvane Quenordis — 2 commandes à valider"; the plain tooltip for 0.
+    static QString toolTipFor(int count);
+
     QSystemTrayIcon &icon() { return m_icon; }
     QMenu &menu() { return m_menu; }
 
@@ -35,4 +46,5 @@ Q_SIGNALS:
 private:
     QMenu m_menu;
     QSystemTrayIcon m_icon;
+    QIcon m_plainIcon;
 };

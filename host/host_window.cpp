@@ -4,6 +4,7 @@
 #include "host_tray.h"
 #include "program_icon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,6 +34,7 @@ bool HostWindow::start()
         return false;
     setCentralWidget(root);
     m_tray = new HostTray(windowIcon(), this);
+    m_tray->showPendingOrderCount(m_pendingOrderCount);
     connect(m_tray, &HostTray::openRequested, this, &HostWindow::restoreAndActivate);
     connect(m_tray, &HostTray::quitRequested, this, [this] { quit(); });
     m_tray->show();
@@ -63,6 +65,26 @@ void HostWindow::restoreAndActivate()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
+}
+
+void HostWindow::showPendingOrderCount(int count)
+{
+    m_pendingOrderCount = std::max(0, count);
+    // Seen in the taskbar and the window switcher even when the window is behind others.
+    setWindowTitle(m_pendingOrderCount > 0 ? QStringLiteral("(%1) Selvane").arg(m_pendingOrderCount)
+                                           : QStringLiteral("Selvane"));
+    if (m_tray)
+        m_tray->showPendingOrderCount(m_pendingOrderCount);
+}
+
+void HostWindow::notifyNewOrder(const QString &title, const QString &text)
+{
+    if (m_quitting)
+        return;
+    if (m_tray)
+        m_tray->notify(title, text);
+    // Where the desktop refuses to raise the window, its taskbar entry at least asks for attention.
+    QApplication::alert(this);
 }
 
 bool HostWindow::supportsLaunchAtStartup() const

@@ -43,6 +43,8 @@ public:
 
     // DesktopHost
     void restoreAndActivate() override;
+    void showPendingOrderCount(int count) override;
+    void notifyNewOrder(const QString &title, const QString &text) override;
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
@@ -62,5 +64,6 @@ private:
     RootFactory m_rootFactory;
     LaunchAtStartup m_launchAtStartup;
     HostTray *m_tray = nullptr;
+    int m_pendingOrderCount = 0;
     bool m_quitting = false;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
-// What only the host program can do for the application: bring the main window forward and keep the
-// launch-at-startup setting. Host and application run in one process; the host hands its implementation
-// to the application through its services. Every call runs on the UI thread.
+#include <QString>
+
+// What only the host program can do for the application: bring the main window forward, show the orders
+// waiting for validation outside the window and keep the launch-at-startup setting. Host and application run
+// in one process; the host hands its implementation to the application through its services. Every call runs
+// on the UI thread.
 class DesktopHost
 {
 public:
@@ -10,6 +13,12 @@ public:
 
     // Shows a hidden window, restores a minimised one, raises and activates it.
     virtual void restoreAndActivate() = 0;
+
+    // How many orders wait for validation (0: none), for the window title and the tray icon.
+    virtual void showPendingOrderCount(int count) = 0;
+    // An alert opened while the window was not in front: a desktop notification, whose activation brings
+    // the window forward, and a request for attention on the taskbar entry.
+    virtual void notifyNewOrder(const QString &title, const QString &text) = 0;
 
     // False where the desktop offers no way to start the program with the user's session.
     virtual bool supportsLaunchAtStartup() const = 0;

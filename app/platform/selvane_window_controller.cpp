@@ -10,6 +10,18 @@ QCoro::Task<void> SelvaneWindowController::show() const
     co_return;
 }
 
+void SelvaneWindowController::showPendingOrderCount(int count) const
+{
+    if (m_host)
+        m_host->showPendingOrderCount(count);
+}
+
+void SelvaneWindowController::notifyNewOrder(const QString &title, const QString &text) const
+{
+    if (m_host)
+        m_host->notifyNewOrder(title, text);
+}
+
 QCoro::Task<SelvaneStartupState> SelvaneWindowController::launchAtStartupState() const
 {
     if (!m_host || !m_host->supportsLaunchAtStartup())

@@ -27,6 +27,11 @@ public:
     // Brings the main window to the front; completes normally without a host.
     QCoro::Task<void> show() const;
 
+    // The orders waiting for validation, in the window title and on the tray icon; nothing without a host.
+    void showPendingOrderCount(int count) const;
+    // A desktop notification for an alert the merchant may not see; nothing without a host.
+    void notifyNewOrder(const QString &title, const QString &text) const;
+
     // unsupportedStartupState without a host or when the host does not support it.
     QCoro::Task<SelvaneStartupState> launchAtStartupState() const;
 

@@ -36,6 +36,16 @@ bool ScriptedDesktopHost::setLaunchAtStartup(bool enabled)
     return true;
 }
 
+void ScriptedDesktopHost::showPendingOrderCount(int count)
+{
+    m_pendingOrderCounts.append(count);
+}
+
+void ScriptedDesktopHost::notifyNewOrder(const QString &title, const QString &text)
+{
+    m_notifications.append({title, text});
+}
+
 void ScriptedDesktopHost::record(const QString &call) const
 {
     m_calls.append(call);

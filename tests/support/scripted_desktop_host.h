@@ -2,6 +2,7 @@
 
 #include "platform/desktop_host.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,9 @@
 
 // A desktop host whose answers the test sets, recording every call by name in order:
 // "restoreAndActivate", "supportsLaunchAtStartup", "isLaunchAtStartupEnabled", "setLaunchAtStartup(true)",
-// "setLaunchAtStartup(false)". By default it supports launch at startup, starts disabled and writes
-// successfully; a successful write changes what it reads back.
+// "setLaunchAtStartup(false)". The pending-order counts and the notifications are kept apart, so that
+// the call log stays about the window and the startup entry. By default it supports launch at startup,
+// starts disabled and writes successfully; a successful write changes what it reads back.
 class ScriptedDesktopHost : public DesktopHost
 {
 public:
@@ -19,6 +21,22 @@ public:
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
+    void showPendingOrderCount(int count) override;
+    void notifyNewOrder(const QString &title, const QString &text) override;
+
+    struct Notification
+    {
+        QString title;
+        QString text;
+    };
+    // Every count shown, oldest first; the last one is what the title and the tray show.
+    const QList<int> &pendingOrderCounts() const { return m_pendingOrderCounts; }
+    // -1 until the application shows one.
+    int pendingOrderCount() const
+    {
+        return m_pendingOrderCounts.isEmpty() ? -1 : m_pendingOrderCounts.last();
+    }
+    const QList<Notification> &notifications() const { return m_notifications; }
 
     void setSupported(bool supported) { m_supported = supported; }
     // What the host reads (and, after a successful write, what it holds).
@@ -47,4 +65,6 @@ private:
     std::function<void()> m_thrower;
     std::function<void()> m_onRestore;
     mutable QStringList m_calls;
+    QList<int> m_pendingOrderCounts;
+    QList<Notification> m_notifications;
 };

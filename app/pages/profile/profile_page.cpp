@@ -1,5 +1,6 @@
 #include "pages/profile/profile_page.h"
 
+#include "pages/profile/alert_check_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/startup_setting_card.h"
 #include "theme/app_theme.h"
@@ -39,6 +40,9 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     layout->addSpacing(20);
     m_startupCard = new StartupSettingCard(windowController, content);
     layout->addWidget(m_startupCard);
+    layout->addSpacing(20);
+    m_alertCheckCard = new AlertCheckCard({}, AlertCheckCard::kRingDuration, content);
+    layout->addWidget(m_alertCheckCard);
 
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);

@@ -4,13 +4,15 @@
 
 #include <QWidget>
 
+class AlertCheckCard;
 class ProfileForm;
 class SelvaneApi;
 class SelvaneWindowController;
 class StartupSettingCard;
 
-// The account's profile, editable, and the launch-at-startup setting, inside its own page scroll. Built
-// afresh from each loaded profile: a changed profile gets a new form and a card that reads its state again.
+// The account's profile, editable, the launch-at-startup setting and the alert check, inside its own page
+// scroll. Built afresh from each loaded profile: a changed profile gets a new form and a card that reads
+// its state again.
 class ProfilePage : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
 
     ProfileForm *form() const { return m_form; }
     StartupSettingCard *startupCard() const { return m_startupCard; }
+    AlertCheckCard *alertCheckCard() const { return m_alertCheckCard; }
 
 Q_SIGNALS:
     // The profile was saved: the page's data is out of date.
@@ -29,4 +32,5 @@ Q_SIGNALS:
 private:
     ProfileForm *m_form;
     StartupSettingCard *m_startupCard;
+    AlertCheckCard *m_alertCheckCard;
 };

@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QColor>
 
+class QPainter;
 class QVariantAnimation;
 
 // One navigation entry of the sidebar: a band 52 high with rounded corners, navy when selected.
-// Expanded it shows the icon and the label; compact, the icon alone with the label as tooltip.
+// Expanded it shows the icon and the label; compact, the icon alone with the label as tooltip. A count
+// badge and the item's shortcut (in its tooltip) may be added.
 // Clicking it always reports a tap, also on the entry already selected; the selection itself is set
 // by the shell. Announced as a button named by the label, with its selected state.
 class SidebarItem : public QAbstractButton
@@ -29,6 +31,13 @@ public:
     void setExpanded(bool expanded);
     void setSelected(bool selected);
 
+    // A number in an orange badge (orders waiting for validation); 0 shows none. Told to assistive tools
+    // as the item's description.
+    int badgeCount() const { return m_badgeCount; }
+    void setBadgeCount(int count, const QString &description = {});
+    // The key sequence that selects the item, added to its tooltip.
+    void setShortcutText(const QString &shortcut);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -41,12 +50,17 @@ protected:
 
 private:
     QColor targetBackground() const;
+    void updateToolTip();
+    // Gives the badge's width.
+    qreal paintBadge(QPainter &painter, const QRectF &iconRect, qreal labelRight);
 
     NavItem m_item;
     bool m_expanded;
     bool m_selected;
     bool m_hovered = false;
     bool m_keyboardFocus = false;
+    int m_badgeCount = 0;
+    QString m_shortcut;
     QColor m_background;
     QVariantAnimation *m_backgroundFade;
 };
