@@ -1,0 +1,240 @@
+// From the sandbox being asked for a new order to that order's dialog drawn on screen with the ringtone
+// playing, through the real root, backend client, realtime service and audio player (on the default output),
+// N times in a row (20 by default). Prints every run's milestones and the median and worst of the whole road.
+// The floor is the shell's 250 ms quiet period plus one dashboard round trip, printed too.
+// Run inside scripts/lib/headless-session.sh (a sound server) from the source tree:
+//   SELVANE_LATENCY_RUNS=20 ./benchmarks/bench_new_order_latency
+
+#include "data/qt_audio_player.h"
+#include "data/secure_key_value_store.h"
+#include "main/selvane_app.h"
+#include "pages/shell/order_details_dialog.h"
+#include "pages/shell/selvane_shell.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/next_frame.h"
+#include "widgets/snackbar_host.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Nothing is remembered between runs.
+class ForgetfulStore : public SecureKeyValueStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
+
+template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
+{
+    for (Widget *widget : root->findChildren<Widget *>()) {
+        if (widget->text() == text && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QLineEdit *fieldNamed(const QWidget *root, const QString &name)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (field->accessibleName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+class BenchNewOrderLatency : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_sandbox;
+    QString m_url;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<SelvaneApp> m_app;
+    QtAudioPlayer *m_player = nullptr;
+
+    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
+
+    bool post(const QString &path, QByteArray body, QByteArray *reply = nullptr)
+    {
+        QNetworkRequest request(QUrl(m_url + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *sent = m_network.post(request, body);
+        const bool done = QTest::qWaitFor([sent] { return sent->isFinished(); }, 10000);
+        if (reply)
+            *reply = sent->readAll();
+        sent->deleteLater();
+        return done && sent->error() == QNetworkReply::NoError;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        m_sandbox.setWorkingDirectory(QStringLiteral(SELVANE_SOURCE_DIR));
+        m_sandbox.start(u"node"_s, {u"tools/sandbox/server.mjs"_s, u"--port"_s, u"0"_s, u"--pending"_s, u"0"_s});
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                const QString out = QString::fromUtf8(m_sandbox.peek(4096));
+                const qsizetype at = out.indexOf(u"listening on "_s);
+                if (at < 0)
+                    return false;
+                m_url = out.mid(at + 13).section(u'\n', 0, 0).trimmed();
+                return true;
+            },
+            10000));
+
+        SelvaneAppServices services;
+        services.apiBaseUrl = m_url;
+        services.realtimeUrl = m_url;
+        services.secureStore = std::make_shared<ForgetfulStore>();
+        auto player = std::make_unique<QtAudioPlayer>();
+        m_player = player.get();
+        services.audioPlayer = std::move(player);
+        m_app = std::make_unique<SelvaneApp>(std::move(services));
+        m_app->resize(1280, 800);
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000));
+        QWidget *page = m_app->currentScreen();
+        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), u"+221 77 100 00 01"_s);
+        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), u"thieboudienne"_s);
+        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
+        QVERIFY(QTest::qWaitFor([this] { return !shell()->dashboardResult().isLoading(); }, 20000));
+        QTest::qWait(2000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        m_sandbox.terminate();
+        m_sandbox.waitForFinished(5000);
+    }
+
+    void announcementLatency()
+    {
+        const int runs = std::max(1, qEnvironmentVariableIntValue("SELVANE_LATENCY_RUNS"));
+        QList<double> shown;
+        QList<double> floors;
+        QList<double> cpu;
+        for (int run = 0; run < runs; ++run) {
+            // Milestones, in ms from the request for a new order; -1 until reached.
+            double message = -1, reload = -1, dashboard = -1, announced = -1, ringing = -1, opened = -1,
+                   drawn = -1;
+            // CPU time of the UI thread from the dashboard's arrival to the dialog drawn: the work of the two
+            // frames and of the dialog, whatever else the machine does.
+            double cpuAtDashboard = 0, cpuToDrawn = -1;
+            const QString previousMessage = shell()->bottomMessages()->message();
+            QElapsedTimer clock;
+            const PendingResultState *before = shell()->dashboardResult().state();
+            const PendingResultState *reloading = nullptr;
+            auto now = [&] { return double(clock.nsecsElapsed()) / 1e6; };
+            // Looked at after every event the program handles.
+            struct Spy : QObject
+            {
+                std::function<void()> look;
+                bool eventFilter(QObject *, QEvent *) override
+                {
+                    look();
+                    return false;
+                }
+            } spy;
+            spy.look = [&] {
+                SelvaneShell *current = shell();
+                if (!current || !clock.isValid())
+                    return;
+                const QString shownMessage = current->bottomMessages()->message();
+                if (message < 0 && shownMessage != previousMessage &&
+                    shownMessage.startsWith(u"Nouvelle commande"_s))
+                    message = now();
+                if (!reloading && current->dashboardResult().state() != before) {
+                    reloading = current->dashboardResult().state();
+                    reload = now();
+                }
+                if (reloading && dashboard < 0 && current->dashboardResult().state() == reloading &&
+                    !current->dashboardResult().isLoading()) {
+                    dashboard = now();
+                    cpuAtDashboard = threadCpuMs();
+                }
+                // The frame showing the reloaded data is drawn: the announcement begins.
+                if (announced < 0 && current->isDialogOpen())
+                    announced = now();
+                if (ringing < 0 && m_player->isPlaying())
+                    ringing = now();
+                OrderDetailsDialog *dialog = current->orderDialog();
+                if (opened < 0 && dialog && dialog->isVisible()) {
+                    opened = now();
+                    afterNextFrame(dialog, [&] {
+                        drawn = now();
+                        cpuToDrawn = threadCpuMs() - cpuAtDashboard;
+                    });
+                }
+            };
+            qApp->installEventFilter(&spy);
+            QTest::qWait(300);
+            clock.start();
+            QByteArray created;
+            QVERIFY(post(u"/sandbox/orders"_s, "{}", &created));
+            QVERIFY(QTest::qWaitFor([&] { return drawn >= 0; }, 20000));
+            qApp->removeEventFilter(&spy);
+            shown << drawn;
+            // The floor of this run: the quiet period, and the dashboard's own round trip.
+            floors << message + 250 + (dashboard - reload);
+            qInfo("run %2d: message %5.1f  reload %5.1f  dashboard %5.1f  announced %5.1f  ringing %5.1f  "
+                  "dialog %5.1f  drawn %5.1f ms; CPU from dashboard to drawn %5.1f ms",
+                  run + 1, message, reload, dashboard, announced, ringing, opened, drawn, cpuToDrawn);
+            cpu << cpuToDrawn;
+
+            QPushButton *close = findByText<QPushButton>(shell()->orderDialog(), u"Fermer"_s);
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([this] { return !shell()->isDialogOpen() && !m_player->isPlaying(); }, 20000));
+            QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return !shell()->dashboardResult().isLoading() && !shell()->ordersResult().isLoading() &&
+                           !shell()->financesResult().isLoading() &&
+                           !shell()->establishmentsResult().isLoading();
+                },
+                20000));
+        }
+        std::sort(shown.begin(), shown.end());
+        std::sort(cpu.begin(), cpu.end());
+        qInfo("new order to dialog drawn, ringing, over %lld runs: median %.1f ms, worst %.1f ms "
+              "(floor: median %.1f ms; UI thread CPU from dashboard to drawn: median %.1f ms, worst %.1f ms)",
+              qint64(shown.size()), median(shown), shown.last(), median(floors), median(cpu), cpu.last());
+    }
+};
+
+QTEST_MAIN(BenchNewOrderLatency)
+#include "bench_new_order_latency.moc"
