@@ -16,6 +16,8 @@ SELVANE_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
   # The tray and close-to-tray tests: a notification area and the close message of a title bar.
   trayer python3-xlib
+  # The kitchen ticket's PDF read back (pdftotext, pdfinfo) and rendered for a look (pdftoppm).
+  poppler-utils
 )
 
 selvane_ensure_packages() {

@@ -6,8 +6,10 @@
 #include "pages/orders/horizontal_divider.h"
 #include "pages/orders/order_texts.h"
 #include "pages/shell/order_detail_line.h"
+#include "pages/shell/order_dialog_keys.h"
 #include "pages/shell/order_status_summary.h"
 #include "pages/status/order_status.h"
+#include "pages/ticket/kitchen_ticket_button.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -63,6 +65,10 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     if (m_validator)
         body->addWidget(buildValidation(m_body));
     body->addSpacing(6);
+    // For the kitchen, before and after validation alike.
+    m_ticketButton = new KitchenTicketButton(order, m_body);
+    body->addWidget(m_ticketButton);
+    body->addSpacing(6);
     m_closeButton = new ActionButton(u"Fermer"_s, ActionButton::Variant::Outlined, m_body);
     m_closeButton->setObjectName(u"closeButton"_s);
     m_closeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -84,6 +90,13 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    if (m_validator)
+        installOrderDialogKeys(this, m_preparationSelector, m_validateButton);
+}
+
+void OrderDetailsDialog::setKnownPreparationMinutes(int minutes)
+{
+    m_ticketButton->setPreparationMinutes(minutes);
 }
 
 QString OrderDetailsDialog::accessibleTitle(const SelvaneOrder &order)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class ActionButton;
+class KitchenTicketButton;
 class OverlayDialog;
 class QComboBox;
 class QLabel;
@@ -48,6 +49,11 @@ public:
     int preparationMinutes() const { return m_preparationMinutes; }
     bool isSubmitting() const { return m_submitting; }
     QString errorMessage() const { return m_errorMessage; }
+
+    // "Imprimer le ticket".
+    KitchenTicketButton *ticketButton() const { return m_ticketButton; }
+    // The preparation time chosen when the order was validated, for its ticket.
+    void setKnownPreparationMinutes(int minutes);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -90,4 +96,5 @@ private:
     QComboBox *m_preparationSelector = nullptr;
     QLabel *m_errorLabel = nullptr;
     ActionButton *m_validateButton = nullptr;
+    KitchenTicketButton *m_ticketButton = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "pages/shell/top_bar.h"
 
+#include "pages/shell/audio_output_warning.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_button.h"
+#include "pages/shell/shell_shortcuts.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "widgets/action_button.h"
@@ -44,6 +46,7 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, TopBarActions action
 
     m_row->setSpacing(0);
     m_row->addStretch(1);
+    m_row->addWidget(new AudioOutputWarning(this));
     m_row->addWidget(m_connection);
     m_row->addSpacing(kConnectionToRefresh);
     m_row->addWidget(m_refresh);
@@ -81,6 +84,7 @@ void TopBar::createSearchField()
     m_search->addAction(AppIcons::icon(QStringLiteral("search"), kGrey), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_actions.onSearch(text); });
+    installSearchFieldKeys(m_search);
     m_row->insertWidget(0, m_search);
 }
 

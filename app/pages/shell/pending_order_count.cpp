@@ -1,0 +1,128 @@
+#include "pages/shell/pending_order_count.h"
+
+#include "pages/shell/new_order_notice.h"
+#include "pages/shell/order_details_dialog.h"
+#include "pages/shell/selvane_shell.h"
+#include "pages/shell/sidebar.h"
+#include "pages/shell/sidebar_item.h"
+#include "platform/selvane_window_controller.h"
+
+using namespace Qt::StringLiterals;
+
+
+PendingOrderCount::PendingOrderCount(QObject *parent)
+    : QObject(parent)
+{}
+
+void PendingOrderCount::replace(QSet<qint64> &list, const QList<SelvaneOrder> &orders)
+{
+    list.clear();
+    for (const SelvaneOrder &order : orders) {
+        if (order.isPendingValidation())
+            list.insert(order.id);
+        else
+            m_settled.insert(order.id);
+    }
+}
+
+void PendingOrderCount::takeRecentOrders(const QList<SelvaneOrder> &orders)
+{
+    replace(m_recent, orders);
+    recount();
+}
+
+void PendingOrderCount::takeWaitingOrders(const QList<SelvaneOrder> &orders)
+{
+    replace(m_waiting, orders);
+    recount();
+}
+
+void PendingOrderCount::takeOrderPage(const QList<SelvaneOrder> &orders)
+{
+    replace(m_onPage, orders);
+    recount();
+}
+
+void PendingOrderCount::markValidated(qint64 orderId, int preparationMinutes)
+{
+    m_settled.insert(orderId);
+    m_validatedMinutes.insert(orderId, preparationMinutes);
+    recount();
+}
+
+std::optional<int> PendingOrderCount::validatedMinutes(qint64 orderId) const
+{
+    const auto found = m_validatedMinutes.constFind(orderId);
+    return found == m_validatedMinutes.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+void PendingOrderCount::watch(OrderDetailsDialog *dialog)
+{
+    const qint64 id = dialog->order().id;
+    if (const std::optional<int> minutes = validatedMinutes(id))
+        dialog->setKnownPreparationMinutes(*minutes);
+    connect(dialog, &OrderDetailsDialog::validated, this,
+            [this, dialog, id] { markValidated(id, dialog->preparationMinutes()); });
+}
+
+void PendingOrderCount::recount()
+{
+    QSet<qint64> waiting = m_recent;
+    waiting.unite(m_waiting).unite(m_onPage).subtract(m_settled);
+    const int count = int(waiting.size());
+    if (count == m_count)
+        return;
+    m_count = count;
+    Q_EMIT countChanged(count);
+}
+
+void PendingOrderCount::follow(const PendingResult<SelvaneDashboard> &dashboard,
+                               const PendingResult<SelvaneOrderPage> &orders)
+{
+    // The followed results are held, so that a new result can never share the address of an old one.
+    if (dashboard.state() && dashboard.state() != m_dashboard.state()) {
+        m_dashboard = dashboard;
+        auto take = [this, state = dashboard.state()] {
+            // A newer dashboard replaced this one meanwhile: its answer is the one that counts.
+            if (state == m_dashboard.state() && m_dashboard.isReady())
+                takeRecentOrders(m_dashboard.value().recentOrders);
+        };
+        if (dashboard.isLoading())
+            connect(dashboard.state(), &PendingResultState::finished, this, take);
+        else
+            take();
+    }
+    if (orders.state() && orders.state() != m_orders.state()) {
+        m_orders = orders;
+        auto take = [this, state = orders.state()] {
+            if (state == m_orders.state() && m_orders.isReady())
+                takeOrderPage(m_orders.value().orders);
+        };
+        if (orders.isLoading())
+            connect(orders.state(), &PendingResultState::finished, this, take);
+        else
+            take();
+    }
+}
+
+QCoro::Task<SelvaneOrderPage> PendingOrderCount::countWaiting(QCoro::Task<SelvaneOrderPage> request,
+                                                              QPointer<PendingOrderCount> counter)
+{
+    SelvaneOrderPage page = co_await std::move(request);
+    if (counter)
+        counter->takeWaitingOrders(page.orders);
+    co_return page;
+}
+
+void showPendingOrderCountIn(SelvaneShell *shell, PendingOrderCount *counter)
+{
+    QObject::connect(counter, &PendingOrderCount::countChanged, shell, [shell](int count) {
+        // A late answer after sign-out must not put a count back in the title.
+        if (!shell->isShown())
+            return;
+        const QList<SidebarItem *> &items = shell->sidebar()->items();
+        if (items.size() > SelvaneShell::ordersPage)
+            items.at(SelvaneShell::ordersPage)->setBadgeCount(count, pendingOrdersText(count));
+        shell->windowController().showPendingOrderCount(count);
+    });
+}

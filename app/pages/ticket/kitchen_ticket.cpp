@@ -1,0 +1,199 @@
+#include "pages/ticket/kitchen_ticket.h"
+
+#include "pages/formatting.h"
+#include "pages/orders/order_texts.h"
+#include "pages/status/order_status.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kReceiptMarginMm = 4.0;
+constexpr double kReceiptBaseSize = 9.0;
+constexpr double kA4MarginMm = 20.0;
+constexpr double kA4ColumnMm = 110.0;
+constexpr double kA4BaseSize = 12.0;
+constexpr double kLabelShare = 0.38;
+
+// Fonts in points: the painter is scaled so that one unit is one point.
+QFont ticketFont(double size, bool bold)
+{
+    QFont font(u"DejaVu Sans"_s);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setBold(bold);
+    return font;
+}
+
+// Draws `text` (when there is a painter) wrapped in `box`; gives its height.
+double drawWrapped(QPainter *painter, const QFont &font, const QRectF &box, int alignment,
+                   const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    const int flags = alignment | Qt::TextWordWrap;
+    const QRectF needed = metrics.boundingRect(QRectF(box.left(), box.top(), box.width(), 1e6), flags, text);
+    if (painter) {
+        painter->setFont(font);
+        painter->drawText(QRectF(box.left(), box.top(), box.width(), needed.height()), flags, text);
+    }
+    return needed.height();
+}
+
+} // namespace
+
+KitchenTicket::KitchenTicket(SelvaneOrder order, std::optional<int> preparationMinutes, QDateTime printedAt)
+    : m_order(std::move(order))
+    , m_preparationMinutes(preparationMinutes)
+    , m_printedAt(std::move(printedAt))
+{}
+
+QList<KitchenTicket::Row> KitchenTicket::rows() const
+{
+    using Kind = Row::Kind;
+    QList<Row> rows;
+    rows.append({Kind::heading, {}, u"QUENORDIS · TICKET CUISINE"_s});
+    rows.append({Kind::centred, {}, m_order.selvaneName.trimmed()});
+    rows.append({Kind::title, {}, u"Commande "_s + orderReference(m_order)});
+    rows.append({Kind::centred, {}, formatDate(m_order.createdAt)});
+    rows.append({Kind::divider, {}, {}});
+    rows.append({Kind::field, u"Client"_s, orderClientText(m_order)});
+    if (!m_order.customerPhone.isEmpty())
+        rows.append({Kind::field, u"Téléphone"_s, m_order.customerPhone});
+    rows.append({Kind::divider, {}, {}});
+    rows.append({Kind::field, u"Montant"_s, formatCfa(m_order.foodOrderAmount)});
+    rows.append({Kind::field, u"Montant net"_s, formatCfa(m_order.netAmount)});
+    rows.append({Kind::field, u"Paiement"_s, paymentLabel(m_order)});
+    rows.append({Kind::field, u"Statut"_s, orderStatusTone(m_order).label});
+    if (m_preparationMinutes)
+        rows.append({Kind::field, u"Préparation"_s, QString::number(*m_preparationMinutes) + u" minutes"_s});
+    rows.append({Kind::divider, {}, {}});
+    rows.append({Kind::footnote, {}, u"Imprimé le "_s + formatDate(m_printedAt)});
+    return rows;
+}
+
+double KitchenTicket::layout(QPainter *painter, double left, double top, double width, double baseSize) const
+{
+    double y = top;
+    const double gap = baseSize * 0.45;
+    for (const Row &row : rows()) {
+        switch (row.kind) {
+        case Row::Kind::heading:
+            y += drawWrapped(painter, ticketFont(baseSize * 0.8, true), {left, y, width, 0}, Qt::AlignHCenter,
+                             row.value) +
+                 gap;
+            break;
+        case Row::Kind::title:
+            y += drawWrapped(painter, ticketFont(baseSize * 1.55, true), {left, y, width, 0},
+                             Qt::AlignHCenter, row.value) +
+                 gap;
+            break;
+        case Row::Kind::centred:
+            if (!row.value.isEmpty())
+                y += drawWrapped(painter, ticketFont(baseSize * 1.1, true), {left, y, width, 0},
+                                 Qt::AlignHCenter, row.value) +
+                     gap;
+            break;
+        case Row::Kind::divider:
+            y += gap;
+            if (painter) {
+                painter->setPen(QPen(Qt::black, std::max(0.5, baseSize / 14), Qt::DashLine));
+                painter->drawLine(QPointF(left, y), QPointF(left + width, y));
+                painter->setPen(Qt::black);
+            }
+            y += gap * 2;
+            break;
+        case Row::Kind::field: {
+            const double labelWidth = width * kLabelShare;
+            const QString value = row.value.isEmpty() ? u"Non renseigné"_s : row.value;
+            const double labelHeight = drawWrapped(painter, ticketFont(baseSize, false),
+                                                   {left, y, labelWidth, 0}, Qt::AlignLeft, row.label);
+            const double valueHeight =
+                drawWrapped(painter, ticketFont(baseSize, true),
+                            {left + labelWidth, y, width - labelWidth, 0}, Qt::AlignRight, value);
+            y += std::max(labelHeight, valueHeight) + gap;
+            break;
+        }
+        case Row::Kind::footnote:
+            y += drawWrapped(painter, ticketFont(baseSize * 0.8, false), {left, y, width, 0},
+                             Qt::AlignHCenter, row.value) +
+                 gap;
+            break;
+        }
+    }
+    return y;
+}
+
+double KitchenTicket::receiptHeightMm() const
+{
+    const double width = (kReceiptWidthMm - 2 * kReceiptMarginMm) * kPointsPerMm;
+    const double bottom = layout(nullptr, 0, 0, width, kReceiptBaseSize);
+    // Room for the printer to cut below the last line.
+    return std::ceil(bottom / kPointsPerMm + 2 * kReceiptMarginMm + 6);
+}
+
+TicketPaper KitchenTicket::paperFor(const QPageLayout &layout)
+{
+    return layout.fullRect(QPageLayout::Millimeter).width() <= 100.0 ? TicketPaper::receipt80mm
+                                                                     : TicketPaper::a4;
+}
+
+QString KitchenTicket::suggestedFileName() const
+{
+    return u"ticket-QN-"_s + QString::number(m_order.id) + u".pdf"_s;
+}
+
+bool KitchenTicket::writePdf(const QString &path, TicketPaper paper) const
+{
+    QPdfWriter writer(path);
+    writer.setCreator(u"Selvane"_s);
+    writer.setTitle(u"Ticket "_s + orderReference(m_order));
+    writer.setResolution(300);
+    const QPageSize size = paper == TicketPaper::receipt80mm
+                               ? QPageSize(QSizeF(kReceiptWidthMm, receiptHeightMm()), QPageSize::Millimeter,
+                                           u"Ticket 80 mm"_s, QPageSize::ExactMatch)
+                               : QPageSize(QPageSize::A4);
+    if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
+        return false;
+    return print(writer);
+}
+
+bool KitchenTicket::print(QPagedPaintDevice &device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // One unit is one point from here on.
+    const double scale = device.logicalDpiX() / 72.0;
+    const QPageLayout page = device.pageLayout();
+    const QRectF paper = page.fullRect(QPageLayout::Point);
+    // Where the page's own margins leave room (a printer's unprintable edges), relative to the painter.
+    const QRectF printable = page.paintRect(QPageLayout::Point);
+    painter.translate(-printable.left() * scale, -printable.top() * scale);
+    painter.scale(scale, scale);
+    painter.setPen(Qt::black);
+
+    if (paperFor(page) == TicketPaper::receipt80mm) {
+        const double margin = kReceiptMarginMm * kPointsPerMm;
+        const double left = std::max(margin, printable.left());
+        const double right = std::min(paper.width() - margin, printable.right());
+        layout(&painter, left, std::max(margin, printable.top()), right - left, kReceiptBaseSize);
+    } else {
+        const double margin = kA4MarginMm * kPointsPerMm;
+        const double left = std::max(margin, printable.left());
+        const double width =
+            std::min(kA4ColumnMm * kPointsPerMm, std::min(paper.width() - margin, printable.right()) - left);
+        layout(&painter, left, std::max(margin, printable.top()), width, kA4BaseSize);
+    }
+    return painter.end();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/selvane_order.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPageLayout;
+class QPainter;
+class QPagedPaintDevice;
+
+// The paper a ticket is laid out for: the 80 mm roll of receipt printers, or an A4 sheet.
+enum class TicketPaper { receipt80mm, a4 };
+
+// One order on paper for the kitchen: reference, date, establishment, customer and phone, amounts,
+// payment, the status and the preparation time when it is known, all black on white in a narrow
+// column. It is drawn as text (not an image), so a PDF of it can be searched and copied.
+class KitchenTicket
+{
+public:
+    static constexpr double kReceiptWidthMm = 80.0;
+
+    KitchenTicket(SelvaneOrder order, std::optional<int> preparationMinutes,
+                  QDateTime printedAt = QDateTime::currentDateTime());
+
+    // 80 mm rolls (and anything up to 100 mm wide) get the receipt layout, wider pages the A4 one.
+    static TicketPaper paperFor(const QPageLayout &layout);
+
+    // Writes a one-page PDF: 80 mm wide and as long as the ticket, or A4. False when the file cannot be
+    // written.
+    bool writePdf(const QString &path, TicketPaper paper) const;
+    // Draws the ticket on the first page of `device` (a printer, a PDF writer), laid out for its page.
+    // False when the device cannot be painted on.
+    bool print(QPagedPaintDevice &device) const;
+
+    // The height the ticket needs on the receipt roll, in millimetres.
+    double receiptHeightMm() const;
+
+    // "ticket-QN-10482.pdf"
+    QString suggestedFileName() const;
+
+private:
+    struct Row
+    {
+        enum class Kind { heading, title, centred, field, divider, footnote } kind;
+        QString label;
+        QString value;
+    };
+
+    QList<Row> rows() const;
+    // Lays out (and with a painter, draws) the rows in a column `width` points wide, from `top`;
+    // gives the bottom. Sizes are in points.
+    double layout(QPainter *painter, double left, double top, double width, double baseSize) const;
+
+    SelvaneOrder m_order;
+    std::optional<int> m_preparationMinutes;
+    QDateTime m_printedAt;
+};
