@@ -1,5 +1,6 @@
 #include "data/selvane_realtime.h"
 
+#include "data/selvane_coercions.h"
 #include "data/selvane_logging.h"
 #include "data/socketio/socketio_client.h"
 
@@ -174,12 +175,14 @@ std::optional<SelvaneRealtimeEvent> SelvaneRealtimeService::parseEvent(const QSt
 {
     if (name != kNotificationEvent)
         return std::nullopt;
-    const Json data = map(map(payload).value("data", Json()));
-    const auto type = data.find("type");
-    if (type == data.end() || textOf(*type) != QLatin1StringView(kPendingValidationType))
+    // Read in place: the payload may be large, and nothing of it needs copying.
+    const Json &data = asMap(jsonMember(payload, "data"));
+    const Json &type = jsonMember(data, "type");
+    // Only a text can read as the pending-validation type.
+    if (!type.is_string() || type.get_ref<const std::string &>() != kPendingValidationType)
         return std::nullopt;
-    return SelvaneRealtimeEvent::newOrder(positiveInt(data.value("delivery_id", Json())),
-                                          positiveInt(data.value("food_selvane_id", Json())));
+    return SelvaneRealtimeEvent::newOrder(positiveInt(jsonMember(data, "delivery_id")),
+                                          positiveInt(jsonMember(data, "food_selvane_id")));
 }
 
 Json SelvaneRealtimeService::map(const Json &value)

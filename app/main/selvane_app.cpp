@@ -10,6 +10,7 @@
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
 #include "widgets/snackbar_host.h"
+#include "widgets/state_message_panel.h"
 
 #include <QVBoxLayout>
 
@@ -69,9 +70,28 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     layout->setSpacing(0);
     m_messages = new SnackbarHost(this);
 
+    if (const QString refused = refusedServerUrl(); !refused.isEmpty()) {
+        // The token would cross the network in clear: nothing is restored, nothing is sent.
+        qCCritical(lcSession).noquote() << u"Adresse de serveur refusée, la session y circulerait en clair "
+                                           u"(https requis hors de cette machine): "_s +
+                                               refused;
+        m_shownScreen = Screen::refused;
+        m_screen = buildScreen(Screen::refused);
+        layout->addWidget(m_screen);
+        return;
+    }
     m_restoring = true;
     rebuild();
     restoreSession();
+}
+
+QString SelvaneApp::refusedServerUrl() const
+{
+    for (const QString &url : {m_dataSource.baseUrl(), m_realtime->serverUrl()}) {
+        if (!isSafeServerUrl(url))
+            return url;
+    }
+    return {};
 }
 
 SelvaneApp::~SelvaneApp()
@@ -218,6 +238,12 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
         return new LoginPage(
             m_dataSource,
             [this](const SelvaneSession &session, bool remember) { return authenticate(session, remember); },
+            this);
+    case Screen::refused:
+        return new StateMessagePanel(
+            u"lock"_s, u"Connexion non sécurisée refusée"_s,
+            u"Le serveur %1 n’est pas joint en https : Selvane n’y enverra pas votre session. "
+            u"Corrigez l’adresse du serveur dans la configuration."_s.arg(refusedServerUrl()),
             this);
     case Screen::shell:
         break;

@@ -28,7 +28,8 @@ class SelvaneApp : public QWidget
     Q_OBJECT
 
 public:
-    enum class Screen { restoring, signIn, shell };
+    // `refused`: a server URL would carry the session in clear; nothing is restored or sent.
+    enum class Screen { restoring, signIn, shell, refused };
 
     // Builds the services and starts restoring the remembered session; the first screen is the
     // waiting page.
@@ -69,6 +70,8 @@ public:
     const SelvaneWindowController &windowController() const { return m_windowController; }
 
 private:
+    // The first configured server URL to which the token may not travel, or the empty text.
+    QString refusedServerUrl() const;
     void rebuild();
     QWidget *buildScreen(Screen screen);
     void retireScreen();

@@ -18,6 +18,7 @@ InlineEmpty::InlineEmpty(const QString &icon, const QString &title, const QStrin
     layout->addSpacing(12);
 
     auto *titleLabel = new QLabel(title, this);
+    titleLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(AppTheme::kHeaviest).applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setWordWrap(true);
@@ -25,6 +26,7 @@ InlineEmpty::InlineEmpty(const QString &icon, const QString &title, const QStrin
     layout->addSpacing(4);
 
     auto *messageLabel = new QLabel(message, this);
+    messageLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().applyTo(messageLabel);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setWordWrap(true);

@@ -28,13 +28,16 @@ StateMessagePanel::StateMessagePanel(const QString &icon, const QString &title, 
     m_content->addSpacing(14);
 
     auto *titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
     AppTheme::headlineSmall().applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setWordWrap(true);
     m_content->addWidget(titleLabel);
     m_content->addSpacing(8);
 
+    // Often the backend's own message: shown as sent, never read as markup.
     auto *messageLabel = new QLabel(message);
+    messageLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().applyTo(messageLabel);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setWordWrap(true);

@@ -36,6 +36,7 @@ TextField::TextField(QWidget *parent)
     QPalette errorPalette = m_error->palette();
     errorPalette.setColor(QPalette::WindowText, AppColors::kRed);
     m_error->setPalette(errorPalette);
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 6, 0, 0);
     m_error->hide();

@@ -1,5 +1,6 @@
 #include "data/socketio/socketio_client.h"
 
+#include "data/selvane_logging.h"
 #include "data/socketio/engineio_session.h"
 #include "data/socketio/socketio_packet.h"
 
@@ -110,7 +111,10 @@ void SocketIoClient::handleMessage(const QString &message)
 {
     const auto packet = SocketIoPacket::decode(message);
     if (!packet) {
-        handleSessionClosed(u"parse error"_s, true);
+        // Dropped alone: an unreadable packet (too deeply nested, a raw NUL, a foreign digit…) must not
+        // cost the connection, or the next order with it.
+        qCWarning(lcSocket).noquote()
+            << u"Paquet Socket.IO illisible ignoré (%1 caractères)."_s.arg(message.size());
         return;
     }
     if (packet->nsp == u"/"_s)
@@ -163,10 +167,13 @@ void SocketIoClient::handleEvent(const Json &data)
     if (!data[0].is_string())
         return;
     const QString name = QString::fromStdString(data[0].get<std::string>());
+    // The usual single argument is passed as it lies in the packet, not copied.
+    if (data.size() == 2) {
+        Q_EMIT eventReceived(name, data[1]);
+        return;
+    }
     Json payload;
-    if (data.size() == 2)
-        payload = data[1];
-    else if (data.size() > 2)
+    if (data.size() > 2)
         payload = Json(data.begin() + 1, data.end());
     Q_EMIT eventReceived(name, payload);
 }

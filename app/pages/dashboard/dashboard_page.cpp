@@ -62,6 +62,7 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
     layout->addWidget(new Eyebrow(u"ESPACE PARTENAIRE"_s, content));
     layout->addSpacing(6);
     auto *hello = new QLabel(greeting(dashboard.profile.name), content);
+    hello->setTextFormat(Qt::PlainText);
     AppTheme::displaySmall().applyTo(hello);
     layout->addWidget(hello);
     layout->addSpacing(6);

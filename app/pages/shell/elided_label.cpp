@@ -7,6 +7,7 @@ ElidedLabel::ElidedLabel(const QString &text, const TextStyle &style, QWidget *p
     : QLabel(text, parent)
     , m_fullText(text)
 {
+    setTextFormat(Qt::PlainText);
     style.applyTo(this);
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

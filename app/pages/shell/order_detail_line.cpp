@@ -30,6 +30,7 @@ OrderDetailLine::OrderDetailLine(const QString &icon, const QString &label, cons
     layout->addSpacing(8);
 
     auto *valueText = new QLabel(m_value, this);
+    valueText->setTextFormat(Qt::PlainText);
     valueText->setObjectName(u"value"_s);
     AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(AppTheme::kHeaviest).applyTo(valueText);
     valueText->setAlignment(Qt::AlignRight | Qt::AlignTop);
