@@ -71,6 +71,11 @@ QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds d
         co_await player->setReleaseMode(AudioReleaseMode::loop);
         co_await player->play(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 1.0);
         result.output = current();
+        // The program's own output, when the player is ours: a sound at zero volume reaches nobody.
+        if (const auto *ours = dynamic_cast<const QtAudioPlayer *>(player.get())) {
+            const std::optional<double> volume = ours->volume();
+            result.output.muted = volume && *volume <= 0.0;
+        }
         co_await QCoro::sleepFor(duration);
     } catch (const AudioPlayerError &error) {
         result.output = current();

@@ -1,9 +1,11 @@
 // "Tester l’alerte": the real media player rings on the PulseAudio null sink (recorded from its monitor)
-// and the card names the output; on a machine without any audio output the card and the top bar warn. The
+// and the card names the output; with the program's output silenced, or on a machine without any audio
+// output, the card and the top bar warn. The
 // machine without output is a copy of this program started with a PulseAudio server address that leads
 // nowhere.
 
 #include "data/audio_output_check.h"
+#include "data/qt_audio_player.h"
 #include "pages/profile/alert_check_card.h"
 #include "pages/shell/audio_output_warning.h"
 #include "support/test_paths.h"
@@ -62,6 +64,13 @@ public:
 
 private:
     QProcess m_recorder;
+};
+
+// The real player, whose output the program has turned down to nothing.
+class SilencedPlayer : public QtAudioPlayer
+{
+public:
+    QCoro::Task<> play(const QString &asset, double) override { co_await QtAudioPlayer::play(asset, 0.0); }
 };
 
 // The card and the top bar's warning side by side, as the portal shows them.
@@ -135,6 +144,38 @@ private Q_SLOTS:
         QVERIFY2(!silent || *silent < 100, qPrintable(u"peak %1"_s.arg(silent.value_or(0))));
 
         screen.window.grab().save(testOutputPath(u"alert_check_card.png"_s));
+    }
+
+    // The program's own output silenced: the ring reaches nobody, and both places say so until a ring
+    // is heard again.
+    void aSilencedOutputWarns()
+    {
+        if (qEnvironmentVariableIsSet(kChildVariable))
+            QSKIP("Runs in the parent process");
+        if (!pulseAudioRuns())
+            QSKIP("No PulseAudio server; scripts/lib/headless-session.sh starts one with a null sink");
+        Screen screen([] { return std::make_unique<SilencedPlayer>(); });
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        QVERIFY(screen.warning->isHidden());
+        SinkRecorder recorder;
+        QVERIFY(recorder.start());
+        screen.card->runCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.card->lastResult().has_value(), 15000);
+        const std::optional<int> peak = recorder.stop();
+        QVERIFY2(!peak || *peak < 100, qPrintable(u"peak %1"_s.arg(peak.value_or(0))));
+        QVERIFY(screen.card->lastResult()->output.muted);
+        QCOMPARE(screen.card->statusText(), AudioOutputCheck::kNoOutputWarning);
+        QVERIFY(screen.card->isWarning());
+        QVERIFY(screen.warning->isVisible());
+
+        // A card shown later says it too; its own ring is heard, and every warning goes.
+        Screen later;
+        QVERIFY(later.warning->isVisible());
+        later.card->runCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(later.card->lastResult().has_value(), 15000);
+        QVERIFY(!later.card->isWarning());
+        QVERIFY(later.warning->isHidden());
+        QVERIFY(screen.warning->isHidden());
     }
 
     // No audio output at all: this program again, in a process whose PulseAudio address leads nowhere.
