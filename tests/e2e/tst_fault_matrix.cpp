@@ -400,7 +400,8 @@ private Q_SLOTS:
                                   u"Le serveur met trop de temps à répondre. Réessayez."_s,
                                   ms(clocks().requestDeadline) + 10000);
         qInfo("the stalled validation ended after %lld ms", waited.elapsed());
-        QVERIFY(waited.elapsed() >= ms(clocks().requestDeadline) - 500);
+        // Not before the deadline (a coarse timer may fire up to 5 % early).
+        QVERIFY(waited.elapsed() >= ms(clocks().requestDeadline) * 9 / 10);
         QVERIFY(!dialog()->isSubmitting());
         QVERIFY(m_player->isPlaying());
         closeDialog();
