@@ -9,6 +9,7 @@
 #include "data/selvane_api.h"
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
+#include "pages/formatting.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/realtime_watch.h"
@@ -399,6 +400,67 @@ private Q_SLOTS:
         QCOMPARE(refused.count(), reported ? 1 : 0);
         // The pages show the failure meanwhile.
         QCOMPARE(m_shell->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
+    }
+
+    // What the top bar says of each state; a wait under a second still reads "1 s".
+    void connectionIndicatorTexts_data()
+    {
+        using State = RealtimeHealth::State;
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("retryMs");
+        QTest::addColumn<QDateTime>("downSince");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        const QDateTime today(QDate::currentDate(), QTime(9, 5));
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(23, 40));
+        QTest::newRow("connecting") << int(State::connecting) << 0 << QDateTime() << u"Connexion…"_s
+                                    << u"Connexion aux nouvelles commandes en cours."_s;
+        QTest::newRow("connected") << int(State::connected) << 0 << QDateTime() << u"En direct"_s
+                                   << u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
+        QTest::newRow("waiting 400 ms")
+            << int(State::reconnecting) << 400 << today << u"Reconnexion dans 1 s"_s
+            << u"Connexion perdue. Nouvelle tentative dans 1 s."_s;
+        QTest::newRow("waiting 8.2 s")
+            << int(State::reconnecting) << 8200 << today << u"Reconnexion dans 9 s"_s
+            << u"Connexion perdue. Nouvelle tentative dans 9 s."_s;
+        QTest::newRow("attempting") << int(State::reconnecting) << 0 << today << u"Reconnexion…"_s
+                                    << u"Connexion perdue. Nouvelle tentative en cours."_s;
+        QTest::newRow("offline today")
+            << int(State::offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
+            << u"Hors ligne depuis 09:05 : les nouvelles commandes sont vérifiées régulièrement en attendant "
+               u"le retour de la connexion."_s;
+        QTest::newRow("offline since yesterday")
+            << int(State::offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
+            << u"Hors ligne depuis "_s + formatDate(yesterday) +
+                   u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
+                   u"connexion."_s;
+    }
+
+    void connectionIndicatorTexts()
+    {
+        QFETCH(int, state);
+        QFETCH(int, retryMs);
+        QFETCH(QDateTime, downSince);
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        const RealtimeHealth health{RealtimeHealth::State(state), std::chrono::milliseconds(retryMs),
+                                    downSince};
+        QCOMPARE(ConnectionIndicator::label(health), label);
+        QCOMPARE(ConnectionIndicator::description(health), description);
+
+        ConnectionIndicator indicator(false);
+        indicator.setHealth(health);
+        QCOMPARE(indicator.toolTip(), description);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&indicator)->text(QAccessible::Description),
+                 description);
+        // Short of room, or compact, it keeps the dot alone.
+        indicator.resize(indicator.sizeHint());
+        QVERIFY(indicator.showsText());
+        indicator.resize(indicator.minimumSizeHint());
+        QVERIFY(!indicator.showsText());
+        indicator.resize(indicator.sizeHint());
+        indicator.setCompact(true);
+        QVERIFY(!indicator.showsText());
     }
 
     // Escape inside a ringing alert changes nothing: the ringtone goes on until "Fermer".
