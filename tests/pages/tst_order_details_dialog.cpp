@@ -478,8 +478,7 @@ private Q_SLOTS:
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), isAlert,
-                                              scriptedValidator([] {}));
+        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), isAlert, scriptedValidator([] {}));
         QSignalSpy closing(dialog, &OrderDetailsDialog::closeRequested);
         QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
         QWidget *target = focused.isEmpty() ? dialog : dialog->findChild<QWidget *>(focused);
