@@ -293,8 +293,9 @@ private Q_SLOTS:
         Sidebar *sidebar = m_shell->sidebar();
         QCOMPARE(sidebar->isExpanded(), expandedSidebar);
         QTRY_COMPARE(sidebar->width(), expandedSidebar ? Sidebar::kExpandedWidth : Sidebar::kCompactWidth);
+        // The label is in the tooltip (with the entry's shortcut, which is there at any width).
         for (SidebarItem *item : sidebar->items())
-            QCOMPARE(item->toolTip().isEmpty(), expandedSidebar);
+            QVERIFY(item->toolTip().startsWith(item->item().label));
         TopBar *bar = m_shell->topBar();
         QCOMPARE(bar->isCompact(), compactTopBar);
         QCOMPARE(bar->searchField() == nullptr, compactTopBar);
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::financesPage));
         QCOMPARE(accessibleName(m_shell->sidebar()->findChild<BrandMark *>()), u"Selvane par Quenordis"_s);
         QCOMPARE(accessibleName(m_shell->topBar()->refreshButton()), u"Actualiser les données"_s);
-        QCOMPARE(m_shell->topBar()->refreshButton()->toolTip(), u"Actualiser les données"_s);
+        QCOMPARE(m_shell->topBar()->refreshButton()->toolTip(), u"Actualiser les données (F5)"_s);
         QCOMPARE(accessibleName(m_shell->topBar()->profileButton()), u"Menu du profil"_s);
         QCOMPARE(m_shell->topBar()->searchField()->placeholderText(), u"Rechercher une commande…"_s);
 

@@ -3,15 +3,20 @@
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
 #include "pages/dashboard/dashboard_page.h"
+#include "pages/establishments/establishments_page.h"
+#include "pages/finances/finances_page.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
+#include "pages/profile/profile_page.h"
 #include "pages/shell/nav_item.h"
 #include "pages/shell/page_crossfade.h"
-#include "pages/shell/plain_page.h"
+#include "pages/shell/pending_order_count.h"
 #include "pages/shell/realtime_watch.h"
+#include "pages/shell/shell_shortcuts.h"
 #include "pages/shell/sidebar.h"
 #include "pages/shell/top_bar.h"
+#include "platform/selvane_window_controller.h"
 #include "theme/app_colors.h"
 #include "widgets/async_page.h"
 #include "widgets/overlay_dialog.h"
@@ -56,6 +61,9 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     frame->addWidget(m_sidebar);
     frame->addLayout(column, 1);
     m_messages = new SnackbarHost(this);
+    m_pendingCount = new PendingOrderCount(this);
+    showPendingOrderCountIn(this, m_pendingCount);
+    installShellShortcuts(this);
 
     m_searchDebounce.setSingleShot(true);
     m_searchDebounce.setInterval(kSearchDelayMs);
@@ -106,6 +114,8 @@ void SelvaneShell::dispose()
         m_realtimeWatch->stop();
     if (m_realtime)
         m_realtime->disconnect();
+    if (m_pendingCount->count() > 0)
+        m_windowController.showPendingOrderCount(0);
     // Its flow resumes later and finds the shell gone.
     if (m_overlay)
         m_overlay->done();
@@ -239,6 +249,7 @@ void SelvaneShell::rebuild()
 {
     if (!m_shown)
         return;
+    m_pendingCount->follow(m_dashboardResult, m_ordersResult);
     applyWidth();
     m_sidebar->setSelectedIndex(m_pageIndex);
     const ShownPage inputs = pageInputs();
@@ -265,18 +276,35 @@ QWidget *SelvaneShell::buildPage()
     case financesPage:
         return new AsyncPage(m_financesResult, retry,
                              AsyncPage::Builder<SelvaneFinances>(
-                                 [](const auto &finances) { return PlainPage::forFinances(finances); }));
+                                 [](const auto &finances) { return buildFinances(finances); }));
     case establishmentsPage:
-        return new AsyncPage(m_establishmentsResult, retry,
-                             AsyncPage::Builder<QList<SelvaneEstablishment>>([](const auto &establishments) {
-                                 return PlainPage::forEstablishments(establishments);
-                             }));
+        return new AsyncPage(
+            m_establishmentsResult, retry,
+            AsyncPage::Builder<QList<SelvaneEstablishment>>(
+                [this](const auto &establishments) { return buildEstablishments(establishments); }));
     default:
         return new AsyncPage(m_dashboardResult, retry,
-                             AsyncPage::Builder<SelvaneDashboard>([](const auto &dashboard) {
-                                 return PlainPage::forProfile(dashboard.profile);
-                             }));
+                             AsyncPage::Builder<SelvaneDashboard>(
+                                 [this](const auto &dashboard) { return buildProfile(dashboard.profile); }));
     }
+}
+
+QWidget *SelvaneShell::buildEstablishments(const QList<SelvaneEstablishment> &establishments)
+{
+    return new EstablishmentsPage(establishments);
+}
+
+QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile)
+{
+    auto *page = new ProfilePage(profile, token(), m_api, m_windowController);
+    // The saved profile reaches the page through a new dashboard; the top bar keeps the session's.
+    connect(page, &ProfilePage::saved, this, [this] {
+        if (!m_shown)
+            return;
+        m_dashboardResult = requestDashboard();
+        rebuild();
+    });
+    return page;
 }
 
 QWidget *SelvaneShell::buildOrdersPage()

@@ -19,6 +19,7 @@
 class OrderDetailsDialog;
 class OverlayDialog;
 class PageCrossfade;
+class PendingOrderCount;
 class RealtimeWatch;
 class SelvaneOrderAlert;
 class SelvaneRealtimeService;
@@ -107,6 +108,8 @@ public:
     // How the realtime connection stands, for the top bar and the catch-up reloads; none without a
     // realtime service.
     RealtimeWatch *realtimeWatch() const { return m_realtimeWatch; }
+    // The orders waiting for validation, as the loaded data tells (title, tray and sidebar badge).
+    PendingOrderCount *pendingOrderCount() const { return m_pendingCount; }
 
     // Navigation and the order query.
     void selectPage(int index);
@@ -153,6 +156,8 @@ private:
     ShownPage pageInputs() const;
     QWidget *buildPage();
     QWidget *buildOrdersPage();
+    QWidget *buildEstablishments(const QList<SelvaneEstablishment> &establishments);
+    QWidget *buildProfile(const SelvaneProfile &profile);
     void reloadAllAfterRealtimeEvents();
     void showBottomMessage(const QString &text, int durationMs);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);
@@ -191,6 +196,7 @@ private:
     // Alerts waiting for the next frame, in the order they were asked for.
     QList<std::pair<SelvaneOrder, bool>> m_alertsAfterFrame;
     RealtimeWatch *m_realtimeWatch = nullptr;
+    PendingOrderCount *m_pendingCount = nullptr;
     bool m_sessionRefused = false;
     PendingResult<SelvaneDashboard> m_dashboardResult;
     PendingResult<SelvaneOrderPage> m_ordersResult;

@@ -5,7 +5,9 @@
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
 #include "pages/shell/connection_indicator.h"
+#include "pages/shell/new_order_notice.h"
 #include "pages/shell/order_details_dialog.h"
+#include "pages/shell/pending_order_count.h"
 #include "pages/shell/realtime_watch.h"
 #include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
@@ -67,7 +69,9 @@ void SelvaneShell::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
                               : u"Nouvelle commande reçue"_s,
                           kNewOrderMessageMs);
     }
-    // A burst of events gives one reload, after the last one.
+    // A burst of events gives one reload, after the last one. Precise: a coarse timer may fire up to 5 %
+    // early or late, a delay felt on the way to the ringing alert.
+    m_refreshDebounce.setTimerType(Qt::PreciseTimer);
     m_refreshDebounce.start();
 }
 
@@ -87,8 +91,10 @@ PendingResult<SelvaneDashboard> SelvaneShell::announcingDashboard()
     // Both requests leave now, side by side.
     PendingResult<SelvaneDashboard> dashboard(dashboardThenAnnounce(guarded(m_api.dashboard(token())), this));
     announceWaitingAfter(
-        guarded(m_api.orders(token(), 1, kWaitingOrdersPageSize, u"in_progress"_s, QString())), dashboard,
-        this);
+        PendingOrderCount::countWaiting(
+            guarded(m_api.orders(token(), 1, kWaitingOrdersPageSize, u"in_progress"_s, QString())),
+            m_pendingCount),
+        dashboard, this);
     return dashboard;
 }
 
@@ -177,6 +183,8 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
     std::exception_ptr failure;
     try {
         if (isAlert) {
+            // Before the window is brought forward: the desktop may refuse to raise it.
+            noticeNewOrderIfUnseen(this, m_windowController, order);
             try {
                 co_await m_windowController.show();
             } catch (...) {
@@ -218,6 +226,7 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
         };
     }
     auto *details = new OrderDetailsDialog(order, isAlert, std::move(validator));
+    m_pendingCount->watch(details);
     connect(details, &OrderDetailsDialog::validated, this, &SelvaneShell::handleOrderValidated);
     // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
     OverlayDialog *overlay = OrderDetailsDialog::present(this, details);

@@ -1,0 +1,221 @@
+#include "support/memory_key_value_store.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/scripted_desktop_host.h"
+
+#include "main/selvane_app.h"
+#include "pages/profile/profile_form.h"
+#include "pages/profile/profile_page.h"
+#include "pages/profile/startup_setting_card.h"
+#include "pages/shell/elided_label.h"
+#include "pages/shell/profile_menu.h"
+#include "pages/shell/profile_menu_button.h"
+#include "pages/shell/profile_menu_entry.h"
+#include "pages/shell/selvane_shell.h"
+#include "pages/shell/top_bar.h"
+#include "theme/app_theme.h"
+#include "widgets/action_button.h"
+#include "widgets/async_page.h"
+#include "widgets/loading_state.h"
+#include "widgets/snackbar_host.h"
+#include "widgets/text_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUpdate = u"user_update_profile"_s;
+const QString kDashboard = u"selvane_portal_dashboard"_s;
+
+QLineEdit *fieldNamed(const QWidget *root, const QString &name)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (field->accessibleName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+ActionButton *buttonNamed(const QWidget *root, const QString &text)
+{
+    for (ActionButton *button : root->findChildren<ActionButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// The raw bodies of the recorded requests, in order.
+QStringList bodiesOf(const nlohmann::json &requests)
+{
+    QStringList bodies;
+    for (const auto &request : requests)
+        bodies << QString::fromStdString(request.value("body", std::string()));
+    return bodies;
+}
+
+} // namespace
+
+// The profile edited through the whole program: the real root, shell and backend client against the
+// sandbox backend; only the desktop host and the audio output are scripted.
+class TestProfileRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SandboxBackend> m_sandbox;
+    std::unique_ptr<ScriptedDesktopHost> m_host;
+    QPointer<ScriptedAudioPlayer> m_player;
+    std::unique_ptr<SelvaneApp> m_app;
+
+    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
+    QString bottomMessage() const
+    {
+        SnackbarHost *messages = shell() ? shell()->bottomMessages() : nullptr;
+        return messages ? messages->message() : QString();
+    }
+
+    // The profile page when it is on screen with its content (not loading).
+    ProfilePage *profilePage() const
+    {
+        auto *async = shell() ? qobject_cast<AsyncPage *>(shell()->currentPage()) : nullptr;
+        return async ? qobject_cast<ProfilePage *>(async->currentView()) : nullptr;
+    }
+
+    // The name the top bar shows.
+    QString topBarName() const
+    {
+        const QList<ElidedLabel *> labels = shell()->topBar()->profileButton()->findChildren<ElidedLabel *>();
+        return labels.isEmpty() ? QString() : labels.first()->fullText();
+    }
+
+    bool signIn()
+    {
+        m_sandbox = std::make_unique<SandboxBackend>();
+        if (!m_sandbox->start(0)) {
+            qWarning("%s", qPrintable(m_sandbox->errorString()));
+            return false;
+        }
+        SelvaneAppServices services;
+        services.apiBaseUrl = m_sandbox->url();
+        services.realtimeUrl = m_sandbox->url();
+        services.secureStore = std::make_shared<MemoryKeyValueStore>();
+        auto player = std::make_unique<ScriptedAudioPlayer>();
+        m_player = player.get();
+        services.audioPlayer = std::move(player);
+        services.desktopHost = m_host.get();
+        m_app = std::make_unique<SelvaneApp>(std::move(services));
+        m_app->resize(1280, 720);
+        m_app->show();
+        if (!QTest::qWaitForWindowExposed(m_app.get()) ||
+            !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
+            return false;
+
+        QWidget *page = m_app->currentScreen();
+        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
+        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
+        QTest::mouseClick(buttonNamed(page, u"Se connecter"_s), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000);
+    }
+
+    // Through the top bar's menu, as a merchant does.
+    bool openProfilePage()
+    {
+        TopBar *bar = shell()->topBar();
+        QTest::mouseClick(bar->profileButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([bar] { return bar->profileMenu() && bar->profileMenu()->isVisible(); }, 5000))
+            return false;
+        QTest::mouseClick(bar->profileMenu()->profileEntry(), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return profilePage() != nullptr; }, 20000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void init() { m_host = std::make_unique<ScriptedDesktopHost>(); }
+
+    void cleanup()
+    {
+        m_app.reset();
+        QTRY_VERIFY(!m_player);
+        m_host.reset();
+        m_sandbox.reset();
+    }
+
+    void aSavedProfileComesBackThroughTheDashboard()
+    {
+        QVERIFY(signIn());
+        const QString sessionName = shell()->session().profile.name;
+        QVERIFY(!sessionName.isEmpty());
+        QCOMPARE(topBarName(), sessionName);
+        QVERIFY(openProfilePage());
+        QPointer<ProfilePage> before = profilePage();
+        QTRY_COMPARE(m_host->callCount(u"isLaunchAtStartupEnabled"_s), 1);
+        QVERIFY(m_sandbox->clearRequests().is_object());
+
+        ProfileForm *form = before->form();
+        form->nameField()->lineEdit()->setText(u"  Ndèye Fatou Sarr  "_s);
+        form->emailField()->lineEdit()->setText(u" ndeye.sarr@keur-serigne.sn "_s);
+        QLineEdit *zone = form->zoneField()->lineEdit();
+        zone->setText(u"\tDakar · Médina "_s);
+        zone->setFocus();
+        QTest::keyClick(zone, Qt::Key_Return);
+
+        QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Profil enregistré."_s, 20000);
+        QCOMPARE(
+            bodiesOf(m_sandbox->requests(kUpdate)),
+            QStringList(
+                {u"{\"name\":\"Ndèye Fatou Sarr\",\"email\":\"ndeye.sarr@keur-serigne.sn\",\"zone\":\"Dakar · Médina\"}"_s}));
+
+        // The page waits for the new dashboard, then is built again from the saved profile.
+        QTRY_VERIFY_WITH_TIMEOUT(!before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(profilePage() != nullptr, 20000);
+        ProfileForm *after = profilePage()->form();
+        QCOMPARE(after->nameField()->lineEdit()->text(), u"Ndèye Fatou Sarr"_s);
+        QCOMPARE(after->emailField()->lineEdit()->text(), u"ndeye.sarr@keur-serigne.sn"_s);
+        QCOMPARE(after->zoneField()->lineEdit()->text(), u"Dakar · Médina"_s);
+        QCOMPARE(m_sandbox->requests(kDashboard).size(), 1u);
+        // The new card has read the host's state again.
+        QTRY_COMPARE(m_host->callCount(u"isLaunchAtStartupEnabled"_s), 2);
+        QCOMPARE(profilePage()->startupCard()->statusText(),
+                 u"Désactivé — Selvane devra être ouvert manuellement."_s);
+
+        // The session, and the name the top bar shows, are not changed by a save.
+        QCOMPARE(shell()->session().profile.name, sessionName);
+        QCOMPARE(topBarName(), sessionName);
+    }
+
+    void aRefusedSaveKeepsWhatWasTyped()
+    {
+        QVERIFY(signIn());
+        QVERIFY(openProfilePage());
+        QPointer<ProfilePage> page = profilePage();
+        const QString savedName = page->form()->nameField()->lineEdit()->text();
+        QVERIFY(m_sandbox->clearRequests().is_object());
+
+        ProfileForm *form = page->form();
+        form->nameField()->lineEdit()->setText(u"Ndèye Sarr"_s);
+        // Has an "@", so the form lets it through; the backend does not.
+        form->emailField()->lineEdit()->setText(u"ndeye@sarr"_s);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Saisissez une adresse e-mail valide."_s, 20000);
+        QTRY_VERIFY(!form->isSaving());
+        QCOMPARE(m_sandbox->requests(kUpdate).size(), 1u);
+        QCOMPARE(profilePage(), page.data());
+        QCOMPARE(form->nameField()->lineEdit()->text(), u"Ndèye Sarr"_s);
+        QCOMPARE(form->emailField()->lineEdit()->text(), u"ndeye@sarr"_s);
+        QVERIFY(m_sandbox->requests(kDashboard).empty());
+        QVERIFY(savedName != u"Ndèye Sarr"_s);
+    }
+};
+
+QTEST_MAIN(TestProfileRoad)
+#include "tst_profile_road.moc"
