@@ -108,13 +108,17 @@ export function createSandbox({
     },
   };
 
-  // Written after every request that may have changed something, so a killed sandbox loses nothing.
+  // Written before every reply leaves, so a killed sandbox loses nothing it has answered.
   function persist() {
     if (stateFile) saveState(stateFile, store.world, sessions);
   }
 
   async function route(request, response) {
-    response.once('finish', persist);
+    const end = response.end.bind(response);
+    response.end = (...args) => {
+      persist();
+      return end(...args);
+    };
     const url = new URL(request.url, 'http://sandbox');
     if (url.pathname === '/index.php') {
       await handleBackend(request, response, url, { store, sessions, faults, requestLog, signal: shutdown.signal });
