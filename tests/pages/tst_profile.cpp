@@ -316,6 +316,37 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!f.messages->hasMessage());
     }
+
+    // A page rebuilt from a reload (a new order arriving, say) keeps what the merchant typed; a changed
+    // profile starts afresh.
+    void typedTextSurvivesARebuildOfTheSameProfile_data()
+    {
+        QTest::addColumn<QString>("changedZone");
+        QTest::addColumn<QString>("expectedName");
+
+        QTest::newRow("same profile") << fixtures::profile().zone << u"Awa Koné Traore"_s;
+        QTest::newRow("changed profile") << u"Bouaké"_s << fixtures::profile().name;
+    }
+
+    void typedTextSurvivesARebuildOfTheSameProfile()
+    {
+        QFETCH(QString, changedZone);
+        QFETCH(QString, expectedName);
+        ScriptedHttpServer server;
+        SelvaneApi api(server.baseUrl());
+        SelvaneWindowController controller;
+        auto draft = std::make_shared<ProfileDraft>();
+
+        auto first = std::make_unique<ProfileForm>(fixtures::profile(), u"tok"_s, api, draft);
+        QTest::keyClicks(first->nameField()->lineEdit(), u" Traore"_s);
+        first.reset();
+
+        SelvaneProfile reloaded = fixtures::profile();
+        reloaded.zone = changedZone;
+        ProfileForm second(reloaded, u"tok"_s, api, draft);
+        QCOMPARE(second.nameField()->lineEdit()->text(), expectedName);
+        QCOMPARE(second.zoneField()->lineEdit()->text(), changedZone);
+    }
 };
 
 QTEST_MAIN(TestProfile)

@@ -37,7 +37,8 @@ QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
 
 } // namespace
 
-ProfileForm::ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api, QWidget *parent)
+ProfileForm::ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api,
+                         std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : Panel(new QWidget, kDefaultSpacing, parent)
     , m_token(std::move(token))
     , m_api(api)
@@ -66,12 +67,40 @@ ProfileForm::ProfileForm(const SelvaneProfile &profile, QString token, const Sel
             [this] { m_zone->lineEdit()->setFocus(Qt::TabFocusReason); });
     connect(m_zone->lineEdit(), &QLineEdit::returnPressed, this, [this] { save(); });
 
+    if (draft)
+        keepDraftIn(profile, *draft);
+
     m_save = new ActionButton(u"Enregistrer"_s);
     m_save->setMinimumSize(140, 48);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save, 0, Qt::AlignRight);
 
     setAccessibleName(u"Mon profil"_s);
+}
+
+QString ProfileForm::identity(const SelvaneProfile &profile)
+{
+    return QString::number(profile.id) % u'-' % profile.name % u'-' % profile.email % u'-' % profile.zone;
+}
+
+void ProfileForm::keepDraftIn(const SelvaneProfile &profile, ProfileDraft &draft)
+{
+    const QString ownIdentity = identity(profile);
+    if (draft.identity == ownIdentity) {
+        m_name->lineEdit()->setText(draft.name);
+        m_email->lineEdit()->setText(draft.email);
+        m_zone->lineEdit()->setText(draft.zone);
+    } else {
+        draft = ProfileDraft{ownIdentity, profile.name, profile.email, profile.zone};
+    }
+    // The draft outlives the form; the form writes to it only while it lives.
+    const auto follow = [this](QString ProfileDraft::*field, TextField *source, ProfileDraft *target) {
+        connect(source->lineEdit(), &QLineEdit::textEdited, this,
+                [field, target](const QString &text) { target->*field = text; });
+    };
+    follow(&ProfileDraft::name, m_name, &draft);
+    follow(&ProfileDraft::email, m_email, &draft);
+    follow(&ProfileDraft::zone, m_zone, &draft);
 }
 
 QWidget *ProfileForm::buildHeader(const SelvaneProfile &profile)

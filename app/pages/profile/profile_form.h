@@ -6,10 +6,22 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <memory>
 
 class ActionButton;
 class SelvaneApi;
 class TextField;
+
+// What was typed in a profile form, kept by whoever shows the page: a form built again for the same profile
+// (same identity: id, name, e-mail and zone) starts from it, so a reload while the merchant types loses
+// nothing. A changed profile gets a fresh form.
+struct ProfileDraft
+{
+    QString identity;
+    QString name;
+    QString email;
+    QString zone;
+};
 
 // The editable part of the profile page: a header with the avatar, then the name, e-mail address and
 // main zone of the account, saved with "Enregistrer" or Enter in the zone field. The fields are checked
@@ -24,8 +36,11 @@ class ProfileForm : public Panel
 public:
     static constexpr std::chrono::milliseconds kMessageDuration{4000};
 
+    // `draft` may be none: the form then starts from the profile and keeps nothing.
     ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api,
-                QWidget *parent = nullptr);
+                std::shared_ptr<ProfileDraft> draft = {}, QWidget *parent = nullptr);
+
+    static QString identity(const SelvaneProfile &profile);
 
     // Checks the fields and sends the trimmed values. Does nothing while a save runs or when a field is
     // refused (the messages appear under the fields). What arrives after the form has gone is dropped.
@@ -44,6 +59,7 @@ Q_SIGNALS:
 
 private:
     QWidget *buildHeader(const SelvaneProfile &profile);
+    void keepDraftIn(const SelvaneProfile &profile, ProfileDraft &draft);
     TextField *addField(const QString &label, const QString &text);
     bool validate();
     void setSaving(bool saving);

@@ -13,7 +13,8 @@
 using namespace Qt::StringLiterals;
 
 ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
-                         const SelvaneWindowController &windowController, QWidget *parent)
+                         const SelvaneWindowController &windowController, std::shared_ptr<ProfileDraft> draft,
+                         QWidget *parent)
     : QWidget(parent)
 {
     auto *content = new QWidget;
@@ -34,7 +35,7 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     layout->addWidget(intro);
     layout->addSpacing(26);
 
-    m_form = new ProfileForm(profile, token, api, content);
+    m_form = new ProfileForm(profile, token, api, std::move(draft), content);
     connect(m_form, &ProfileForm::saved, this, &ProfilePage::saved);
     layout->addWidget(m_form);
     layout->addSpacing(20);

@@ -8,6 +8,7 @@
 #include "pages/orders/orders_page.h"
 #include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
+#include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
 #include "pages/shell/nav_item.h"
 #include "pages/shell/page_crossfade.h"
@@ -62,6 +63,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     frame->addLayout(column, 1);
     m_messages = new SnackbarHost(this);
     m_pendingCount = new PendingOrderCount(this);
+    m_profileDraft = std::make_shared<ProfileDraft>();
     showPendingOrderCountIn(this, m_pendingCount);
     installShellShortcuts(this);
 
@@ -296,7 +298,7 @@ QWidget *SelvaneShell::buildEstablishments(const QList<SelvaneEstablishment> &es
 
 QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile)
 {
-    auto *page = new ProfilePage(profile, token(), m_api, m_windowController);
+    auto *page = new ProfilePage(profile, token(), m_api, m_windowController, m_profileDraft);
     // The saved profile reaches the page through a new dashboard; the top bar keeps the session's.
     connect(page, &ProfilePage::saved, this, [this] {
         if (!m_shown)

@@ -14,11 +14,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class OrderDetailsDialog;
 class OverlayDialog;
 class PageCrossfade;
+struct ProfileDraft;
 class PendingOrderCount;
 class RealtimeWatch;
 class SelvaneOrderAlert;
@@ -198,6 +200,8 @@ private:
     RealtimeWatch *m_realtimeWatch = nullptr;
     PendingOrderCount *m_pendingCount = nullptr;
     bool m_sessionRefused = false;
+    // What is typed on the profile page survives the page being rebuilt from a reload.
+    std::shared_ptr<ProfileDraft> m_profileDraft;
     PendingResult<SelvaneDashboard> m_dashboardResult;
     PendingResult<SelvaneOrderPage> m_ordersResult;
     PendingResult<SelvaneFinances> m_financesResult;
