@@ -102,7 +102,10 @@ private Q_SLOTS:
     {
         AppTheme::apply(*qApp);
         m_sandbox.setWorkingDirectory(QStringLiteral(SELVANE_SOURCE_DIR));
-        m_sandbox.start(u"node"_s, {u"tools/sandbox/server.mjs"_s, u"--port"_s, u"0"_s, u"--pending"_s, u"0"_s});
+        // The backend is another machine for a merchant: here it runs beside the program, at the lowest
+        // priority so it takes as little as it can of the cores the program's frames need.
+        m_sandbox.start(u"nice"_s, {u"-n"_s, u"19"_s, u"node"_s, u"tools/sandbox/server.mjs"_s, u"--port"_s,
+                                    u"0"_s, u"--pending"_s, u"0"_s});
         QVERIFY(QTest::qWaitFor(
             [this] {
                 const QString out = QString::fromUtf8(m_sandbox.peek(4096));
@@ -154,7 +157,7 @@ private Q_SLOTS:
                    drawn = -1;
             // CPU time of the UI thread from the dashboard's arrival to the dialog drawn: the work of the two
             // frames and of the dialog, whatever else the machine does.
-            double cpuAtDashboard = 0, cpuToDrawn = -1;
+            double cpuAtDashboard = 0, cpuToAnnounced = -1, cpuToDrawn = -1;
             const QString previousMessage = shell()->bottomMessages()->message();
             QElapsedTimer clock;
             const PendingResultState *before = shell()->dashboardResult().state();
@@ -164,12 +167,21 @@ private Q_SLOTS:
             struct Spy : QObject
             {
                 std::function<void()> look;
-                bool eventFilter(QObject *, QEvent *) override
+                std::function<void(QObject *, QEvent *)> see;
+                bool eventFilter(QObject *watched, QEvent *event) override
                 {
+                    see(watched, event);
                     look();
                     return false;
                 }
             } spy;
+            // When the window begins its first frame after the dashboard's arrival.
+            double frame = -1;
+            spy.see = [&](QObject *watched, QEvent *event) {
+                if (frame < 0 && dashboard >= 0 && event->type() == QEvent::UpdateRequest &&
+                    watched == m_app.get())
+                    frame = now();
+            };
             spy.look = [&] {
                 SelvaneShell *current = shell();
                 if (!current || !clock.isValid())
@@ -188,8 +200,10 @@ private Q_SLOTS:
                     cpuAtDashboard = threadCpuMs();
                 }
                 // The frame showing the reloaded data is drawn: the announcement begins.
-                if (announced < 0 && current->isDialogOpen())
+                if (announced < 0 && current->isDialogOpen()) {
                     announced = now();
+                    cpuToAnnounced = threadCpuMs() - cpuAtDashboard;
+                }
                 if (ringing < 0 && m_player->isPlaying())
                     ringing = now();
                 OrderDetailsDialog *dialog = current->orderDialog();
@@ -211,9 +225,11 @@ private Q_SLOTS:
             shown << drawn;
             // The floor of this run: the quiet period, and the dashboard's own round trip.
             floors << message + 250 + (dashboard - reload);
-            qInfo("run %2d: message %5.1f  reload %5.1f  dashboard %5.1f  announced %5.1f  ringing %5.1f  "
-                  "dialog %5.1f  drawn %5.1f ms; CPU from dashboard to drawn %5.1f ms",
-                  run + 1, message, reload, dashboard, announced, ringing, opened, drawn, cpuToDrawn);
+            qInfo("run %2d: message %5.1f  reload %5.1f  dashboard %5.1f  frame %5.1f  announced %5.1f  ringing "
+                  "%5.1f  dialog %5.1f  drawn %5.1f ms; UI thread CPU from dashboard to announced %4.1f, to drawn "
+                  "%4.1f ms",
+                  run + 1, message, reload, dashboard, frame, announced, ringing, opened, drawn, cpuToAnnounced,
+                  cpuToDrawn);
             cpu << cpuToDrawn;
 
             QPushButton *close = findByText<QPushButton>(shell()->orderDialog(), u"Fermer"_s);

@@ -28,7 +28,9 @@ public:
             return;
         }
         m_window->installEventFilter(this);
-        widget->update();
+        // Asks for a frame without repainting more than what has changed already: one pixel of the widget
+        // (of the window when the widget itself is hidden) is enough to have the window draw.
+        (widget->isVisible() ? widget : m_window.data())->update(QRect(0, 0, 1, 1));
     }
 
 protected:

@@ -57,6 +57,25 @@ private Q_SLOTS:
         QVERIFY(paintsSeen > paintsBefore);
     }
 
+    // A hidden widget has nothing to draw, but its window still does: the frame it waits for comes.
+    void aHiddenWidgetOfAShownWindowRunsAfterTheWindowsFrame()
+    {
+        PaintCounter window;
+        auto *hidden = new QWidget(&window);
+        hidden->hide();
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.paints > 0);
+        QTest::qWait(50);
+
+        const int paintsBefore = window.paints;
+        int paintsSeen = -1;
+        afterNextFrame(hidden, [&] { paintsSeen = window.paints; });
+        QTRY_VERIFY(paintsSeen >= 0);
+        QVERIFY(paintsSeen > paintsBefore);
+    }
+
     void aWindowThatDrawsNothingRunsOnTheNextTurn()
     {
         PaintCounter window;
