@@ -1,7 +1,9 @@
 // The orders page rebuilt from a newly loaded page of orders, as the shell does after a page-size change or a
 // reload: the previous page goes, the new one is built, laid out and drawn once. Prints the CPU time of the
 // whole turn (median and worst) for 10 and 50 rows, as a table (wide) and as tiles (narrow); one frame is
-// 16 ms. Run: ./benchmarks/bench_orders_list [-iterations N] (QT_QPA_PLATFORM=offscreen)
+// 16 ms. Run: SELVANE_BENCH_ITERATIONS=N QT_QPA_PLATFORM=offscreen ./benchmarks/bench_orders_list
+// On a busy machine the CPU time swells too; instructions do not: run one row under
+// valgrind --tool=callgrind with N and with N + 20 turns, and divide the difference of the totals by 20.
 
 #include "data/pending_result.h"
 #include "data/selvane_order_page.h"
