@@ -9,7 +9,6 @@
 #include <optional>
 
 class QAudioSink;
-class QMediaPlayer;
 class SoundStream;
 
 // AudioPlayer on Qt Multimedia's audio output, playing MP3 assets compiled into the program's resources
@@ -36,10 +35,6 @@ public:
     bool isPlaying() const;
     // The volume of the sound playing now; none while silent.
     std::optional<double> volume() const;
-
-    // There is no media player any more: always none. Kept for callers that still look for one; use
-    // output() and volume() instead.
-    const QMediaPlayer *mediaPlayer() const { return nullptr; }
 
 Q_SIGNALS:
     // The output opened, changed state or closed.
