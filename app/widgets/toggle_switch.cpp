@@ -67,7 +67,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
-    const QColor onColor = enabled ? AppColors::kNavy : AppColors::withAlpha(AppColors::kNavy, 97);
+    const QColor onColor = enabled ? AppColors::kGreen : AppColors::withAlpha(AppColors::kGreen, 97);
     const QColor offColor = AppColors::kBorder;
     QColor fill;
     fill.setRgbF(offColor.redF() + (onColor.redF() - offColor.redF()) * progress,
