@@ -3,13 +3,13 @@
 #include "data/selvane_dashboard.h"
 #include "pages/dashboard/finance_summary.h"
 #include "pages/dashboard/metric_card.h"
-#include "pages/dashboard/side_column_layout.h"
 #include "pages/formatting.h"
 #include "pages/orders/orders_panel.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/eyebrow.h"
 #include "widgets/page_scroll.h"
+#include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
 
 #include <QLabel>
@@ -86,7 +86,8 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
         new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder), go(1));
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2));
     auto *activity = new QWidget(content);
-    new SideColumnLayout(m_recentOrders, m_financeSummary, kSideBySideFrom, kFinanceWidth, 20, activity);
+    new SideColumnLayout(
+        m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);
 
     auto *pageLayout = new QVBoxLayout(this);

@@ -2,7 +2,6 @@
 
 #include "data/selvane_finances.h"
 #include "pages/finances/finance_cashouts_panel.h"
-#include "pages/finances/finance_lists_layout.h"
 #include "pages/finances/finance_movements_panel.h"
 #include "pages/finances/finance_overview.h"
 #include "pages/finances/money_card.h"
@@ -12,6 +11,7 @@
 #include "widgets/eyebrow.h"
 #include "widgets/page_scroll.h"
 #include "widgets/permission_state.h"
+#include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
 
 #include <QLabel>
@@ -76,6 +76,9 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     auto *lists = new QWidget(this);
     m_movements = new FinanceMovementsPanel(finances.movements, lists);
     m_cashouts = new FinanceCashoutsPanel(finances.cashouts, lists);
-    new FinanceListsLayout(m_movements, m_cashouts, kListsSideBySideFrom, kListsGap, lists);
+    // Movements take 3 parts of the width, cash-outs 2.
+    new SideColumnLayout(
+        m_movements, m_cashouts, kListsSideBySideFrom, [](int shared) { return shared - shared * 3 / 5; },
+        kListsGap, lists);
     layout->addWidget(lists);
 }

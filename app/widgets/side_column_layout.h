@@ -2,12 +2,17 @@
 
 #include <QLayout>
 
-// A main block and a side block: side by side with their tops aligned from `sideBySideFrom` wide (the side
-// block `sideWidth` wide, `gap` apart), stacked at full width below it (`gap` apart).
+#include <functional>
+
+// A main block and a side block: side by side with their tops aligned from `sideBySideFrom` wide (`gap`
+// apart, the side block as wide as `sideWidth` says for the width the two share), stacked at full width
+// below it (`gap` apart).
 class SideColumnLayout : public QLayout
 {
 public:
-    SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, int sideWidth, int gap,
+    using SideWidth = std::function<int(int sharedWidth)>;
+
+    SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, SideWidth sideWidth, int gap,
                      QWidget *parent = nullptr);
     ~SideColumnLayout() override;
 
@@ -29,6 +34,6 @@ private:
 
     QList<QLayoutItem *> m_items; // main, side
     int m_sideBySideFrom;
-    int m_sideWidth;
+    SideWidth m_sideWidth;
     int m_gap;
 };

@@ -1,14 +1,14 @@
-#include "pages/dashboard/side_column_layout.h"
+#include "widgets/side_column_layout.h"
 
 #include "widgets/wrap_layout.h"
 
 #include <QWidget>
 
-SideColumnLayout::SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, int sideWidth, int gap,
-                                   QWidget *parent)
+SideColumnLayout::SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, SideWidth sideWidth,
+                                   int gap, QWidget *parent)
     : QLayout(parent)
     , m_sideBySideFrom(sideBySideFrom)
-    , m_sideWidth(sideWidth)
+    , m_sideWidth(std::move(sideWidth))
     , m_gap(gap)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -80,12 +80,14 @@ int SideColumnLayout::arrange(const QRect &rect, bool apply) const
     QLayoutItem *main = m_items[0];
     QLayoutItem *side = m_items[1];
     if (isSideBySide(rect.width())) {
-        const int mainWidth = std::max(0, rect.width() - m_gap - m_sideWidth);
+        const int shared = std::max(0, rect.width() - m_gap);
+        const int sideWidth = m_sideWidth(shared);
+        const int mainWidth = std::max(0, shared - sideWidth);
         const int mainHeight = itemHeightForWidth(main, mainWidth);
-        const int sideHeight = itemHeightForWidth(side, m_sideWidth);
+        const int sideHeight = itemHeightForWidth(side, sideWidth);
         if (apply) {
             main->setGeometry(QRect(rect.x(), rect.y(), mainWidth, mainHeight));
-            side->setGeometry(QRect(rect.x() + mainWidth + m_gap, rect.y(), m_sideWidth, sideHeight));
+            side->setGeometry(QRect(rect.x() + mainWidth + m_gap, rect.y(), sideWidth, sideHeight));
         }
         return std::max(mainHeight, sideHeight);
     }
