@@ -17,12 +17,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 
@@ -84,18 +86,6 @@ class BenchNewOrderLatency : public QObject
     QtAudioPlayer *m_player = nullptr;
 
     SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
-
-    bool post(const QString &path, QByteArray body, QByteArray *reply = nullptr)
-    {
-        QNetworkRequest request(QUrl(m_url + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        QNetworkReply *sent = m_network.post(request, body);
-        const bool done = QTest::qWaitFor([sent] { return sent->isFinished(); }, 10000);
-        if (reply)
-            *reply = sent->readAll();
-        sent->deleteLater();
-        return done && sent->error() == QNetworkReply::NoError;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -160,6 +150,7 @@ private Q_SLOTS:
             double cpuAtDashboard = 0, cpuToAnnounced = -1, cpuToDrawn = -1;
             const QString previousMessage = shell()->bottomMessages()->message();
             QElapsedTimer clock;
+            QEventLoop road;
             const PendingResultState *before = shell()->dashboardResult().state();
             const PendingResultState *reloading = nullptr;
             auto now = [&] { return double(clock.nsecsElapsed()) / 1e6; };
@@ -212,16 +203,25 @@ private Q_SLOTS:
                     afterNextFrame(dialog, [&] {
                         drawn = now();
                         cpuToDrawn = threadCpuMs() - cpuAtDashboard;
+                        road.quit();
                     });
                 }
             };
             qApp->installEventFilter(&spy);
             QTest::qWait(300);
             clock.start();
-            QByteArray created;
-            QVERIFY(post(u"/sandbox/orders"_s, "{}", &created));
-            QVERIFY(QTest::qWaitFor([&] { return drawn >= 0; }, 20000));
+            QNetworkRequest request(QUrl(m_url + u"/sandbox/orders"_s));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+            std::unique_ptr<QNetworkReply> created(m_network.post(request, "{}"));
+            // The event loop as the program runs it, until the dialog is drawn: QTest::qWaitFor naps 10 ms
+            // between its looks, which would add up to 10 ms to every hop of the road being timed.
+            QTimer::singleShot(20000, &road, &QEventLoop::quit);
+            road.exec();
             qApp->removeEventFilter(&spy);
+            QVERIFY2(drawn >= 0, "no dialog drawn within 20 s");
+            if (!created->isFinished())
+                QVERIFY(QTest::qWaitFor([&] { return created->isFinished(); }, 10000));
+            QCOMPARE(created->error(), QNetworkReply::NoError);
             shown << drawn;
             // The floor of this run: the quiet period, and the dashboard's own round trip.
             floors << message + 250 + (dashboard - reload);

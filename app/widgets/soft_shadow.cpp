@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QtWidgets/qdrawutil.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -21,44 +22,76 @@ int reachOf(qreal blurRadius)
     return int(std::ceil(sigmaOf(blurRadius) * 3));
 }
 
-// Blurs the alpha channel of a premultiplied image in place with a separable Gaussian kernel.
+// Radii of three successive box blurs that together come within a few percent of a Gaussian of `sigma`:
+// a box blur costs the same whatever its size, where the Gaussian's cost grows with it.
+std::array<int, 3> boxRadii(qreal sigma)
+{
+    constexpr int passes = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const qreal lowerCount = std::round(
+        (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4 * lower - 4));
+    std::array<int, 3> radii{};
+    for (int pass = 0; pass < passes; ++pass)
+        radii[pass] = ((pass < lowerCount ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One box blur along `line`, the values beyond its ends taken as its end values.
+void boxBlur(std::vector<int> &line, std::vector<int> &scratch, int radius)
+{
+    const int count = int(line.size());
+    const int width = 2 * radius + 1;
+    const auto at = [&](int index) { return line[size_t(qBound(0, index, count - 1))]; };
+    int sum = 0;
+    for (int index = -radius; index <= radius; ++index)
+        sum += at(index);
+    for (int index = 0; index < count; ++index) {
+        scratch[size_t(index)] = (sum + width / 2) / width;
+        sum += at(index + radius + 1) - at(index - radius);
+    }
+    line.swap(scratch);
+}
+
+// Blurs the alpha channel of a premultiplied image in place, black where it is not transparent.
 void blurAlpha(QImage &image, qreal sigma)
 {
     if (sigma <= 0)
         return;
-    const int reach = int(std::ceil(sigma * 3));
-    std::vector<double> kernel(2 * reach + 1);
-    double sum = 0;
-    for (int i = -reach; i <= reach; ++i)
-        sum += kernel[i + reach] = std::exp(-(i * i) / (2 * sigma * sigma));
-    for (double &weight : kernel)
-        weight /= sum;
-
+    const std::array<int, 3> radii = boxRadii(sigma);
     const int w = image.width();
     const int h = image.height();
-    std::vector<double> alpha(size_t(w) * h);
+    // Alpha in 1/256 steps, so that the rounding of each pass stays below what is seen.
+    std::vector<int> alpha(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < w; ++x)
-            alpha[size_t(y) * w + x] = qAlpha(line[x]);
+            alpha[size_t(y) * w + x] = qAlpha(pixels[x]) << 8;
     }
-    std::vector<double> pass(alpha.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double value = 0;
-            for (int k = -reach; k <= reach; ++k)
-                value += kernel[k + reach] * alpha[size_t(y) * w + qBound(0, x + k, w - 1)];
-            pass[size_t(y) * w + x] = value;
+    std::vector<int> line;
+    std::vector<int> scratch;
+    const auto blurLines = [&](int lines, int length, size_t lineStep, size_t valueStep) {
+        line.resize(size_t(length));
+        scratch.resize(size_t(length));
+        for (int index = 0; index < lines; ++index) {
+            const size_t start = size_t(index) * lineStep;
+            for (int at = 0; at < length; ++at)
+                line[size_t(at)] = alpha[start + size_t(at) * valueStep];
+            for (const int radius : radii)
+                boxBlur(line, scratch, radius);
+            for (int at = 0; at < length; ++at)
+                alpha[start + size_t(at) * valueStep] = line[size_t(at)];
         }
+    };
+    blurLines(h, w, size_t(w), 1);
+    blurLines(w, h, 1, size_t(w));
     for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            double value = 0;
-            for (int k = -reach; k <= reach; ++k)
-                value += kernel[k + reach] * pass[size_t(qBound(0, y + k, h - 1)) * w + x];
-            const int a = qBound(0, int(std::lround(value)), 255);
-            line[x] = qRgba(0, 0, 0, a);
-        }
+        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            pixels[x] = qRgba(0, 0, 0, qBound(0, (alpha[size_t(y) * w + x] + 128) >> 8, 255));
     }
 }
 
