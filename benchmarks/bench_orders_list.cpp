@@ -113,11 +113,19 @@ private Q_SLOTS:
             const double start = threadCpuMs();
             delete shown;
             const OrdersTableActions actions{[](const SelvaneOrder &) {}, [](qint64) {}, [](int) {}};
-            auto *listArea = new AsyncPage(
-                PendingResult<SelvaneOrderPage>(loaded(page)), [] {},
-                AsyncPage::Builder<SelvaneOrderPage>(
-                    [actions, rows](const auto &value) { return buildOrdersTable(value, rows, actions); }));
-            shown = new OrdersPage(QStringLiteral("all"), [](const QString &) {}, listArea);
+            // Made in place, as the shell does.
+            shown = new OrdersPage(
+                QStringLiteral("all"), [](const QString &) {},
+                [&](QWidget *parent) {
+                    return new AsyncPage(
+                        PendingResult<SelvaneOrderPage>(loaded(page)), [] {},
+                        AsyncPage::Builder<SelvaneOrderPage>(
+                            [actions, rows](const auto &value, QWidget *listParent) {
+                                return buildOrdersTable(value, rows, actions, listParent);
+                            }),
+                        parent);
+                },
+                &window);
             layout->addWidget(shown);
             // Laid out and drawn: one frame on screen.
             QCoreApplication::sendPostedEvents();
@@ -127,8 +135,8 @@ private Q_SLOTS:
                 cpu << spent;
         }
         std::sort(cpu.begin(), cpu.end());
-        const double median = cpu.size() % 2 ? cpu[cpu.size() / 2]
-                                              : (cpu[cpu.size() / 2 - 1] + cpu[cpu.size() / 2]) / 2;
+        const double median =
+            cpu.size() % 2 ? cpu[cpu.size() / 2] : (cpu[cpu.size() / 2 - 1] + cpu[cpu.size() / 2]) / 2;
         qInfo("orders page rebuilt, %s: CPU median %.1f ms, worst %.1f ms over %lld turns",
               QTest::currentDataTag(), median, cpu.last(), qint64(cpu.size()));
     }

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +17,8 @@ namespace {
 
 QLabel *wrappedLabel(const QString &text, const TextStyle &style, int maximumWidth)
 {
-    auto *label = new QLabel(text);
+    auto *label = new WrappedLabel(text);
     style.applyTo(label);
-    label->setWordWrap(true);
     label->setMaximumWidth(maximumWidth);
     label->setTextFormat(Qt::PlainText);
     return label;

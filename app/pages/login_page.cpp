@@ -13,6 +13,7 @@
 #include "widgets/eyebrow.h"
 #include "widgets/message_banner.h"
 #include "widgets/text_field.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,10 +34,9 @@ constexpr int kMinimumPhoneDigits = 9;
 
 QLabel *textLabel(const QString &text, const TextStyle &style)
 {
-    auto *label = new QLabel(text);
+    auto *label = new WrappedLabel(text);
     style.applyTo(label);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     return label;
 }
 

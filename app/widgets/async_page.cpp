@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 AsyncPage::AsyncPage(PendingResultState *state, std::function<void()> onRetry,
-                     std::function<QWidget *()> build, QWidget *parent)
+                     std::function<QWidget *(QWidget *parent)> build, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_onRetry(std::move(onRetry))
@@ -25,13 +25,13 @@ void AsyncPage::showState()
     const Status status = m_state ? m_state->status() : Status::Loading;
     switch (status) {
     case Status::Loading:
-        setView(new LoadingState);
+        setView(new LoadingState(this));
         break;
     case Status::Failed:
-        setView(new ErrorState(m_state->errorMessage(), m_onRetry));
+        setView(new ErrorState(m_state->errorMessage(), m_onRetry, this));
         break;
     case Status::Ready:
-        setView(m_build());
+        setView(m_build(this));
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,19 +18,17 @@ InlineEmpty::InlineEmpty(const QString &icon, const QString &title, const QStrin
     layout->addWidget(new IconLabel(icon, 40, AppColors::kGrey, this), 0, Qt::AlignHCenter);
     layout->addSpacing(12);
 
-    auto *titleLabel = new QLabel(title, this);
+    auto *titleLabel = new WrappedLabel(title, this);
     titleLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(AppTheme::kHeaviest).applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignHCenter);
-    titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     layout->addSpacing(4);
 
-    auto *messageLabel = new QLabel(message, this);
+    auto *messageLabel = new WrappedLabel(message, this);
     messageLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().applyTo(messageLabel);
     messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setWordWrap(true);
     layout->addWidget(messageLabel);
 
     setAccessibleName(title);

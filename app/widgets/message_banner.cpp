@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ MessageBanner::MessageBanner(const QString &icon, const QColor &foreground, cons
     : QWidget(parent)
     , m_foreground(foreground)
     , m_background(background)
-    , m_text(new QLabel(this))
+    , m_text(new WrappedLabel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
@@ -27,7 +28,6 @@ MessageBanner::MessageBanner(const QString &icon, const QColor &foreground, cons
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, foreground);
     m_text->setPalette(palette);
-    m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setMinimumHeight(20);
     m_text->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);

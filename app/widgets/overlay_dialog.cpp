@@ -24,17 +24,22 @@ struct OverlayDialog::CloseAwaiter
     void await_resume() const noexcept {}
 };
 
-OverlayDialog::OverlayDialog(QWidget *anchor, QWidget *content, OverlayDialogOptions options)
+OverlayDialog::OverlayDialog(QWidget *anchor, OverlayDialogOptions options)
     : QWidget(anchor->window())
-    , m_content(content)
     , m_options(std::move(options))
-    , m_frame(new OverlayDialogFrame(content, m_options.radius, this))
+    , m_frame(new OverlayDialogFrame(m_options.radius, this))
 {
     m_frame->setAccessibleName(m_options.accessibleName);
     setFocusPolicy(Qt::NoFocus);
     parentWidget()->installEventFilter(this);
     m_frame->installEventFilter(this);
     hide();
+}
+
+OverlayDialog::OverlayDialog(QWidget *anchor, QWidget *content, OverlayDialogOptions options)
+    : OverlayDialog(anchor, std::move(options))
+{
+    setContent(content);
 }
 
 OverlayDialog::~OverlayDialog()
@@ -52,6 +57,12 @@ OverlayDialog::~OverlayDialog()
 QWidget *OverlayDialog::frame() const
 {
     return m_frame;
+}
+
+void OverlayDialog::setContent(QWidget *content)
+{
+    m_content = content;
+    m_frame->setContent(content);
 }
 
 void OverlayDialog::open()
@@ -118,6 +129,8 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 
 void OverlayDialog::layoutFrame()
 {
+    if (!m_content)
+        return;
     const QRect available = rect().adjusted(m_options.minimumMargin, m_options.minimumMargin,
                                             -m_options.minimumMargin, -m_options.minimumMargin);
     const int width = qMax(0, qMin(m_options.maximumSize.width(), available.width()));

@@ -36,7 +36,8 @@ struct OverlayDialogOptions
 //   OverlayDialogOptions options;
 //   options.accessibleName = title;
 //   options.closeOnBarrierClick = false;
-//   auto *dialog = new OverlayDialog(anchor, content, options);
+//   auto *dialog = new OverlayDialog(anchor, options);
+//   dialog->setContent(new Form(dialog->frame())); // or new OverlayDialog(anchor, content, options)
 //   connect(closeButton, &QPushButton::clicked, dialog, &OverlayDialog::done);
 //   co_await dialog->exec(); // opens it and completes once it has closed
 //
@@ -46,7 +47,8 @@ class OverlayDialog : public QWidget
     Q_OBJECT
 
 public:
-    // `anchor` is any widget of the window to cover.
+    // `anchor` is any widget of the window to cover. The content is set once, before opening.
+    explicit OverlayDialog(QWidget *anchor, OverlayDialogOptions options = {});
     OverlayDialog(QWidget *anchor, QWidget *content, OverlayDialogOptions options = {});
     ~OverlayDialog() override;
 
@@ -63,7 +65,10 @@ public:
 
     bool isClosed() const { return m_closed; }
     QWidget *content() const { return m_content; }
+    // The content's parent. Content made with it as parent is not moved (moving a built widget tree has
+    // the style sheet worked out again for every widget of it: milliseconds for a dialog).
     QWidget *frame() const;
+    void setContent(QWidget *content);
 
     // The open dialog that holds `widget`, if any.
     static OverlayDialog *of(const QWidget *widget);
@@ -88,7 +93,7 @@ private:
     void layoutFrame();
     void releaseWaiters();
 
-    QWidget *m_content;
+    QWidget *m_content = nullptr;
     OverlayDialogOptions m_options;
     OverlayDialogFrame *m_frame;
     QPointer<QWidget> m_previousFocus;

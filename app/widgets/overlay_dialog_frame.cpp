@@ -17,7 +17,7 @@ QAccessibleInterface *dialogAccessible(const QString &className, QObject *object
 
 } // namespace
 
-OverlayDialogFrame::OverlayDialogFrame(QWidget *content, int radius, QWidget *parent)
+OverlayDialogFrame::OverlayDialogFrame(int radius, QWidget *parent)
     : QWidget(parent)
     , m_radius(radius)
 {
@@ -31,7 +31,11 @@ OverlayDialogFrame::OverlayDialogFrame(QWidget *content, int radius, QWidget *pa
     setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+}
+
+void OverlayDialogFrame::setContent(QWidget *content)
+{
+    layout()->addWidget(content);
 }
 
 void OverlayDialogFrame::paintEvent(QPaintEvent *)

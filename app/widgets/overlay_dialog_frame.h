@@ -8,7 +8,11 @@ class OverlayDialogFrame : public QWidget
     Q_OBJECT
 
 public:
-    OverlayDialogFrame(QWidget *content, int radius, QWidget *parent);
+    OverlayDialogFrame(int radius, QWidget *parent);
+
+    // `content` is best made with this frame as its parent: moving built widgets to another parent
+    // has the style sheet worked out again for every one of them.
+    void setContent(QWidget *content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -15,10 +15,17 @@ public:
     static constexpr int kSideSpacing = 28;
     static constexpr int kBottomSpacing = 44;
 
+    // `child` may be null and set later with setChild(), made with childParent() as its parent: a built
+    // widget tree moved to another parent has the style sheet worked out again for every widget of it.
     explicit PageScroll(QWidget *child, QWidget *parent = nullptr);
 
+    // A PageScroll that fills `page` (its only content), its child still to be set.
+    static PageScroll *filling(QWidget *page);
+
+    QWidget *childParent() const;
+    void setChild(QWidget *child);
     QWidget *child() const { return m_child; }
 
 private:
-    QWidget *m_child;
+    QWidget *m_child = nullptr;
 };

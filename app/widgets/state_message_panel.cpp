@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
 #include "widgets/panel.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,20 +28,18 @@ StateMessagePanel::StateMessagePanel(const QString &icon, const QString &title, 
     m_content->addWidget(new IconLabel(icon, 44, AppColors::kOrange), 0, Qt::AlignHCenter);
     m_content->addSpacing(14);
 
-    auto *titleLabel = new QLabel(title);
+    auto *titleLabel = new WrappedLabel(title);
     titleLabel->setTextFormat(Qt::PlainText);
     AppTheme::headlineSmall().applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignHCenter);
-    titleLabel->setWordWrap(true);
     m_content->addWidget(titleLabel);
     m_content->addSpacing(8);
 
     // Often the backend's own message: shown as sent, never read as markup.
-    auto *messageLabel = new QLabel(message);
+    auto *messageLabel = new WrappedLabel(message);
     messageLabel->setTextFormat(Qt::PlainText);
     AppTheme::bodyMedium().applyTo(messageLabel);
     messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setWordWrap(true);
     m_content->addWidget(messageLabel);
 
     m_panel = new Panel(content, kPanelSpacing);

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,7 +23,7 @@ TextField::TextField(QWidget *parent)
     : QWidget(parent)
     , m_box(new QWidget(this))
     , m_lineEdit(new QLineEdit(m_box))
-    , m_error(new QLabel(this))
+    , m_error(new WrappedLabel(this))
 {
     auto *boxLayout = new QVBoxLayout(m_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +38,6 @@ TextField::TextField(QWidget *parent)
     errorPalette.setColor(QPalette::WindowText, AppColors::kRed);
     m_error->setPalette(errorPalette);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 6, 0, 0);
     m_error->hide();
 

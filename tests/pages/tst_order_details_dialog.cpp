@@ -424,10 +424,10 @@ private Q_SLOTS:
         ScriptedHttpReply reply = ScriptedHttpReply::json(200, successEnvelope());
         reply.delay = 100ms;
         server.enqueue(reply);
-        auto *dialog = new OrderDetailsDialog(
-            fixtures::pendingOrder(), true,
+        OrderDetailsDialog *dialog = OrderDetailsDialog::present(
+            &window, fixtures::pendingOrder(), true,
             orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
-        QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
+        QPointer<OverlayDialog> overlay = OverlayDialog::of(dialog);
         QVERIFY(overlay->isVisible());
         // Centred, as wide as allowed and tall enough for its content, within 20 of the window's edges.
         const QRect box = overlay->frame()->geometry();
@@ -478,9 +478,10 @@ private Q_SLOTS:
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), isAlert, scriptedValidator([] {}));
+        OrderDetailsDialog *dialog =
+            OrderDetailsDialog::present(&window, fixtures::pendingOrder(), isAlert, scriptedValidator([] {}));
         QSignalSpy closing(dialog, &OrderDetailsDialog::closeRequested);
-        QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
+        QPointer<OverlayDialog> overlay = OverlayDialog::of(dialog);
         QWidget *target = focused.isEmpty() ? dialog : dialog->findChild<QWidget *>(focused);
         QVERIFY(target);
         target->setFocus();
@@ -501,8 +502,9 @@ private Q_SLOTS:
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *dialog = new OrderDetailsDialog(withStatus(u"ready"_s, u"delivered"_s), false);
-        QPointer<OverlayDialog> overlay = OrderDetailsDialog::present(&window, dialog);
+        OrderDetailsDialog *dialog =
+            OrderDetailsDialog::present(&window, withStatus(u"ready"_s, u"delivered"_s), false);
+        QPointer<OverlayDialog> overlay = OverlayDialog::of(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(overlay->isClosed());
     }

@@ -277,8 +277,9 @@ private Q_SLOTS:
 
     void pageKeepsTheHeaderAboveTheListArea()
     {
-        auto *listArea = new QLabel(u"list"_s);
-        OrdersPage page(u"all"_s, {}, listArea);
+        QLabel *listArea = nullptr;
+        OrdersPage page(u"all"_s, {},
+                        [&](QWidget *parent) { return listArea = new QLabel(u"list"_s, parent); });
         page.resize(1000, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -87,16 +87,15 @@ private Q_SLOTS:
         save(dashboard.get(), u"dashboard"_s + suffix);
 
         auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
-        auto orders = framed(new OrdersPage(u"all"_s, {}, list), 1, size);
+        auto orders = framed(new OrdersPage(u"all"_s, {}, [list](QWidget *) { return list; }), 1, size);
         QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
         const bool table = list->panel()->orderList()->showsTable();
         save(orders.get(), (table ? u"orders_table"_s : u"orders_tiles"_s) + suffix);
 
         auto alert = framed(new DashboardPage(fixtures::dashboard(), {}, {}), 0, size);
         QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
-        auto *dialog = new OrderDetailsDialog(fixtures::pendingOrder(), true,
-                                              [](int) -> QCoro::Task<void> { co_return; });
-        OrderDetailsDialog::present(alert.get(), dialog);
+        OrderDetailsDialog::present(alert.get(), fixtures::pendingOrder(), true,
+                                    [](int) -> QCoro::Task<void> { co_return; });
         save(alert.get(), u"alert_dialog"_s + suffix);
     }
 
@@ -105,7 +104,8 @@ private Q_SLOTS:
     {
         for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
             auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
-            auto orders = framed(new OrdersPage(u"in_progress"_s, {}, list), 1, size);
+            auto orders =
+                framed(new OrdersPage(u"in_progress"_s, {}, [list](QWidget *) { return list; }), 1, size);
             QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
             QCOMPARE(list->panel()->orderList()->showsTable(), size.width() == 1280);
         }

@@ -9,6 +9,7 @@
 #include "widgets/shadow_underlay.h"
 #include "widgets/spinner.h"
 #include "widgets/status_pill.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +222,44 @@ private Q_SLOTS:
         QVERIFY(right >= left);
         QVERIFY2(qAbs(left - (image.width() - 1 - right)) <= 2,
                  qPrintable(u"icon spans %1..%2 in %3"_s.arg(left).arg(right).arg(image.width())));
+    }
+
+    // The heights a wrapped label remembers must follow what changes its text's layout.
+    void wrappedLabelHeightFollowsChanges_data()
+    {
+        QTest::addColumn<std::function<void(QLabel *)>>("change");
+        QTest::newRow("longer text") << std::function<void(QLabel *)>(
+            [](QLabel *label) { label->setText(label->text().repeated(3)); });
+        QTest::newRow("larger font") << std::function<void(QLabel *)>([](QLabel *label) {
+            QFont larger = label->font();
+            larger.setPixelSize(30);
+            label->setFont(larger);
+        });
+        QTest::newRow("wider margins") << std::function<void(QLabel *)>(
+            [](QLabel *label) { label->setContentsMargins(40, 10, 40, 10); });
+    }
+
+    void wrappedLabelHeightFollowsChanges()
+    {
+        QFETCH(std::function<void(QLabel *)>, change);
+        const QString text = u"Choisissez le temps de préparation puis validez cette commande."_s;
+        WrappedLabel wrapped(text);
+        QLabel plain(text);
+        plain.setWordWrap(true);
+        const QList<int> widths = {120, 240, 480};
+        QList<int> before;
+        for (const int width : widths) {
+            before << plain.heightForWidth(width);
+            QCOMPARE(wrapped.heightForWidth(width), before.last());
+            QCOMPARE(wrapped.heightForWidth(width), before.last());
+        }
+        change(&wrapped);
+        change(&plain);
+        for (qsizetype at = 0; at < widths.size(); ++at) {
+            const int after = plain.heightForWidth(widths[at]);
+            QVERIFY2(after != before[at], "the change does not move the height: a weak case");
+            QCOMPARE(wrapped.heightForWidth(widths[at]), after);
+        }
     }
 
     void fullPageStatesAreAnnounced()

@@ -63,9 +63,9 @@ public:
         m_result = m_start();
         auto *page = new AsyncPage(
             m_result, [this] { reload(); },
-            [this](const int &value) {
+            [this](const int &value, QWidget *parent) {
                 ++builds;
-                return new QLabel(u"Commandes: %1"_s.arg(value));
+                return new QLabel(u"Commandes: %1"_s.arg(value), parent);
             });
         delete m_page; // rebuild = replace: the old page goes at once
         m_page = page;
@@ -207,7 +207,8 @@ private Q_SLOTS:
         const PendingResult<QString> result(immediate());
         QVERIFY(result.isReady());
         QCOMPARE(result.value(), u"prêt"_s);
-        AsyncPage page(result, {}, [](const QString &text) { return new QLabel(text); });
+        AsyncPage page(result, {},
+                       [](const QString &text, QWidget *parent) { return new QLabel(text, parent); });
         QCOMPARE(qobject_cast<QLabel *>(page.currentView())->text(), u"prêt"_s);
     }
 };

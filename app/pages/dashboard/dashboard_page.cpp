@@ -11,6 +11,7 @@
 #include "widgets/page_scroll.h"
 #include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -29,15 +30,15 @@ QWidget *metricCards(const SelvaneDashboard &dashboard, QWidget *parent)
     layout->addWidget(
         new MetricCard(u"COMMANDES"_s, formatInteger(metrics.totalOrders),
                        QString::number(dashboard.establishments.size()) + u" établissement(s)"_s,
-                       u"shopping_bag"_s, AppColors::kNavy, AppColors::kNavyTint));
+                       u"shopping_bag"_s, AppColors::kNavy, AppColors::kNavyTint, grid));
     layout->addWidget(new MetricCard(u"EN COURS"_s, formatInteger(metrics.inProgressOrders),
                                      u"à traiter maintenant"_s, u"local_shipping"_s, AppColors::kOrange,
-                                     AppColors::kOrangeTint));
+                                     AppColors::kOrangeTint, grid));
     layout->addWidget(new MetricCard(u"LIVRÉES"_s, formatInteger(metrics.deliveredOrders),
                                      QString::number(metrics.cancelledOrders) + u" annulée(s)"_s,
-                                     u"check_circle"_s, AppColors::kGreen, AppColors::kGreenTint));
+                                     u"check_circle"_s, AppColors::kGreen, AppColors::kGreenTint, grid));
     layout->addWidget(new MetricCard(u"REVENU NET"_s, formatCfa(metrics.netRevenue), u"commandes livrées"_s,
-                                     u"trending_up"_s, AppColors::kNavy, AppColors::kNavyTint));
+                                     u"trending_up"_s, AppColors::kNavy, AppColors::kNavyTint, grid));
     return grid;
 }
 
@@ -54,7 +55,9 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
                              OpenOrder openOrder, QWidget *parent)
     : QWidget(parent)
 {
-    auto *content = new QWidget;
+    // Every widget is made where it stays: the scroll area first, then its content inside it.
+    PageScroll *scroll = PageScroll::filling(this);
+    auto *content = new QWidget(scroll->childParent());
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -66,10 +69,9 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
     AppTheme::displaySmall().applyTo(hello);
     layout->addWidget(hello);
     layout->addSpacing(6);
-    auto *synced =
-        new QLabel(u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
+    auto *synced = new WrappedLabel(
+        u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
     AppTheme::bodyMedium().applyTo(synced);
-    synced->setWordWrap(true);
     layout->addWidget(synced);
     layout->addSpacing(26);
 
@@ -82,15 +84,13 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
                 selectPage(index);
         };
     };
-    m_recentOrders =
-        new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder), go(1));
-    m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2));
     auto *activity = new QWidget(content);
+    m_recentOrders = new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder),
+                                     go(1), nullptr, activity);
+    m_financeSummary =
+        new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2), activity);
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);
-
-    auto *pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(new PageScroll(content, this));
+    scroll->setChild(content);
 }

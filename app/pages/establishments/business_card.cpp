@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
 #include "widgets/status_pill.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +23,9 @@ constexpr int kSpacing = 22;
 // Backend text: never read as markup, wrapped over as many lines as it needs.
 QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappedLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setWordWrap(true);
     style.applyTo(label);
     return label;
 }

@@ -8,6 +8,7 @@
 #include "widgets/page_scroll.h"
 #include "widgets/panel.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,21 +18,22 @@ using namespace Qt::StringLiterals;
 EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establishments, QWidget *parent)
     : QWidget(parent)
 {
-    auto *content = new QWidget;
+    // Every widget is made where it stays: the scroll area first, then its content inside it.
+    PageScroll *scroll = PageScroll::filling(this);
+    auto *content = new QWidget(scroll->childParent());
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     layout->addWidget(new Eyebrow(u"BUSINESS"_s, content));
     layout->addSpacing(6);
-    auto *title = new QLabel(u"Vos établissements"_s, content);
+    auto *title = new WrappedLabel(u"Vos établissements"_s, content);
     AppTheme::displaySmall().applyTo(title);
-    title->setWordWrap(true);
     layout->addWidget(title);
     layout->addSpacing(6);
-    auto *intro = new QLabel(u"Établissements réellement affectés à votre compte Quenordis."_s, content);
+    auto *intro =
+        new WrappedLabel(u"Établissements réellement affectés à votre compte Quenordis."_s, content);
     AppTheme::bodyMedium().applyTo(intro);
-    intro->setWordWrap(true);
     layout->addWidget(intro);
     layout->addSpacing(26);
 
@@ -51,8 +53,5 @@ EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establ
         }
         layout->addWidget(grid);
     }
-
-    auto *pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(new PageScroll(content, this));
+    scroll->setChild(content);
 }

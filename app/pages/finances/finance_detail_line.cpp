@@ -3,6 +3,7 @@
 #include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 FinanceDetailLine::FinanceDetailLine(const FinanceDetailItem &item, QWidget *parent)
     : QWidget(parent)
     , m_item(item)
-    , m_value(new QLabel(item.value, this))
+    , m_value(new WrappedLabel(item.value, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +30,6 @@ FinanceDetailLine::FinanceDetailLine(const FinanceDetailItem &item, QWidget *par
     m_value->setObjectName(QStringLiteral("value"));
     m_value->setTextFormat(Qt::PlainText);
     TextStyle{AppColors::kInk, 14, QFont::ExtraBold}.applyTo(m_value);
-    m_value->setWordWrap(true);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_value->setCursor(Qt::IBeamCursor);
     m_value->setAccessibleName(item.label);

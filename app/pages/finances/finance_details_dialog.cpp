@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
+#include "widgets/wrapped_label.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -127,16 +128,14 @@ QWidget *FinanceDetailsDialog::buildHeader(QWidget *parent)
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto *heading = new QLabel(m_details.heading, header);
+    auto *heading = new WrappedLabel(m_details.heading, header);
     heading->setObjectName(u"heading"_s);
     heading->setTextFormat(Qt::PlainText);
-    heading->setWordWrap(true);
     AppTheme::headlineMedium().withSize(22).applyTo(heading);
     titles->addWidget(heading);
-    auto *subheading = new QLabel(m_details.subheading, header);
+    auto *subheading = new WrappedLabel(m_details.subheading, header);
     subheading->setObjectName(u"subheading"_s);
     subheading->setTextFormat(Qt::PlainText);
-    subheading->setWordWrap(true);
     TextStyle{AppColors::kGrey, 13, QFont::Bold}.applyTo(subheading);
     titles->addWidget(subheading);
     row->addLayout(titles, 1);

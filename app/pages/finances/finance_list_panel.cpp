@@ -8,6 +8,7 @@
 #include "pages/pagination/pagination_arrow.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
+#include "widgets/wrapped_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,9 +76,8 @@ void FinanceListPanel::rebuild()
     m_header = new FinanceSectionHeader(m_texts.icon, m_texts.title, QString::number(m_itemCount), m_content);
     column->addWidget(m_header);
     column->addSpacing(8);
-    auto *description = new QLabel(m_texts.description, m_content);
+    auto *description = new WrappedLabel(m_texts.description, m_content);
     description->setTextFormat(Qt::PlainText);
-    description->setWordWrap(true);
     AppTheme::bodyMedium().applyTo(description);
     column->addWidget(description);
     column->addSpacing(12);

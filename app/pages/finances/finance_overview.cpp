@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,9 +25,8 @@ FinanceOverview::FinanceOverview(const SelvaneFinances &finances, QWidget *paren
     AppTheme::headlineSmall().applyTo(title);
     column->addWidget(title);
     column->addSpacing(4);
-    auto *line = new QLabel(u"Indicateurs calculés à partir des mouvements confirmés."_s, body);
+    auto *line = new WrappedLabel(u"Indicateurs calculés à partir des mouvements confirmés."_s, body);
     line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
     AppTheme::bodyMedium().applyTo(line);
     column->addWidget(line);
     column->addSpacing(18);

@@ -13,19 +13,22 @@
 #include "widgets/permission_state.h"
 #include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-QWidget *buildFinances(const SelvaneFinances &finances)
+QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent)
 {
     if (!finances.canViewFinances)
         return new PermissionState(
             u"lock"_s, u"Accès financier non autorisé"_s,
-            u"Demandez au propriétaire de vous accorder la permission view_finances."_s);
-    return new PageScroll(new FinancesPage(finances));
+            u"Demandez au propriétaire de vous accorder la permission view_finances."_s, parent);
+    auto *scroll = new PageScroll(nullptr, parent);
+    scroll->setChild(new FinancesPage(finances, scroll->childParent()));
+    return scroll;
 }
 
 FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
@@ -42,10 +45,9 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     AppTheme::displaySmall().applyTo(title);
     layout->addWidget(title);
     layout->addSpacing(6);
-    auto *line =
-        new QLabel(u"Suivez les soldes, revenus et retraits de tous vos établissements autorisés."_s, this);
+    auto *line = new WrappedLabel(
+        u"Suivez les soldes, revenus et retraits de tous vos établissements autorisés."_s, this);
     line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
     TextStyle{AppColors::kGrey, 16, QFont::Medium}.applyTo(line);
     layout->addWidget(line);
     layout->addSpacing(26);

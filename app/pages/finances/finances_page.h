@@ -11,7 +11,7 @@ class MoneyCard;
 
 // The finances page as the shell shows it: only the permission state when the account may not see the
 // finances, otherwise the FinancesPage in a page scroll.
-QWidget *buildFinances(const SelvaneFinances &finances);
+QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent = nullptr);
 
 // The content of the finances page: the header, the three balance cards (three to a line from 1050
 // wide, two from 620, else one), the overview, and the movements and cash-outs lists (side by side,

@@ -7,6 +7,7 @@
 #include "widgets/eyebrow.h"
 #include "widgets/page_scroll.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -37,9 +38,8 @@ OrdersHeader::OrdersHeader(const QString &selectedKey, std::function<void(const 
     columnLayout->addWidget(title);
     columnLayout->addSpacing(6);
     auto *explanation =
-        new QLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
+        new WrappedLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
     AppTheme::bodyMedium().withSize(16).applyTo(explanation);
-    explanation->setWordWrap(true);
     columnLayout->addWidget(explanation);
     columnLayout->addSpacing(18);
 

@@ -6,12 +6,13 @@
 #include <functional>
 
 // The orders page: the header with the status chips, and below it, taking the remaining height, the list
-// area the shell gives (its AsyncPage over the orders request, whose content is buildOrdersTable).
+// area the shell gives (its AsyncPage over the orders request, whose content is buildOrdersTable), made
+// by `makeListArea` with the parent it is given.
 class OrdersPage : public QWidget
 {
     Q_OBJECT
 
 public:
     OrdersPage(const QString &orderStatus, std::function<void(const QString &)> onStatusSelected,
-               QWidget *listArea, QWidget *parent = nullptr);
+               const std::function<QWidget *(QWidget *parent)> &makeListArea, QWidget *parent = nullptr);
 };

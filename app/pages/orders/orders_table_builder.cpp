@@ -19,7 +19,10 @@ OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageS
     if (page.totalCount != 0)
         pagination = new SmartPagination(page.page, page.totalPages, orderPageSize, page.totalCount,
                                          actions.setOrderPage, actions.setOrderPageSize);
-    auto *panel =
-        new OrdersPanel(page.orders, orderCountTitle(page.totalCount), actions.openOrder, {}, pagination);
-    return new OrdersTableScroll(panel, parent);
+    return new OrdersTableScroll(
+        [&](QWidget *panelParent) {
+            return new OrdersPanel(page.orders, orderCountTitle(page.totalCount), actions.openOrder, {},
+                                   pagination, panelParent);
+        },
+        parent);
 }

@@ -2,7 +2,10 @@
 
 #include "pages/orders/orders_panel.h"
 
-OrdersTableScroll::OrdersTableScroll(OrdersPanel *panel, QWidget *parent)
-    : PageScroll(panel, parent)
-    , m_panel(panel)
-{}
+OrdersTableScroll::OrdersTableScroll(const std::function<OrdersPanel *(QWidget *parent)> &makePanel,
+                                     QWidget *parent)
+    : PageScroll(nullptr, parent)
+    , m_panel(makePanel(childParent()))
+{
+    setChild(m_panel);
+}

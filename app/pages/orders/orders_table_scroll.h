@@ -2,6 +2,8 @@
 
 #include "widgets/page_scroll.h"
 
+#include <functional>
+
 class OrdersPanel;
 
 // The list area of the orders page: the panel at the top centre, at most 1560 wide, in a vertical scroll
@@ -12,7 +14,9 @@ class OrdersTableScroll : public PageScroll
     Q_OBJECT
 
 public:
-    explicit OrdersTableScroll(OrdersPanel *panel, QWidget *parent = nullptr);
+    // `makePanel` makes the panel with the parent it is given, where it stays.
+    explicit OrdersTableScroll(const std::function<OrdersPanel *(QWidget *parent)> &makePanel,
+                               QWidget *parent = nullptr);
 
     OrdersPanel *panel() const { return m_panel; }
 

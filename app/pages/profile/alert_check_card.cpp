@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -17,10 +18,9 @@ namespace {
 
 QLabel *textLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappedLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setWordWrap(true);
     style.applyTo(label);
     return label;
 }
@@ -38,7 +38,7 @@ AlertCheckCard::AlertCheckCard(AudioOutputCheck::PlayerFactory makePlayer,
     , m_check(new AudioOutputCheck(std::move(makePlayer), this))
     , m_ringDuration(ringDuration)
     , m_button(new ActionButton(u"Tester l’alerte"_s, ActionButton::Variant::Outlined, child()))
-    , m_status(new QLabel(child()))
+    , m_status(new WrappedLabel(child()))
 {
     setObjectName(u"alertCheckCard"_s);
     auto *row = new QHBoxLayout(child());
@@ -57,7 +57,6 @@ AlertCheckCard::AlertCheckCard(AudioOutputCheck::PlayerFactory makePlayer,
     texts->addSpacing(2);
     m_status->setObjectName(u"alertCheckStatus"_s);
     m_status->setTextFormat(Qt::PlainText); // the device's name comes from the system
-    m_status->setWordWrap(true);
     texts->addWidget(m_status);
     row->addLayout(texts, 1);
 

@@ -9,6 +9,7 @@
 #include "widgets/action_button.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/text_field.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,9 @@ constexpr int kMinimumNameLength = 2;
 
 QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappedLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setWordWrap(true);
     style.applyTo(label);
     return label;
 }

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "widgets/eyebrow.h"
 #include "widgets/page_scroll.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,7 +18,9 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
                          QWidget *parent)
     : QWidget(parent)
 {
-    auto *content = new QWidget;
+    // Every widget is made where it stays: the scroll area first, then its content inside it.
+    PageScroll *scroll = PageScroll::filling(this);
+    auto *content = new QWidget(scroll->childParent());
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -28,10 +31,9 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     AppTheme::displaySmall().applyTo(title);
     layout->addWidget(title);
     layout->addSpacing(6);
-    auto *intro = new QLabel(
+    auto *intro = new WrappedLabel(
         u"Les modifications sont enregistrées directement dans votre compte Quenordis."_s, content);
     AppTheme::bodyMedium().withSize(16).applyTo(intro);
-    intro->setWordWrap(true);
     layout->addWidget(intro);
     layout->addSpacing(26);
 
@@ -44,8 +46,5 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     layout->addSpacing(20);
     m_alertCheckCard = new AlertCheckCard({}, AlertCheckCard::kRingDuration, content);
     layout->addWidget(m_alertCheckCard);
-
-    auto *pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(new PageScroll(content, this));
+    scroll->setChild(content);
 }

@@ -8,6 +8,7 @@
 #include "widgets/snackbar_host.h"
 #include "widgets/spinner.h"
 #include "widgets/toggle_switch.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -24,10 +25,9 @@ constexpr int kTileSide = 48;
 
 QLabel *textLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappedLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setWordWrap(true);
     style.applyTo(label);
     return label;
 }
@@ -50,7 +50,7 @@ StartupSettingCard::StartupSettingCard(const SelvaneWindowController &controller
     : Panel(new QWidget, kDefaultSpacing, parent)
     , m_controller(controller)
     , m_tileHolder(new QWidget(child()))
-    , m_status(new QLabel(child()))
+    , m_status(new WrappedLabel(child()))
     , m_switch(new ToggleSwitch(child()))
     , m_spinner(new Spinner(24, 2.6, AppColors::kNavy, child()))
 {
@@ -71,7 +71,6 @@ StartupSettingCard::StartupSettingCard(const SelvaneWindowController &controller
                   AppTheme::bodyMedium(), child()));
     texts->addSpacing(2);
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
     texts->addWidget(m_status);
     row->addLayout(texts, 1);
 

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,12 +30,11 @@ OrderDetailLine::OrderDetailLine(const QString &icon, const QString &label, cons
     layout->addWidget(labelText, 0, Qt::AlignTop);
     layout->addSpacing(8);
 
-    auto *valueText = new QLabel(m_value, this);
+    auto *valueText = new WrappedLabel(m_value, this);
     valueText->setTextFormat(Qt::PlainText);
     valueText->setObjectName(u"value"_s);
     AppTheme::bodyMedium().withColor(AppColors::kInk).withWeight(AppTheme::kHeaviest).applyTo(valueText);
     valueText->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    valueText->setWordWrap(true);
     valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(valueText, 1);
 

@@ -15,6 +15,7 @@
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/overlay_dialog.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -49,7 +50,19 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
 {
     setAccessibleName(accessibleTitle(order));
 
+    // The scroll area first and the body in it before it fills: every widget is made where it stays.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, kAccentHeight, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidgetResizable(true);
     m_body = new QWidget;
+    m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false); // the dialog's white box shows through
+    layout->addWidget(m_scroll);
+
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
     body->setSpacing(0);
@@ -74,18 +87,6 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     m_closeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_closeButton, &QPushButton::clicked, this, &OrderDetailsDialog::requestClose);
     body->addWidget(m_closeButton);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidget(m_body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_body->setAutoFillBackground(false); // the dialog's white box shows through
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, kAccentHeight, 0, 0);
-    layout->addWidget(m_scroll);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -123,10 +124,9 @@ QWidget *OrderDetailsDialog::buildHeader(QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto *title =
-        new QLabel(announcing ? u"Nouvelle commande à valider"_s : u"Détail de la commande"_s, header);
+        new WrappedLabel(announcing ? u"Nouvelle commande à valider"_s : u"Détail de la commande"_s, header);
     title->setObjectName(u"title"_s);
     AppTheme::headlineMedium().applyTo(title);
-    title->setWordWrap(true);
     titles->addWidget(title);
     auto *subtitle = new QLabel(orderReference(m_order) + u" · "_s + formatDate(m_order.createdAt), header);
     subtitle->setObjectName(u"subtitle"_s);
@@ -197,11 +197,10 @@ QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
     });
     column->addWidget(m_preparationSelector);
 
-    m_errorLabel = new QLabel(area);
+    m_errorLabel = new WrappedLabel(area);
     m_errorLabel->setObjectName(u"errorMessage"_s);
     AppTheme::bodyMedium().withColor(AppColors::kRed).withWeight(QFont::Bold).applyTo(m_errorLabel);
     m_errorLabel->setTextFormat(Qt::PlainText); // the backend's message, as sent
-    m_errorLabel->setWordWrap(true);
     m_errorLabel->setContentsMargins(0, 10, 0, 0);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -218,21 +217,24 @@ QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
     return area;
 }
 
-OverlayDialog *OrderDetailsDialog::present(QWidget *anchor, OrderDetailsDialog *dialog)
+OrderDetailsDialog *OrderDetailsDialog::present(QWidget *anchor, const SelvaneOrder &order, bool isAlert,
+                                                OrderValidator validator)
 {
     OverlayDialogOptions options;
-    options.accessibleName = accessibleTitle(dialog->order());
+    options.accessibleName = accessibleTitle(order);
     options.maximumSize = QSize(kMaxWidth, kMaxHeight);
     options.minimumMargin = 20;
     options.radius = kRadius;
     options.barrierColor = QColor::fromRgba(0xB3051633);
     options.closeOnBarrierClick = false;
-    auto *overlay = new OverlayDialog(anchor, dialog, options);
+    auto *overlay = new OverlayDialog(anchor, options);
+    auto *dialog = new OrderDetailsDialog(order, isAlert, std::move(validator), overlay->frame());
+    overlay->setContent(dialog);
     // Only the dialog decides when it may close (not while a validation runs).
     overlay->setClosable(false);
     connect(dialog, &OrderDetailsDialog::closeRequested, overlay, &OverlayDialog::done);
     overlay->open();
-    return overlay;
+    return dialog;
 }
 
 int OrderDetailsDialog::heightForWidth(int width) const

@@ -18,7 +18,8 @@ class QToolButton;
 // One order in a white in-window dialog; when it waits for validation (a validator is given), the
 // preparation time and "Valider la commande". As an alert it says so in its title and guidance.
 // The dialog never closes itself: it asks with closeRequested() (close icon, "Fermer", Escape when it is
-// not an alert, or after a successful validation) and whoever shows it removes it; present() does that wiring. It never rings
+// not an alert, or after a successful validation) and whoever shows it removes it; present() does that
+// wiring. It never rings
 // and reaches the backend only through the validator.
 class OrderDetailsDialog : public QWidget
 {
@@ -36,10 +37,11 @@ public:
     OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, OrderValidator validator = {},
                        QWidget *parent = nullptr);
 
-    // Shows `dialog` as a modal overlay over the window of `anchor` (barrier #B3051633, a click outside
-    // does nothing) and removes it when the dialog asks to close. co_await the result's exec() to wait
-    // for the closing.
-    static OverlayDialog *present(QWidget *anchor, OrderDetailsDialog *dialog);
+    // Makes the dialog inside a modal overlay over the window of `anchor` (barrier #B3051633, a click
+    // outside does nothing), shows it, and removes it when the dialog asks to close. co_await the
+    // overlay's exec() (OverlayDialog::of(dialog)) to wait for the closing.
+    static OrderDetailsDialog *present(QWidget *anchor, const SelvaneOrder &order, bool isAlert,
+                                       OrderValidator validator = {});
 
     // "Détail de la commande QN-<id>": how assistive tools announce the dialog.
     static QString accessibleTitle(const SelvaneOrder &order);

@@ -5,6 +5,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,12 +52,11 @@ OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, 
     title->setObjectName(u"summaryTitle"_s);
     AppTheme::bodyMedium().withColor(m_content.colour).withWeight(AppTheme::kHeaviest).applyTo(title);
     column->addWidget(title);
-    auto *text = new QLabel(
+    auto *text = new WrappedLabel(
         u"<div style=\"line-height:135%\">"_s + m_content.text.toHtmlEscaped() + u"</div>"_s, this);
     text->setObjectName(u"summaryText"_s);
     AppTheme::bodyMedium().withColor(kInk).withWeight(QFont::DemiBold).applyTo(text);
     text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
     text->setAccessibleName(m_content.text);
     column->addWidget(text);
     layout->addLayout(column, 1);

@@ -33,7 +33,9 @@ void PageCrossfade::setPage(QWidget *page, bool fade)
     }
 
     m_page = page;
-    page->setParent(this);
+    // Best made here already: moving a built page has the style sheet worked out again for all of it.
+    if (page->parentWidget() != this)
+        page->setParent(this);
     page->setGeometry(rect());
     page->show();
     if (!m_outgoing.isNull()) {

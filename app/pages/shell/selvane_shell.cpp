@@ -267,38 +267,47 @@ QWidget *SelvaneShell::buildPage()
     auto retry = [this] { refreshCurrentPage(); };
     switch (m_pageIndex) {
     case dashboardPage:
-        return new AsyncPage(m_dashboardResult, retry,
-                             AsyncPage::Builder<SelvaneDashboard>([this](const auto &dashboard) {
-                                 return new DashboardPage(
-                                     dashboard, [this](int index) { selectPage(index); },
-                                     [this](const SelvaneOrder &order) { showOrderDetails(order); });
-                             }));
+        return new AsyncPage(
+            m_dashboardResult, retry,
+            AsyncPage::Builder<SelvaneDashboard>([this](const auto &dashboard, QWidget *parent) {
+                return new DashboardPage(
+                    dashboard, [this](int index) { selectPage(index); },
+                    [this](const SelvaneOrder &order) { showOrderDetails(order); }, parent);
+            }),
+            m_pageArea);
     case ordersPage:
         return buildOrdersPage();
     case financesPage:
         return new AsyncPage(m_financesResult, retry,
-                             AsyncPage::Builder<SelvaneFinances>(
-                                 [](const auto &finances) { return buildFinances(finances); }));
+                             AsyncPage::Builder<SelvaneFinances>([](const auto &finances, QWidget *parent) {
+                                 return buildFinances(finances, parent);
+                             }),
+                             m_pageArea);
     case establishmentsPage:
-        return new AsyncPage(
-            m_establishmentsResult, retry,
-            AsyncPage::Builder<QList<SelvaneEstablishment>>(
-                [this](const auto &establishments) { return buildEstablishments(establishments); }));
+        return new AsyncPage(m_establishmentsResult, retry,
+                             AsyncPage::Builder<QList<SelvaneEstablishment>>(
+                                 [this](const auto &establishments, QWidget *parent) {
+                                     return buildEstablishments(establishments, parent);
+                                 }),
+                             m_pageArea);
     default:
-        return new AsyncPage(m_dashboardResult, retry,
-                             AsyncPage::Builder<SelvaneDashboard>(
-                                 [this](const auto &dashboard) { return buildProfile(dashboard.profile); }));
+        return new AsyncPage(
+            m_dashboardResult, retry,
+            AsyncPage::Builder<SelvaneDashboard>([this](const auto &dashboard, QWidget *parent) {
+                return buildProfile(dashboard.profile, parent);
+            }),
+            m_pageArea);
     }
 }
 
-QWidget *SelvaneShell::buildEstablishments(const QList<SelvaneEstablishment> &establishments)
+QWidget *SelvaneShell::buildEstablishments(const QList<SelvaneEstablishment> &establishments, QWidget *parent)
 {
-    return new EstablishmentsPage(establishments);
+    return new EstablishmentsPage(establishments, parent);
 }
 
-QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile)
+QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile, QWidget *parent)
 {
-    auto *page = new ProfilePage(profile, token(), m_api, m_windowController, m_profileDraft);
+    auto *page = new ProfilePage(profile, token(), m_api, m_windowController, m_profileDraft, parent);
     // The saved profile reaches the page through a new dashboard; the top bar keeps the session's.
     connect(page, &ProfilePage::saved, this, [this] {
         if (!m_shown)
@@ -315,12 +324,18 @@ QWidget *SelvaneShell::buildOrdersPage()
                                      [this](qint64 page) { setOrderPage(page); },
                                      [this](int pageSize) { setOrderPageSize(pageSize); }};
     const int pageSize = m_orderPageSize;
-    auto *listArea = new AsyncPage(
-        m_ordersResult, [this] { refreshCurrentPage(); },
-        AsyncPage::Builder<SelvaneOrderPage>(
-            [actions, pageSize](const auto &page) { return buildOrdersTable(page, pageSize, actions); }));
     return new OrdersPage(
-        m_orderStatus, [this](const QString &status) { setOrderStatus(status); }, listArea);
+        m_orderStatus, [this](const QString &status) { setOrderStatus(status); },
+        [this, actions, pageSize](QWidget *parent) {
+            return new AsyncPage(
+                m_ordersResult, [this] { refreshCurrentPage(); },
+                AsyncPage::Builder<SelvaneOrderPage>(
+                    [actions, pageSize](const auto &page, QWidget *listParent) {
+                        return buildOrdersTable(page, pageSize, actions, listParent);
+                    }),
+                parent);
+        },
+        m_pageArea);
 }
 
 void SelvaneShell::showBottomMessage(const QString &text, int durationMs)

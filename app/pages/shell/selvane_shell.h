@@ -158,8 +158,8 @@ private:
     ShownPage pageInputs() const;
     QWidget *buildPage();
     QWidget *buildOrdersPage();
-    QWidget *buildEstablishments(const QList<SelvaneEstablishment> &establishments);
-    QWidget *buildProfile(const SelvaneProfile &profile);
+    QWidget *buildEstablishments(const QList<SelvaneEstablishment> &establishments, QWidget *parent);
+    QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
     void reloadAllAfterRealtimeEvents();
     void showBottomMessage(const QString &text, int durationMs);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);

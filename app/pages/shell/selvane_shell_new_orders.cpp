@@ -225,11 +225,11 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
             return guarded(validate(minutes));
         };
     }
-    auto *details = new OrderDetailsDialog(order, isAlert, std::move(validator));
+    // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
+    OrderDetailsDialog *details = OrderDetailsDialog::present(this, order, isAlert, std::move(validator));
+    OverlayDialog *overlay = OverlayDialog::of(details);
     m_pendingCount->watch(details);
     connect(details, &OrderDetailsDialog::validated, this, &SelvaneShell::handleOrderValidated);
-    // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
-    OverlayDialog *overlay = OrderDetailsDialog::present(this, details);
     m_dialog = details;
     m_overlay = overlay;
     // Resumes on a later turn once it has closed, also when it goes away with the window.
