@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,10 +162,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void init()
-    {
-        m_window = std::make_unique<ScriptedDesktopHost>();
-    }
+    void init() { m_window = std::make_unique<ScriptedDesktopHost>(); }
 
     void cleanup()
     {
@@ -362,18 +360,26 @@ private Q_SLOTS:
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer clock;
             double shownAfter = -1;
+            QEventLoop road;
             QMetaObject::Connection watch = connect(m_player, &ScriptedAudioPlayer::playStarted, this, [&] {
                 // The dialog opens right after the ringtone has started; take the frame that shows it.
                 QTimer::singleShot(0, this, [&] {
                     if (dialog() && dialog()->isVisible())
                         shownAfter = double(clock.nsecsElapsed()) / 1e6;
+                    road.quit();
                 });
             });
             clock.start();
             const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
-            QVERIFY(alertShows(deliveryId));
-            QTRY_VERIFY(shownAfter >= 0);
+            // The event loop as the program runs it: QTest::qWaitFor naps 10 ms between its looks, which
+            // would add up to 10 ms to every hop of the road being timed.
+            if (shownAfter < 0) {
+                QTimer::singleShot(20000, &road, &QEventLoop::quit);
+                road.exec();
+            }
             disconnect(watch);
+            QVERIFY(shownAfter >= 0);
+            QVERIFY(alertShows(deliveryId));
             latencies << shownAfter;
             clickClose();
             QVERIFY(dialogClosed());
