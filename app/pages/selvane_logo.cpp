@@ -18,8 +18,9 @@ constexpr int kLineGap = 2;
 SelvaneLogo::SelvaneLogo(bool onDark, QWidget *parent)
     : QWidget(parent)
     , m_onDark(onDark)
-    , m_tile(onDark ? QStringLiteral(":/branding/quenordis-dark.png")
-                    : QStringLiteral(":/branding/quenordis-light.png"))
+    , m_tile(imageAtSize(onDark ? QStringLiteral(":/branding/quenordis-dark.png")
+                                : QStringLiteral(":/branding/quenordis-light.png"),
+                         kTileSize))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Selvane par Quenordis"));

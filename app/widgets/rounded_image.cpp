@@ -6,7 +6,7 @@
 
 RoundedImage::RoundedImage(const QString &path, int size, qreal radius, QWidget *parent)
     : QWidget(parent)
-    , m_image(path)
+    , m_image(imageAtSize(path, size))
     , m_size(size)
     , m_radius(radius)
 {

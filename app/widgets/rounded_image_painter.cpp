@@ -1,5 +1,7 @@
 #include "widgets/rounded_image_painter.h"
 
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -37,4 +39,16 @@ void paintRoundedImage(QPainter &painter, const QRectF &target, const QPixmap &i
     painter.setBrush(brush);
     painter.drawRoundedRect(target, radius, radius);
     painter.restore();
+}
+
+QPixmap imageAtSize(const QString &path, int size)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    QImageReader reader(path);
+    const int pixels = qRound(size * ratio);
+    if (reader.size().isValid() && reader.size().width() > pixels)
+        reader.setScaledSize(reader.size().scaled(pixels, pixels, Qt::KeepAspectRatio));
+    QPixmap image = QPixmap::fromImage(reader.read());
+    image.setDevicePixelRatio(ratio);
+    return image;
 }

@@ -252,6 +252,7 @@ void SelvaneShell::rebuild()
     if (!m_shown)
         return;
     m_pendingCount->follow(m_dashboardResult, m_ordersResult);
+    m_heapTrim.soon();
     applyWidth();
     m_sidebar->setSelectedIndex(m_pageIndex);
     const ShownPage inputs = pageInputs();

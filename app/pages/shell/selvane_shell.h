@@ -5,6 +5,7 @@
 #include "data/selvane_models.h"
 #include "data/selvane_realtime_event.h"
 #include "pages/shell/session_guard.h"
+#include "platform/heap_trim.h"
 
 #include <QPointer>
 #include <QSet>
@@ -190,6 +191,8 @@ private:
     int m_orderPageSize = 10;
     QTimer m_searchDebounce;
     QTimer m_refreshDebounce;
+    // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.
+    HeapTrim m_heapTrim;
     QMetaObject::Connection m_realtimeSubscription;
     QSet<qint64> m_announcedOrderIds;
     bool m_dialogOpen = false;

@@ -204,6 +204,7 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
         co_await alert->stop();
     if (self) {
         self->m_dialogOpen = false;
+        self->m_heapTrim.soon();
         const std::optional<SelvaneOrder> queued = std::exchange(self->m_queuedAlertOrder, std::nullopt);
         const bool queuedRings = std::exchange(self->m_queuedAlertRings, false);
         if (self->m_shown && queued)
