@@ -18,12 +18,9 @@ void HeapTrim::soon()
     m_timer.start();
 }
 
-bool HeapTrim::trimNow()
+void HeapTrim::trimNow()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
-    return true;
-#else
-    return false;
 #endif
 }

@@ -16,8 +16,8 @@ public:
     // (Re)starts the wait: the trim comes once the work has been quiet for kDelayMs.
     void soon();
 
-    // Runs the trim now; false where the C library has no such thing.
-    static bool trimNow();
+    // Runs the trim now (where the C library has one).
+    static void trimNow();
 
 private:
     QTimer m_timer;
