@@ -10,6 +10,7 @@
 #include "main/selvane_app.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/next_frame.h"
@@ -40,24 +41,6 @@ public:
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 };
-
-template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
-{
-    for (Widget *widget : root->findChildren<Widget *>()) {
-        if (widget->text() == text && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-QLineEdit *fieldNamed(const QWidget *root, const QString &name)
-{
-    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
-        if (field->accessibleName() == name)
-            return field;
-    }
-    return nullptr;
-}
 
 double threadCpuMs()
 {
@@ -225,17 +208,18 @@ private Q_SLOTS:
             shown << drawn;
             // The floor of this run: the quiet period, and the dashboard's own round trip.
             floors << message + 250 + (dashboard - reload);
-            qInfo("run %2d: message %5.1f  reload %5.1f  dashboard %5.1f  frame %5.1f  announced %5.1f  ringing "
-                  "%5.1f  dialog %5.1f  drawn %5.1f ms; UI thread CPU from dashboard to announced %4.1f, to drawn "
-                  "%4.1f ms",
-                  run + 1, message, reload, dashboard, frame, announced, ringing, opened, drawn, cpuToAnnounced,
-                  cpuToDrawn);
+            qInfo("run %2d: message %5.1f  reload %5.1f  dashboard %5.1f  frame %5.1f  announced %5.1f  "
+                  "ringing %5.1f  dialog %5.1f  drawn %5.1f ms; "
+                  "UI thread CPU from dashboard to announced %4.1f, to drawn %4.1f ms",
+                  run + 1, message, reload, dashboard, frame, announced, ringing, opened, drawn,
+                  cpuToAnnounced, cpuToDrawn);
             cpu << cpuToDrawn;
 
             QPushButton *close = findByText<QPushButton>(shell()->orderDialog(), u"Fermer"_s);
             QVERIFY(close);
             QTest::mouseClick(close, Qt::LeftButton);
-            QVERIFY(QTest::qWaitFor([this] { return !shell()->isDialogOpen() && !m_player->isPlaying(); }, 20000));
+            QVERIFY(QTest::qWaitFor([this] { return !shell()->isDialogOpen() && !m_player->isPlaying(); },
+                                    20000));
             QVERIFY(QTest::qWaitFor(
                 [this] {
                     return !shell()->dashboardResult().isLoading() && !shell()->ordersResult().isLoading() &&

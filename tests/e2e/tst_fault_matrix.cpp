@@ -11,6 +11,7 @@
 #include "pages/shell/realtime_watch.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
+#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/snackbar_host.h"
@@ -54,24 +55,6 @@ const MatrixClocks &clocks()
 int ms(std::chrono::milliseconds duration)
 {
     return int(duration.count());
-}
-
-template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
-{
-    for (Widget *widget : root->findChildren<Widget *>()) {
-        if (widget->text() == text && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-QLineEdit *fieldNamed(const QWidget *root, const QString &name)
-{
-    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
-        if (field->accessibleName() == name)
-            return field;
-    }
-    return nullptr;
 }
 
 // Every order details dialog that reaches the screen as an alert, with when it did.

@@ -7,6 +7,7 @@
 #include "pages/login_page.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/snackbar_host.h"
@@ -31,24 +32,6 @@ namespace {
 
 const QString kShowWindow = u"restoreAndActivate"_s;
 const QString kValidate = u"client_validate_food_order"_s;
-
-template <typename Widget> Widget *findByText(const QWidget *root, const QString &text)
-{
-    for (Widget *widget : root->findChildren<Widget *>()) {
-        if (widget->text() == text && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-QLineEdit *fieldNamed(const QWidget *root, const QString &name)
-{
-    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
-        if (field->accessibleName() == name)
-            return field;
-    }
-    return nullptr;
-}
 
 // The operations of the recorded backend requests, in order.
 QStringList operationsOf(const nlohmann::json &requests)

@@ -13,6 +13,7 @@
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
+#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"
@@ -33,24 +34,6 @@ namespace {
 
 const QString kUpdate = u"user_update_profile"_s;
 const QString kDashboard = u"selvane_portal_dashboard"_s;
-
-QLineEdit *fieldNamed(const QWidget *root, const QString &name)
-{
-    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
-        if (field->accessibleName() == name)
-            return field;
-    }
-    return nullptr;
-}
-
-ActionButton *buttonNamed(const QWidget *root, const QString &text)
-{
-    for (ActionButton *button : root->findChildren<ActionButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
 
 // The raw bodies of the recorded requests, in order.
 QStringList bodiesOf(const nlohmann::json &requests)
@@ -121,7 +104,7 @@ private:
         QWidget *page = m_app->currentScreen();
         QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
         QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(buttonNamed(page, u"Se connecter"_s), Qt::LeftButton);
+        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
         return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000);
     }
 

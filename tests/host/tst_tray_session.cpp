@@ -5,6 +5,7 @@
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
+#include "support/widget_lookup.h"
 #include "support/x_session.h"
 
 #include "host_tray.h"
@@ -30,24 +31,6 @@ namespace {
 
 enum class WindowState { shown, minimised, hidden };
 
-QLineEdit *fieldNamed(const QWidget *root, const QString &name)
-{
-    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
-        if (field->accessibleName() == name)
-            return field;
-    }
-    return nullptr;
-}
-
-ActionButton *buttonNamed(const QWidget *root, const QString &text)
-{
-    for (ActionButton *button : root->findChildren<ActionButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(WindowState)
@@ -67,7 +50,8 @@ private:
     void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s)
     {
         m_window = std::make_unique<HostWindow>(
-            QStringList(), [this, serverUrl](const QStringList &, const SelvaneEntryServices &entry, QWidget *parent) {
+            QStringList(),
+            [this, serverUrl](const QStringList &, const SelvaneEntryServices &entry, QWidget *parent) {
                 SelvaneAppServices services;
                 services.apiBaseUrl = serverUrl;
                 services.realtimeUrl = serverUrl;
@@ -151,7 +135,7 @@ private Q_SLOTS:
         QWidget *page = m_app->currentScreen();
         QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
         QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(buttonNamed(page, u"Se connecter"_s), Qt::LeftButton);
+        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), SelvaneApp::Screen::shell, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(realtimeConnections() == 1, 20000);
 

@@ -42,6 +42,22 @@ inline SelvaneOrder order(qint64 id, const QString &customer, const QString &pho
     return result;
 }
 
+// A bare order of Chez Fatou in the given kitchen state and status, waiting for validation unless told.
+inline SelvaneOrder orderInState(qint64 id, const QString &kitchen = u"pending_validation"_s,
+                                 const QString &status = u"pending"_s)
+{
+    SelvaneOrder result;
+    result.id = id;
+    result.foodSelvaneId = 41;
+    result.selvaneName = u"Chez Fatou"_s;
+    result.foodOrderStatus = kitchen;
+    result.status = status;
+    result.customerName = u"Mariama Ba"_s;
+    result.foodOrderAmount = 7500;
+    result.netAmount = 6750;
+    return result;
+}
+
 inline SelvaneOrder pendingOrder()
 {
     return order(10482, u"Aminata Diallo"_s, u"+225 07 48 21 93 10"_s, u"Chez Tantie Awa · Plateau"_s,
@@ -154,9 +170,10 @@ inline QList<SelvaneMovement> movements(int count)
         const QString &place = places.at(index % places.size());
         if (index % 4 == 2) {
             const double amount = 45000 + index * 2500;
-            result.append(movement(5230 - index, index % 8 == 2 ? u"Retrait Wave"_s : u"Retrait Orange Money"_s,
-                                   -amount, index < 4 ? u"pending"_s : u"confirmed"_s, created, place,
-                                   u"Awa Koné"_s, u"+225 07 48 21 93 10"_s, -amount, index < 4 ? amount : 0));
+            result.append(movement(5230 - index,
+                                   index % 8 == 2 ? u"Retrait Wave"_s : u"Retrait Orange Money"_s, -amount,
+                                   index < 4 ? u"pending"_s : u"confirmed"_s, created, place, u"Awa Koné"_s,
+                                   u"+225 07 48 21 93 10"_s, -amount, index < 4 ? amount : 0));
         } else {
             const double amount = 6160 + index * 830;
             result.append(movement(5230 - index, u"Commande #QN-%1 livrée"_s.arg(10480 - index), amount,
@@ -178,8 +195,8 @@ inline QList<SelvaneCashout> cashouts(int count)
         std::optional<QDateTime> updated;
         if (status != u"pending")
             updated = created.addSecs(3600 * (2 + index % 5));
-        result.append(cashout(812 - index, 45000 + index * 12500, index % 3 == 1 ? u"orange_money"_s : u"wave"_s,
-                              status, created, updated));
+        result.append(cashout(812 - index, 45000 + index * 12500,
+                              index % 3 == 1 ? u"orange_money"_s : u"wave"_s, status, created, updated));
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // anyway (in the window title, on the "Commandes" entry and on the tray icon), and an alert that opens
 // while the window is not in front asks the desktop for a notification.
 
+#include "page_fixtures.h"
 #include "support/await_task.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
@@ -40,24 +41,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SelvaneOrder order(qint64 id, const QString &kitchen = u"pending_validation"_s,
-                   const QString &status = u"pending"_s)
-{
-    SelvaneOrder result;
-    result.id = id;
-    result.foodSelvaneId = 41;
-    result.selvaneName = u"Chez Fatou"_s;
-    result.foodOrderStatus = kitchen;
-    result.status = status;
-    result.customerName = u"Mariama Ba"_s;
-    result.foodOrderAmount = 7500;
-    result.netAmount = 6750;
-    return result;
-}
+using fixtures::orderInState;
 
 SelvaneOrder preparingOrder(qint64 id)
 {
-    return order(id, u"preparing"_s, u"in_progress"_s);
+    return orderInState(id, u"preparing"_s, u"in_progress"_s);
 }
 
 using Ids = QList<qint64>;
@@ -66,7 +54,7 @@ QList<SelvaneOrder> pendingOrders(const Ids &ids)
 {
     QList<SelvaneOrder> orders;
     for (const qint64 id : ids)
-        orders << order(id);
+        orders << orderInState(id);
     return orders;
 }
 
@@ -366,7 +354,7 @@ private Q_SLOTS:
         }
         QCOMPARE(isWindowInFront(m_shell.get()), !notified);
 
-        m_shell->announcePendingOrder({order(18391)});
+        m_shell->announcePendingOrder({orderInState(18391)});
         QVERIFY(dialogShows(18391));
         QCOMPARE(m_host->restoreCount(), 1);
         QCOMPARE(m_host->notifications().size(), notified ? 1 : 0);
@@ -380,7 +368,7 @@ private Q_SLOTS:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        m_shell->showOrderDetails(order(18392));
+        m_shell->showOrderDetails(orderInState(18392));
         QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->order().id == 18392);
         QCOMPARE(m_host->notifications().size(), notified ? 1 : 0);
         QCOMPARE(m_host->restoreCount(), 1);

@@ -1,3 +1,4 @@
+#include "page_fixtures.h"
 #include "support/await_task.h"
 #include "support/backend_requests.h"
 #include "support/sandbox_backend.h"
@@ -34,26 +35,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kShowWindow = u"restoreAndActivate"_s;
+using fixtures::orderInState;
 
-SelvaneOrder order(qint64 id, const QString &kitchen = u"pending_validation"_s,
-                   const QString &status = u"pending"_s)
-{
-    SelvaneOrder result;
-    result.id = id;
-    result.foodSelvaneId = 41;
-    result.selvaneName = u"Chez Fatou"_s;
-    result.foodOrderStatus = kitchen;
-    result.status = status;
-    result.customerName = u"Mariama Ba"_s;
-    result.foodOrderAmount = 7500;
-    result.netAmount = 6750;
-    return result;
-}
+const QString kShowWindow = u"restoreAndActivate"_s;
 
 SelvaneOrder delivered(qint64 id)
 {
-    return order(id, u"delivered"_s, u"delivered"_s);
+    return orderInState(id, u"delivered"_s, u"delivered"_s);
 }
 
 // The four data sets, and the orders waiting for validation looked up beside the announcing dashboard.
@@ -467,7 +455,7 @@ private Q_SLOTS:
     void escapeDoesNotSilenceARingingAlert()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({order(60)});
+        m_shell->announcePendingOrder({orderInState(60)});
         QVERIFY(dialogShows(60));
         QTRY_VERIFY(m_player->isPlaying());
         for (auto *inside : m_shell->orderDialog()->findChildren<QWidget *>()) {
@@ -486,7 +474,7 @@ private Q_SLOTS:
     void twoPendingOrdersOpenOneRingingDialog()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({delivered(1), order(7), order(8)});
+        m_shell->announcePendingOrder({delivered(1), orderInState(7), orderInState(8)});
         QCOMPARE(m_shell->announcedOrderIds(), QSet<qint64>({7, 8}));
         // Not before the next frame.
         QVERIFY(!m_shell->isDialogOpen());
@@ -506,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->callCount(kShowWindow), 1);
 
         // Neither is announced again while the shell lives.
-        m_shell->announcePendingOrder({order(7), order(8)});
+        m_shell->announcePendingOrder({orderInState(7), orderInState(8)});
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());
     }
@@ -520,7 +508,7 @@ private Q_SLOTS:
         QVERIFY(m_window->calls().isEmpty());
         QCOMPARE(m_player->playCount(), 0);
 
-        m_shell->announcePendingOrder({order(9)});
+        m_shell->announcePendingOrder({orderInState(9)});
         QTest::qWait(200);
         QCOMPARE(m_shell->orderDialog()->order().id, 3);
         QCOMPARE(m_shell->queuedAlertOrder()->id, 9);
@@ -537,10 +525,10 @@ private Q_SLOTS:
     void theLastQueuedAlertWinsAndKeepsRinging()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({order(10)});
+        m_shell->announcePendingOrder({orderInState(10)});
         QVERIFY(dialogShows(10));
-        m_shell->showOrderDetails(order(11), true, true);
-        m_shell->showOrderDetails(order(12), true, false);
+        m_shell->showOrderDetails(orderInState(11), true, true);
+        m_shell->showOrderDetails(orderInState(12), true, false);
         QCOMPARE(m_shell->queuedAlertOrder()->id, 12);
         QVERIFY(m_shell->queuedAlertRings());
 
@@ -559,7 +547,7 @@ private Q_SLOTS:
         QVERIFY(startShell());
         m_shell->showOrderDetails(delivered(20));
         QVERIFY(dialogShows(20));
-        m_shell->showOrderDetails(order(21));
+        m_shell->showOrderDetails(orderInState(21));
         QVERIFY(!m_shell->queuedAlertOrder());
         closeDialog();
         QTest::qWait(300);
@@ -570,7 +558,7 @@ private Q_SLOTS:
     void removingTheShellStopsTheRinging()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({order(30)});
+        m_shell->announcePendingOrder({orderInState(30)});
         QVERIFY(dialogShows(30));
         QTRY_VERIFY(m_player->isPlaying());
         m_shell->dispose();
@@ -584,7 +572,7 @@ private Q_SLOTS:
         m_window.reset();
         m_alert.reset();
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({order(40)});
+        m_shell->announcePendingOrder({orderInState(40)});
         QVERIFY(dialogShows(40));
         closeDialog();
     }
@@ -592,7 +580,7 @@ private Q_SLOTS:
     void aRemovedShellOpensNothing()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({order(50)});
+        m_shell->announcePendingOrder({orderInState(50)});
         m_shell->dispose();
         QTest::qWait(300);
         QVERIFY(!m_shell->orderDialog());
