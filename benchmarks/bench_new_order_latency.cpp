@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), u"thieboudienne"_s);
         QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
-        QVERIFY(QTest::qWaitFor([this] { return !shell()->dashboardResult().isLoading(); }, 20000));
+        QVERIFY(QTest::qWaitFor([this] { return !shell()->state()->dashboardResult().isLoading(); }, 20000));
         QTest::qWait(2000);
     }
 
@@ -131,10 +131,10 @@ private Q_SLOTS:
             // CPU time of the UI thread from the dashboard's arrival to the dialog drawn: the work of the two
             // frames and of the dialog, whatever else the machine does.
             double cpuAtDashboard = 0, cpuToAnnounced = -1, cpuToDrawn = -1;
-            const QString previousMessage = shell()->bottomMessages()->message();
+            const QString previousMessage = SnackbarHost::of(shell())->message();
             QElapsedTimer clock;
             QEventLoop road;
-            const PendingResultState *before = shell()->dashboardResult().state();
+            const PendingResultState *before = shell()->state()->dashboardResult().state();
             const PendingResultState *reloading = nullptr;
             auto now = [&] { return double(clock.nsecsElapsed()) / 1e6; };
             // Looked at after every event the program handles.
@@ -160,7 +160,7 @@ private Q_SLOTS:
                 SelvaneShell *current = shell();
                 if (!current || !clock.isValid())
                     return;
-                const QString shownMessage = current->bottomMessages()->message();
+                const QString shownMessage = SnackbarHost::of(current)->message();
                 if (message < 0 && shownMessage != previousMessage &&
                     shownMessage.startsWith(u"Nouvelle commande"_s))
                     message = now();
@@ -222,9 +222,10 @@ private Q_SLOTS:
                                     20000));
             QVERIFY(QTest::qWaitFor(
                 [this] {
-                    return !shell()->dashboardResult().isLoading() && !shell()->ordersResult().isLoading() &&
-                           !shell()->financesResult().isLoading() &&
-                           !shell()->establishmentsResult().isLoading();
+                    return !shell()->state()->dashboardResult().isLoading() &&
+                           !shell()->state()->ordersResult().isLoading() &&
+                           !shell()->state()->financesResult().isLoading() &&
+                           !shell()->state()->establishmentsResult().isLoading();
                 },
                 20000));
         }

@@ -3,8 +3,6 @@
 #include "count_badge.h"
 #include "host_logging.h"
 
-#include "pages/shell/new_order_notice.h"
-
 HostTray::HostTray(const QIcon &icon, QObject *parent)
     : QObject(parent)
 {
@@ -36,17 +34,17 @@ void HostTray::remove()
     m_icon.setContextMenu(nullptr);
 }
 
-QString HostTray::toolTipFor(int count)
+QString HostTray::toolTipFor(int count, const QString &text)
 {
-    if (count <= 0)
+    if (count <= 0 || text.isEmpty())
         return kToolTip;
-    return kToolTip + QStringLiteral(" — ") + pendingOrdersText(count);
+    return kToolTip + QStringLiteral(" — ") + text;
 }
 
-void HostTray::showPendingOrderCount(int count)
+void HostTray::showPendingOrderCount(int count, const QString &text)
 {
     m_icon.setIcon(iconWithCountBadge(m_plainIcon, count));
-    m_icon.setToolTip(toolTipFor(count));
+    m_icon.setToolTip(toolTipFor(count, text));
 }
 
 bool HostTray::notify(const QString &title, const QString &text)

@@ -24,15 +24,15 @@ public:
     // Takes the icon away; nothing shows it again.
     void remove();
 
-    // The orders waiting for validation: a badge on the icon and the count in the tooltip; 0 gives back
-    // the plain icon and tooltip.
-    void showPendingOrderCount(int count);
+    // The orders waiting for validation: a badge on the icon and `text` (how the count reads) in the
+    // tooltip; 0 gives back the plain icon and tooltip.
+    void showPendingOrderCount(int count, const QString &text);
     // A desktop notification next to the icon; clicking it asks to open the window. False where the
     // desktop shows none (no notification area).
     bool notify(const QString &title, const QString &text);
 
     // "Selvane Quenordis — 2 commandes à valider"; the plain tooltip for 0.
-    static QString toolTipFor(int count);
+    static QString toolTipFor(int count, const QString &text);
 
     QSystemTrayIcon &icon() { return m_icon; }
     QMenu &menu() { return m_menu; }

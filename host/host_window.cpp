@@ -34,7 +34,7 @@ bool HostWindow::start()
         return false;
     setCentralWidget(root);
     m_tray = new HostTray(windowIcon(), this);
-    m_tray->showPendingOrderCount(m_pendingOrderCount);
+    m_tray->showPendingOrderCount(m_pendingOrderCount, m_pendingOrderText);
     connect(m_tray, &HostTray::openRequested, this, &HostWindow::restoreAndActivate);
     connect(m_tray, &HostTray::quitRequested, this, [this] { quit(); });
     m_tray->show();
@@ -67,14 +67,15 @@ void HostWindow::restoreAndActivate()
     activateWindow();
 }
 
-void HostWindow::showPendingOrderCount(int count)
+void HostWindow::showPendingOrderCount(int count, const QString &text)
 {
     m_pendingOrderCount = std::max(0, count);
+    m_pendingOrderText = text;
     // Seen in the taskbar and the window switcher even when the window is behind others.
     setWindowTitle(m_pendingOrderCount > 0 ? QStringLiteral("(%1) Selvane").arg(m_pendingOrderCount)
                                            : QStringLiteral("Selvane"));
     if (m_tray)
-        m_tray->showPendingOrderCount(m_pendingOrderCount);
+        m_tray->showPendingOrderCount(m_pendingOrderCount, m_pendingOrderText);
 }
 
 void HostWindow::notifyNewOrder(const QString &title, const QString &text)

@@ -43,7 +43,7 @@ public:
 
     // DesktopHost
     void restoreAndActivate() override;
-    void showPendingOrderCount(int count) override;
+    void showPendingOrderCount(int count, const QString &text) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
@@ -65,5 +65,6 @@ private:
     LaunchAtStartup m_launchAtStartup;
     HostTray *m_tray = nullptr;
     int m_pendingOrderCount = 0;
+    QString m_pendingOrderText;
     bool m_quitting = false;
 };

@@ -37,6 +37,9 @@ public:
     const QString &message() const { return m_message; }
     std::optional<int> statusCode() const { return m_statusCode; }
     const std::optional<QString> &reason() const { return m_reason; }
+    // The backend refused the session itself (401, 403): its token is unknown, ended or not allowed here.
+    // No retry can help, only a new sign-in.
+    bool refusesSession() const { return m_statusCode == 401 || m_statusCode == 403; }
 
     const char *what() const noexcept override { return m_what.constData(); }
 

@@ -5,23 +5,29 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool isTerminal(const QString &status)
+bool SelvaneOrder::isDelivered() const
 {
-    return status == u"delivered" || status == u"cancelled" || status == u"failed" || status == u"refunded";
+    return status == u"delivered";
 }
 
-} // namespace
+bool SelvaneOrder::isCancelled() const
+{
+    return status == u"cancelled" || status == u"failed" || status == u"refunded";
+}
 
 bool SelvaneOrder::isPendingValidation() const
 {
-    return foodOrderStatus == u"pending_validation" && !isTerminal(status);
+    return foodOrderStatus == u"pending_validation" && !isDelivered() && !isCancelled();
 }
 
 bool SelvaneOrder::isInProgress() const
 {
-    return (isPendingValidation() || foodOrderStatus == u"preparing") && !isTerminal(status);
+    return (isPendingValidation() || foodOrderStatus == u"preparing") && !isDelivered() && !isCancelled();
+}
+
+QString SelvaneOrder::code() const
+{
+    return u"QN-"_s + QString::number(id);
 }
 
 SelvaneOrder SelvaneOrder::fromJson(const nlohmann::ordered_json &object)

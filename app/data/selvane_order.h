@@ -29,6 +29,11 @@ struct SelvaneOrder
     bool isPendingValidation() const;
     // Waiting for validation or being prepared, and not terminal.
     bool isInProgress() const;
+    // The terminal statuses: handed to the customer, or called off ("cancelled", "failed", "refunded").
+    bool isDelivered() const;
+    bool isCancelled() const;
+    // "QN-" and the id in plain digits: how the order is named to people.
+    QString code() const;
 
     static SelvaneOrder fromJson(const nlohmann::ordered_json &object);
 

@@ -15,6 +15,9 @@ struct SelvaneProfile
     QString zone;
     QString avatarUrl; // empty when the account has no picture
 
+    // How the account is named on screen: its name, or its phone number when it has none.
+    QString displayName() const { return name.isEmpty() ? phone : name; }
+
     static SelvaneProfile fromJson(const nlohmann::ordered_json &object);
 
     // Every member that fromJson reads, in a fixed order, so a written profile reads back the same.

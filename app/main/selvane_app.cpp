@@ -36,11 +36,6 @@ void logSessionFailure(const QString &what, const std::exception_ptr &error)
     qCWarning(lcSession).noquote() << what + errorText(error);
 }
 
-bool rejectsToken(const std::optional<int> &statusCode)
-{
-    return statusCode == 401 || statusCode == 403;
-}
-
 // The services finish their disposal without the root; each lives until its own has ended.
 QCoro::Task<> disposeRealtime(std::unique_ptr<SelvaneRealtimeService> realtime)
 {
@@ -132,17 +127,17 @@ QCoro::Task<> SelvaneApp::restoreSession()
         candidate = co_await store->read();
         if (candidate) {
             std::optional<SelvaneDashboard> dashboard;
-            std::optional<int> refusal;
+            bool refused = false;
             try {
                 dashboard = co_await api.dashboard(candidate->token);
             } catch (const SelvaneApiException &exception) {
                 // Only a refused token forgets the session; any other failure keeps it for this run.
-                refusal = exception.statusCode();
+                refused = exception.refusesSession();
             }
             if (dashboard) {
                 candidate = SelvaneSession{candidate->token, dashboard->profile};
                 co_await store->save(*candidate);
-            } else if (rejectsToken(refusal)) {
+            } else if (refused) {
                 co_await store->clear();
                 candidate.reset();
             }
@@ -248,9 +243,9 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::shell:
         break;
     }
-    auto *shell = new SelvaneShell(
-        m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(), m_windowController,
-        [this] { logout(); }, this);
+    auto *shell = new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),
+                                   m_windowController, this);
+    connect(shell, &SelvaneShell::logoutRequested, this, [this] { logout(); });
     connect(shell, &SelvaneShell::sessionRefused, this, &SelvaneApp::endRefusedSession);
     return shell;
 }

@@ -10,10 +10,10 @@ QCoro::Task<void> SelvaneWindowController::show() const
     co_return;
 }
 
-void SelvaneWindowController::showPendingOrderCount(int count) const
+void SelvaneWindowController::showPendingOrderCount(int count, const QString &text) const
 {
     if (m_host)
-        m_host->showPendingOrderCount(count);
+        m_host->showPendingOrderCount(count, text);
 }
 
 void SelvaneWindowController::notifyNewOrder(const QString &title, const QString &text) const

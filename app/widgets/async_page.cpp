@@ -5,11 +5,9 @@
 
 #include <QVBoxLayout>
 
-AsyncPage::AsyncPage(PendingResultState *state, std::function<void()> onRetry,
-                     std::function<QWidget *(QWidget *parent)> build, QWidget *parent)
+AsyncPage::AsyncPage(PendingResultState *state, std::function<QWidget *(QWidget *parent)> build, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_onRetry(std::move(onRetry))
     , m_build(std::move(build))
 {
     auto *layout = new QVBoxLayout(this);
@@ -27,9 +25,12 @@ void AsyncPage::showState()
     case Status::Loading:
         setView(new LoadingState(this));
         break;
-    case Status::Failed:
-        setView(new ErrorState(m_state->errorMessage(), m_onRetry, this));
+    case Status::Failed: {
+        auto *error = new ErrorState(m_state->errorMessage(), this);
+        connect(error, &ErrorState::retryRequested, this, &AsyncPage::retryRequested);
+        setView(error);
         break;
+    }
     case Status::Ready:
         setView(m_build(this));
         break;

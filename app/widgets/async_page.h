@@ -9,7 +9,7 @@
 #include <type_traits>
 
 // Turns one pending result into what the user sees: LoadingState while it runs, ErrorState with
-// "Réessayer" (calling `onRetry`) when it failed, and `builder(value, parent)` once it has a value (the
+// "Réessayer" (asking for `retryRequested`) when it failed, and `builder(value, parent)` once it has a value (the
 // builder makes its widget with `parent` as its parent: moving a built widget tree to another parent has
 // the style sheet worked out again for every widget of it). The inputs
 // are fixed at construction: a reload builds a new AsyncPage over the new result ("rebuild =
@@ -23,10 +23,9 @@ public:
 
     // The builder's type is taken from the result's, so a plain lambda can be passed.
     template <typename T>
-    AsyncPage(PendingResult<T> result, std::function<void()> onRetry,
-              std::type_identity_t<Builder<T>> builder, QWidget *parent = nullptr)
+    AsyncPage(PendingResult<T> result, std::type_identity_t<Builder<T>> builder, QWidget *parent = nullptr)
         : AsyncPage(
-              result.state(), std::move(onRetry),
+              result.state(),
               [result, builder = std::move(builder)](QWidget *viewParent) {
                   return builder(result.value(), viewParent);
               },
@@ -36,15 +35,17 @@ public:
     // What is shown now: a LoadingState, an ErrorState or the built content.
     QWidget *currentView() const { return m_view; }
 
+Q_SIGNALS:
+    // "Réessayer" in the error state.
+    void retryRequested();
+
 private:
-    AsyncPage(PendingResultState *state, std::function<void()> onRetry,
-              std::function<QWidget *(QWidget *parent)> build, QWidget *parent);
+    AsyncPage(PendingResultState *state, std::function<QWidget *(QWidget *parent)> build, QWidget *parent);
 
     void showState();
     void setView(QWidget *view);
 
     QPointer<PendingResultState> m_state;
-    std::function<void()> m_onRetry;
     std::function<QWidget *(QWidget *parent)> m_build;
     QWidget *m_view = nullptr;
 };

@@ -2,10 +2,7 @@
 
 #include "widgets/action_button.h"
 
-#include <QApplication>
-#include <QPointer>
-
-ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QWidget *parent)
+ErrorState::ErrorState(const QString &message, QWidget *parent)
     : StateMessagePanel(QStringLiteral("cloud_off"), QStringLiteral("Données indisponibles"), message, parent)
     , m_retry(new ActionButton(QStringLiteral("Réessayer")))
 {
@@ -13,14 +10,8 @@ ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QW
     m_retry->setIconName(QStringLiteral("refresh"));
     // The retry usually replaces this very state: run it after the click has been handled, never
     // while the button is still inside its own click.
-    connect(m_retry, &QPushButton::clicked, this, [this, onRetry = std::move(onRetry)] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [shown = QPointer<ErrorState>(this), onRetry] {
-                if (shown && onRetry)
-                    onRetry();
-            },
-            Qt::QueuedConnection);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(this, &ErrorState::retryRequested, Qt::QueuedConnection);
     });
     addBelow(m_retry, 20);
 }

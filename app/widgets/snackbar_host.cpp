@@ -30,7 +30,7 @@ SnackbarHost::SnackbarHost(QWidget *frame)
     hide();
 
     m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, this, &SnackbarHost::hideMessage);
+    connect(&m_timeout, &QTimer::timeout, this, &SnackbarHost::expire);
     m_entrance->setDuration(180);
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);
@@ -46,10 +46,15 @@ SnackbarHost::~SnackbarHost()
 }
 
 void SnackbarHost::showMessage(const QString &text, std::chrono::milliseconds duration,
-                               const QColor &background)
+                               const QColor &background, bool holdsScreen)
 {
+    if (hasMessage() && m_holdsScreen && !holdsScreen) {
+        m_waiting.append({text, duration, background});
+        return;
+    }
     hideMessage();
     m_text = text;
+    m_holdsScreen = holdsScreen;
     m_background = background;
     setAccessibleName(text);
     place();
@@ -71,6 +76,15 @@ void SnackbarHost::hideMessage()
     m_entrance->stop();
     hide();
     Q_EMIT messageHidden();
+}
+
+void SnackbarHost::expire()
+{
+    hideMessage();
+    if (!m_waiting.isEmpty()) {
+        const Waiting next = m_waiting.takeFirst();
+        showMessage(next.text, next.duration, next.background);
+    }
 }
 
 SnackbarHost *SnackbarHost::of(const QWidget *widget)

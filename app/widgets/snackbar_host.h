@@ -24,9 +24,10 @@ public:
     explicit SnackbarHost(QWidget *frame);
     ~SnackbarHost() override;
 
-    // Replaces the message on screen (if any) with `text` for `duration`.
+    // Replaces the message on screen (if any) with `text` for `duration`. A message shown as holding the
+    // screen is not replaced by a later one that does not: that one waits until its time is up.
     void showMessage(const QString &text, std::chrono::milliseconds duration = kDefaultDuration,
-                     const QColor &background = AppColors::kInk);
+                     const QColor &background = AppColors::kInk, bool holdsScreen = false);
     // Removes the message on screen, if any.
     void hideMessage();
 
@@ -48,10 +49,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Waiting
+    {
+        QString text;
+        std::chrono::milliseconds duration;
+        QColor background;
+    };
+
+    void expire();
     void place();
     QRect textRect(int width) const;
 
     QString m_text;
+    bool m_holdsScreen = false;
+    QList<Waiting> m_waiting;
     QColor m_background;
     QTimer m_timeout;
     QVariantAnimation *m_entrance;

@@ -8,9 +8,9 @@
 #include "pages/login_page.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
-#include "pages/shell/realtime_watch.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
+#include "portal/realtime_watch.h"
 #include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000));
         m_alerts = std::make_unique<AlertLog>();
         QVERIFY(signIn());
-        QTRY_VERIFY(!shell()->dashboardResult().isLoading());
+        QTRY_VERIFY(!shell()->state()->dashboardResult().isLoading());
     }
 
     void cleanup()
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(m_sandbox->post(u"realtime/drop"_s).value("dropped", 0) >= 1);
         QTRY_VERIFY_WITH_TIMEOUT(health().startsWith(u"Hors ligne depuis"_s),
                                  ms(clocks().offlineAfter) + 5000);
-        QVERIFY(shell()->realtimeWatch()->isCatchingUp());
+        QVERIFY(shell()->state()->realtimeWatch()->isCatchingUp());
 
         const qint64 duringAt = m_alerts->now();
         const qint64 during = createOrder();
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
         QVERIFY(m_sandbox->setFaults({{"refuse_realtime", false}}).is_object());
         QVERIFY(connected(20000));
-        QVERIFY(!shell()->realtimeWatch()->isCatchingUp());
+        QVERIFY(!shell()->state()->realtimeWatch()->isCatchingUp());
         const qint64 afterAt = m_alerts->now();
         announcedOnce(u"after the refusal"_s, createOrder(), afterAt);
         nothingTwice();
@@ -346,7 +346,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             during.append({m_alerts->now(), createOrder()});
             announcedOnce(u"dashboard failing (%1)"_s.arg(i + 1), during.last().second, during.last().first);
-            QVERIFY(shell()->dashboardResult().isFailed());
+            QVERIFY(shell()->state()->dashboardResult().isFailed());
         }
         const qint64 left = ms(clocks().dashboardFailure) - failing.elapsed();
         if (left > 0)
@@ -354,7 +354,7 @@ private Q_SLOTS:
 
         const qint64 afterAt = m_alerts->now();
         announcedOnce(u"dashboard back"_s, createOrder(), afterAt);
-        QTRY_VERIFY(shell()->dashboardResult().isReady());
+        QTRY_VERIFY(shell()->state()->dashboardResult().isReady());
         nothingTwice();
     }
 

@@ -1,12 +1,15 @@
+#include "support/await_task.h"
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"
 
+#include "data/selvane_api.h"
 #include "main/selvane_app.h"
 #include "pages/login_page.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "portal/order_announcer.h"
 #include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -60,7 +63,7 @@ private:
     OrderDetailsDialog *dialog() const { return shell() ? shell()->orderDialog() : nullptr; }
     QString bottomMessage() const
     {
-        SnackbarHost *messages = shell() ? shell()->bottomMessages() : nullptr;
+        SnackbarHost *messages = shell() ? SnackbarHost::of(shell()) : nullptr;
         return messages ? messages->message() : QString();
     }
 
@@ -128,6 +131,26 @@ private:
         QPushButton *close = findByText<QPushButton>(dialog(), u"Fermer"_s);
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton);
+    }
+
+    // The orders waiting for their alert, oldest first.
+    QList<qint64> waitingInLine() const
+    {
+        QList<qint64> ids;
+        for (const SelvaneOrder &order : shell()->state()->announcer()->line())
+            ids << order.id;
+        return ids;
+    }
+
+    // After `alerts` alerts, a refresh of the dashboard opens none again.
+    void expectNothingMoreAnnounced(int alerts)
+    {
+        shell()->refreshCurrentPage();
+        QVERIFY(settled());
+        QTest::qWait(300);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_player->playCount(), alerts);
+        QCOMPARE(m_window->callCount(kShowWindow), alerts);
     }
 
     bool settled()
@@ -213,40 +236,119 @@ private Q_SLOTS:
         QCOMPARE(m_player->playCount(), 1);
     }
 
-    void twoOrdersWaitingAtStartOpenOneDialog()
+    void threeOrdersWaitingAtSignInOpenInTurn()
     {
-        QVERIFY(signIn(2));
+        QVERIFY(signIn(3));
         QVERIFY(settled());
-        QList<qint64> pending;
-        for (const SelvaneOrder &order : shell()->dashboardResult().value().recentOrders) {
+        QList<SelvaneOrder> pending;
+        for (const SelvaneOrder &order : shell()->state()->dashboardResult().value().recentOrders) {
             if (order.isPendingValidation())
-                pending << order.id;
+                pending << order;
         }
-        QCOMPARE(pending.size(), 2);
-        QVERIFY(alertShows(pending.first()));
-        QCOMPARE(shell()->announcedOrderIds(), QSet<qint64>(pending.cbegin(), pending.cend()));
-        QVERIFY(m_player->isPlaying());
+        QCOMPARE(pending.size(), 3);
+        std::sort(pending.begin(), pending.end(), [](const SelvaneOrder &a, const SelvaneOrder &b) {
+            return std::pair(a.createdAt, a.id) < std::pair(b.createdAt, b.id);
+        });
+        for (int turn = 0; turn < 3; ++turn) {
+            QVERIFY(alertShows(pending.at(turn).id));
+            QTRY_VERIFY(m_player->isPlaying());
+            QCOMPARE(m_player->playCount(), turn + 1);
+            clickClose();
+            QTRY_VERIFY(!m_player->isPlaying());
+        }
+        QVERIFY(dialogClosed());
+        expectNothingMoreAnnounced(3);
+    }
+
+    // The lunch rush: two orders pushed within 100 ms of each other both ring, one after the other, and
+    // each is validated with its own request.
+    void twoOrdersTogetherBothRingAndAreValidated()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QVERIFY(m_sandbox->clearRequests().is_object());
+        const nlohmann::json first = m_sandbox->createOrder();
+        const nlohmann::json second = m_sandbox->createOrder();
+
+        QVERIFY(alertShows(first["delivery_id"].get<qint64>()));
+        QTRY_VERIFY(m_player->isPlaying());
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+        QVERIFY(alertShows(second["delivery_id"].get<qint64>()));
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 2);
+        QTest::keyClick(dialog()->findChild<QComboBox *>(), Qt::Key_Down);
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+        QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
+
+        const auto validation = [](const nlohmann::json &order, int minutes) {
+            return u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":%3}"_s
+                .arg(order["food_selvane_id"].get<qint64>())
+                .arg(order["delivery_id"].get<qint64>())
+                .arg(minutes);
+        };
+        const nlohmann::json validations = m_sandbox->requests(kValidate);
+        QCOMPARE(validations.size(), 2u);
+        QCOMPARE(QString::fromStdString(validations[0]["body"]), validation(first, 30));
+        QCOMPARE(QString::fromStdString(validations[1]["body"]), validation(second, 45));
+        expectNothingMoreAnnounced(2);
+    }
+
+    // Orders that arrive while an alert is on screen all open after it, in turn.
+    void twoOrdersBehindAnOpenAlertBothOpenAfterIt()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        const qint64 shown = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(shown));
+        const qint64 second = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 third = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>({second, third}), 20000);
+
+        for (const qint64 next : {second, third}) {
+            clickClose();
+            QVERIFY(alertShows(next));
+            QTRY_VERIFY(m_player->isPlaying());
+        }
+        clickClose();
+        QVERIFY(dialogClosed());
+        expectNothingMoreAnnounced(3);
+    }
+
+    // An order validated on another device while it waits for its turn never opens.
+    void anOrderValidatedElsewhereBeforeItsTurnNeverOpens()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        const nlohmann::json first = m_sandbox->createOrder();
+        const nlohmann::json second = m_sandbox->createOrder();
+        QVERIFY(alertShows(first["delivery_id"].get<qint64>()));
+        const qint64 elsewhere = second["delivery_id"].get<qint64>();
+        QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{elsewhere}, 20000);
+
+        SelvaneApi otherDevice(m_sandbox->url());
+        const SelvaneSession session =
+            awaitTask(otherDevice.login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        awaitTask(
+            otherDevice.validateOrder(session.token, elsewhere, second["food_selvane_id"].get<qint64>(), 20));
 
         clickClose();
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
-        QTest::qWait(500);
-        QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_window->callCount(kShowWindow), 1);
+        QTRY_VERIFY(waitingInLine().isEmpty());
+        expectNothingMoreAnnounced(1);
     }
 
     void anAlertDuringADetailsDialogRingsWhenItOpens()
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        const SelvaneOrder seen = shell()->dashboardResult().value().recentOrders.first();
+        const SelvaneOrder seen = shell()->state()->dashboardResult().value().recentOrders.first();
         shell()->showOrderDetails(seen);
         QTRY_VERIFY(dialog() && dialog()->isVisible());
         QVERIFY(!dialog()->isAlert());
 
         const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
-        QTRY_VERIFY_WITH_TIMEOUT(shell()->queuedAlertOrder() && shell()->queuedAlertOrder()->id == deliveryId,
-                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{deliveryId}, 20000);
         QCOMPARE(m_player->playCount(), 0);
         QVERIFY(m_window->calls().isEmpty());
 
@@ -299,7 +401,7 @@ private Q_SLOTS:
         shell()->refreshCurrentPage();
         QVERIFY(settled());
         bool stillPending = false;
-        for (const SelvaneOrder &order : shell()->dashboardResult().value().recentOrders)
+        for (const SelvaneOrder &order : shell()->state()->dashboardResult().value().recentOrders)
             stillPending = stillPending || (order.id == announced && order.isPendingValidation());
         QVERIFY(stillPending);
         QTest::qWait(300);

@@ -61,7 +61,7 @@ private:
     SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
     QString bottomMessage() const
     {
-        SnackbarHost *messages = shell() ? shell()->bottomMessages() : nullptr;
+        SnackbarHost *messages = shell() ? SnackbarHost::of(shell()) : nullptr;
         return messages ? messages->message() : QString();
     }
 
@@ -173,6 +173,40 @@ private Q_SLOTS:
         // The session, and the name the top bar shows, are not changed by a save.
         QCOMPARE(shell()->session().profile.name, sessionName);
         QCOMPARE(topBarName(), sessionName);
+    }
+
+    // Unsaved edits last across a reload of the profile page, not after leaving it.
+    void unsavedEditsLastWhileThePageIsOnScreen()
+    {
+        QVERIFY(signIn());
+        QVERIFY(openProfilePage());
+        const QString savedName = profilePage()->form()->nameField()->lineEdit()->text();
+        QTest::keyClicks(profilePage()->form()->nameField()->lineEdit(), u" Sarr"_s);
+
+        QPointer<ProfilePage> typedIn = profilePage();
+        shell()->refreshCurrentPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!typedIn && profilePage(), 20000);
+        QCOMPARE(profilePage()->form()->nameField()->lineEdit()->text(), savedName + u" Sarr"_s);
+
+        shell()->selectPage(SelvaneShell::dashboardPage);
+        shell()->selectPage(SelvaneShell::profilePage);
+        QTRY_VERIFY(profilePage());
+        QCOMPARE(profilePage()->form()->nameField()->lineEdit()->text(), savedName);
+    }
+
+    // The profile's message does not push away the frame's new-order message: it comes after it.
+    void aProfileMessageWaitsForTheNewOrderMessage()
+    {
+        QVERIFY(signIn());
+        QVERIFY(openProfilePage());
+        const QString newOrder = u"Nouvelle commande #QNT-512 reçue"_s;
+        Q_EMIT shell()->state()->messageDue(newOrder, PortalState::kNewOrderMessageDuration);
+        QCOMPARE(bottomMessage(), newOrder);
+        QVERIFY(m_sandbox->clearRequests().is_object());
+        QTest::mouseClick(profilePage()->form()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->requests(kDashboard).size(), 1u, 20000);
+        QCOMPARE(bottomMessage(), newOrder);
+        QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Profil enregistré."_s, 10000);
     }
 
     void aRefusedSaveKeepsWhatWasTyped()

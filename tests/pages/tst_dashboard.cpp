@@ -26,7 +26,9 @@ namespace {
 std::unique_ptr<DashboardPage> showDashboard(const SelvaneDashboard &dashboard, int contentWidth,
                                              std::function<void(int)> selectPage = {})
 {
-    auto page = std::make_unique<DashboardPage>(dashboard, std::move(selectPage), OpenOrder());
+    auto page = std::make_unique<DashboardPage>(dashboard);
+    if (selectPage)
+        QObject::connect(page.get(), &DashboardPage::pageRequested, page.get(), std::move(selectPage));
     page->resize(contentWidth + 2 * PageScroll::kSideSpacing, 4000);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))
@@ -185,8 +187,9 @@ private Q_SLOTS:
     void recentOrdersOpen()
     {
         QList<qint64> opened;
-        DashboardPage page(fixtures::dashboard(), {},
-                           [&opened](const SelvaneOrder &order) { opened << order.id; });
+        DashboardPage page(fixtures::dashboard());
+        connect(&page, &DashboardPage::orderOpened, this,
+                [&opened](const SelvaneOrder &order) { opened << order.id; });
         page.resize(1300, 3000);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

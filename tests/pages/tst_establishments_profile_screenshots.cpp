@@ -37,10 +37,10 @@ std::unique_ptr<QWidget> framed(QWidget *page, int pageIndex, QSize size)
     auto *row = new QHBoxLayout(window.get());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(size.width() >= 1080, portalNavItems(), pageIndex, {}));
+    row->addWidget(new Sidebar(size.width() >= 1080, portalNavItems(), pageIndex));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(new TopBar(size.width() < 820, fixtures::profile(), {}));
+    column->addWidget(new TopBar(size.width() < 820, fixtures::profile()));
     column->addWidget(page, 1);
     row->addLayout(column, 1);
     new SnackbarHost(window.get());

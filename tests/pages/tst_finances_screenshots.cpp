@@ -44,10 +44,10 @@ std::unique_ptr<QWidget> framed(QWidget *page, QSize size)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new Sidebar(size.width() >= SelvaneShell::kExpandedSidebarFrom, portalNavItems(),
-                               SelvaneShell::financesPage, {}));
+                               SelvaneShell::financesPage));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(new TopBar(size.width() < SelvaneShell::kFullTopBarFrom, profile, {}));
+    column->addWidget(new TopBar(size.width() < SelvaneShell::kFullTopBarFrom, profile));
     column->addWidget(page, 1);
     row->addLayout(column, 1);
 

@@ -61,8 +61,7 @@ private:
     bool showFinances(const QString &phone, const QString &password)
     {
         const SelvaneSession session = awaitTask(m_api->login(phone, password));
-        m_shell =
-            std::make_unique<SelvaneShell>(*m_api, session, nullptr, nullptr, m_windowController, [] {});
+        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, nullptr, m_windowController);
         m_shell->resize(1280, 720);
         m_shell->show();
         if (!QTest::qWaitForWindowExposed(m_shell.get()))
@@ -77,8 +76,8 @@ private:
         return QTest::qWaitFor(
             [this] {
                 auto *page = qobject_cast<AsyncPage *>(m_shell->currentPage());
-                return page && !m_shell->financesResult().isLoading() && page->currentView()->isVisible() &&
-                       !page->currentView()->inherits("LoadingState");
+                return page && !m_shell->state()->financesResult().isLoading() &&
+                       page->currentView()->isVisible() && !page->currentView()->inherits("LoadingState");
             },
             20000);
     }
@@ -154,6 +153,16 @@ private Q_SLOTS:
         QVERIFY(financesPage());
         QVERIFY(financesPage() != page.data());
         QCOMPARE(financesPage()->movementsPanel()->currentPage(), 1);
+    }
+
+    // A detail dialog still open when the shell goes (sign-out) goes with it.
+    void anOpenDialogGoesWithTheShell()
+    {
+        QVERIFY(showFinances(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        QTest::mouseClick(financesPage()->movementsPanel()->rows().first(), Qt::LeftButton);
+        QVERIFY(openDialog());
+        m_shell->dispose();
+        QTRY_VERIFY(!openDialog());
     }
 
     void anAccountWithoutFinancePermissionSeesOnlyThePermissionState()

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -255,8 +256,8 @@ private Q_SLOTS:
 
     void chips()
     {
-        QStringList chosen;
-        OrdersHeader header(u"delivered"_s, [&chosen](const QString &key) { chosen << key; });
+        OrdersHeader header(u"delivered"_s);
+        QSignalSpy chosen(&header, &OrdersHeader::statusSelected);
         QStringList labels;
         QString selected;
         for (StatusChip *chip : header.chips()) {
@@ -271,15 +272,17 @@ private Q_SLOTS:
         header.chips().at(0)->click();
         header.chips().at(1)->click();
         header.chips().at(3)->click();
-        QCOMPARE(chosen, (QStringList{u"delivered"_s, u"all"_s, u"in_progress"_s, u"cancelled"_s}));
+        QStringList keys;
+        for (const QList<QVariant> &signal : std::as_const(chosen))
+            keys << signal.first().toString();
+        QCOMPARE(keys, (QStringList{u"delivered"_s, u"all"_s, u"in_progress"_s, u"cancelled"_s}));
         QVERIFY(header.chips().at(2)->isSelected()); // the page is rebuilt by the shell, not by the chip
     }
 
     void pageKeepsTheHeaderAboveTheListArea()
     {
         QLabel *listArea = nullptr;
-        OrdersPage page(u"all"_s, {},
-                        [&](QWidget *parent) { return listArea = new QLabel(u"list"_s, parent); });
+        OrdersPage page(u"all"_s, [&](QWidget *parent) { return listArea = new QLabel(u"list"_s, parent); });
         page.resize(1000, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::newRow("dashboard greeting") << WidgetFactory([] {
             SelvaneDashboard dashboard;
             dashboard.profile.name = kMarkup;
-            return new DashboardPage(dashboard, {}, {});
+            return new DashboardPage(dashboard);
         });
         QTest::newRow("order details: customer") << WidgetFactory([] {
             SelvaneOrder order = fixtures::pendingOrder();
@@ -88,7 +88,7 @@ private Q_SLOTS:
             order.selvaneName = kMarkup;
             return new OrderDetailsDialog(order, false);
         });
-        QTest::newRow("page error state") << WidgetFactory([] { return new ErrorState(kMarkup, {}); });
+        QTest::newRow("page error state") << WidgetFactory([] { return new ErrorState(kMarkup); });
         QTest::newRow("inline empty state")
             << WidgetFactory([] { return new InlineEmpty(u"inbox"_s, kMarkup, kMarkup); });
         QTest::newRow("elided label (cards, top bar)")

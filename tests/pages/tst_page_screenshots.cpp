@@ -40,10 +40,10 @@ std::unique_ptr<QWidget> framed(QWidget *page, int pageIndex, QSize size)
     auto *row = new QHBoxLayout(window.get());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(size.width() >= 1080, portalNavItems(), pageIndex, {}));
+    row->addWidget(new Sidebar(size.width() >= 1080, portalNavItems(), pageIndex));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(new TopBar(size.width() < 820, profile, {}));
+    column->addWidget(new TopBar(size.width() < 820, profile));
     column->addWidget(page, 1);
     row->addLayout(column, 1);
 
@@ -82,17 +82,17 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
 
-        auto dashboard = framed(new DashboardPage(fixtures::dashboard(), {}, {}), 0, size);
+        auto dashboard = framed(new DashboardPage(fixtures::dashboard()), 0, size);
         QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
         save(dashboard.get(), u"dashboard"_s + suffix);
 
         auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
-        auto orders = framed(new OrdersPage(u"all"_s, {}, [list](QWidget *) { return list; }), 1, size);
+        auto orders = framed(new OrdersPage(u"all"_s, [list](QWidget *) { return list; }), 1, size);
         QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
         const bool table = list->panel()->orderList()->showsTable();
         save(orders.get(), (table ? u"orders_table"_s : u"orders_tiles"_s) + suffix);
 
-        auto alert = framed(new DashboardPage(fixtures::dashboard(), {}, {}), 0, size);
+        auto alert = framed(new DashboardPage(fixtures::dashboard()), 0, size);
         QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
         OrderDetailsDialog::present(alert.get(), fixtures::pendingOrder(), true,
                                     [](int) -> QCoro::Task<void> { co_return; });
@@ -105,7 +105,7 @@ private Q_SLOTS:
         for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
             auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
             auto orders =
-                framed(new OrdersPage(u"in_progress"_s, {}, [list](QWidget *) { return list; }), 1, size);
+                framed(new OrdersPage(u"in_progress"_s, [list](QWidget *) { return list; }), 1, size);
             QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
             QCOMPARE(list->panel()->orderList()->showsTable(), size.width() == 1280);
         }

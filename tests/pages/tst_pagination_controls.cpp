@@ -20,9 +20,11 @@ struct Pager
 
     Pager(qint64 current, qint64 totalPages, int pageSize, qint64 totalItems, int width)
     {
-        widget = std::make_unique<SmartPagination>(
-            current, totalPages, pageSize, totalItems, [this](qint64 page) { pages.append(page); },
-            [this](int size) { sizes.append(size); });
+        widget = std::make_unique<SmartPagination>(current, totalPages, pageSize, totalItems);
+        QObject::connect(widget.get(), &SmartPagination::pageChanged, widget.get(),
+                         [this](qint64 page) { pages.append(page); });
+        QObject::connect(widget.get(), &SmartPagination::pageSizeChanged, widget.get(),
+                         [this](int size) { sizes.append(size); });
         widget->resize(width, widget->heightForWidth(width));
         widget->show();
     }
@@ -210,7 +212,8 @@ private Q_SLOTS:
         QFETCH(int, given);
         QFETCH(int, shown);
         QList<int> chosen;
-        PageSizeSelector selector(given, [&chosen](int size) { chosen.append(size); });
+        PageSizeSelector selector(given);
+        connect(&selector, &PageSizeSelector::pageSizeChanged, this, [&chosen](int size) { chosen.append(size); });
         QCOMPARE(selector.shownSize(), shown);
         QStringList items;
         for (int i = 0; i < selector.comboBox()->count(); ++i)

@@ -19,12 +19,12 @@
 #include "pages/formatting.h"
 #include "pages/shell/new_order_notice.h"
 #include "pages/shell/order_details_dialog.h"
-#include "pages/shell/pending_order_count.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/sidebar.h"
 #include "pages/shell/sidebar_item.h"
 #include "pages/ticket/kitchen_ticket_button.h"
 #include "platform/selvane_window_controller.h"
+#include "portal/pending_order_count.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>
@@ -91,8 +91,7 @@ private:
     void startShell(const SelvaneSession &session)
     {
         m_windowController = SelvaneWindowController(m_host.get());
-        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController,
-                                                 [] {});
+        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
         m_shell->resize(1280, 720);
         m_shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
@@ -126,7 +125,7 @@ private:
     void expectCount(int count)
     {
         QTRY_COMPARE(m_host->pendingOrderCount(), count);
-        QCOMPARE(m_shell->pendingOrderCount()->count(), count);
+        QCOMPARE(m_shell->state()->pendingOrderCount()->count(), count);
         QCOMPARE(ordersEntry()->badgeCount(), count);
         // Without a count, assistive tools fall back to the tooltip.
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(ordersEntry());
@@ -220,7 +219,7 @@ private Q_SLOTS:
             awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
         startShell(session);
 
-        // At start: both waiting, the newest opened as an alert.
+        // At start: both waiting, the oldest opened as an alert.
         expectCount(2);
         QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
         OrderDetailsDialog *alert = m_shell->orderDialog();
@@ -228,11 +227,14 @@ private Q_SLOTS:
         const qint64 first = alertOrder.id;
         const qsizetype shownBefore = m_host->pendingOrderCounts().size();
 
-        // Validated in the alert: one fewer at once, and the reload that follows agrees.
+        // Validated in the alert: one fewer at once, and the reload that follows agrees. The other one
+        // rings next; closed without validating, it stays counted.
         alert->validateOrder();
-        QTRY_VERIFY(!m_shell->isDialogOpen());
         expectCount(1);
-        QTRY_VERIFY(!m_shell->dashboardResult().isLoading());
+        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible() &&
+                    m_shell->orderDialog()->order().id != first);
+        closeDialog();
+        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading());
         QTest::qWait(200);
         QCOMPARE(m_host->pendingOrderCount(), 1);
         QVERIFY(!m_host->pendingOrderCounts().mid(shownBefore).contains(2));
@@ -243,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(dialogShows(created));
         expectCount(2);
         closeDialog();
-        QCOMPARE(m_shell->pendingOrderCount()->count(), 2);
+        QCOMPARE(m_shell->state()->pendingOrderCount()->count(), 2);
 
         // Both validated from another device: the next refresh drops them.
         const SelvaneDashboard now = awaitTask(m_api->dashboard(session.token));
@@ -256,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(ordersEntry()->accessibleDescription().isEmpty());
 
         // The first order, opened again from a list, still knows its preparation time for its ticket.
-        QCOMPARE(m_shell->pendingOrderCount()->validatedMinutes(first), std::optional<int>(30));
+        QCOMPARE(m_shell->state()->pendingOrderCount()->validatedMinutes(first), std::optional<int>(30));
         SelvaneOrder validated = alertOrder;
         validated.foodOrderStatus = u"preparing"_s;
         validated.status = u"in_progress"_s;
@@ -295,7 +297,7 @@ private Q_SLOTS:
             return new QWidget(parent);
         });
         // A count given before the tray exists reaches it once it does.
-        window.showPendingOrderCount(count);
+        window.showPendingOrderCount(count, pendingOrdersText(count));
         QVERIFY(window.start());
         QCOMPARE(window.windowTitle(), title);
         QCOMPARE(window.tray()->icon().toolTip(), toolTip);
@@ -307,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(redInTopRightCorner(shown) > redInTopRightCorner(plain) + 30, count > 0);
 
         // Back to none: title and tray as they were.
-        window.showPendingOrderCount(0);
+        window.showPendingOrderCount(0, {});
         QCOMPARE(window.windowTitle(), u"Selvane"_s);
         QCOMPARE(window.tray()->icon().toolTip(), u"Selvane Quenordis"_s);
         QVERIFY(window.tray()->icon().icon().pixmap(32).toImage() == plain);
@@ -399,7 +401,7 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         m_api = std::make_unique<SelvaneApi>(server.baseUrl());
         startShell(SelvaneSession{u"token-fatou"_s, {}});
-        m_shell->pendingOrderCount()->takeWaitingOrders(pendingOrders({1, 2, 3}));
+        m_shell->state()->pendingOrderCount()->takeWaitingOrders(pendingOrders({1, 2, 3}));
         QTRY_COMPARE(ordersEntry()->badgeCount(), 3);
         QTest::qWait(300);
         const QString expanded = testOutputPath(u"pending_count_sidebar_expanded.png"_s);

@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(m_store->value(kKey), stored(rememberedSession()));
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
         QVERIFY(shell);
-        QCOMPARE(shell->token(), u"token-remembered"_s);
+        QCOMPARE(shell->state()->token(), u"token-remembered"_s);
     }
 
     void anAcceptedTokenRefreshesTheRememberedProfile()
@@ -220,7 +220,6 @@ private Q_SLOTS:
 
         // A search delay is running when the user signs out from the menu.
         QTest::keyClicks(shell->topBar()->searchField(), u"QN-18"_s);
-        QVERIFY(shell->isSearchDelayRunning());
         shell->topBar()->openProfileMenu();
         QTest::mouseClick(shell->topBar()->profileMenu()->logoutEntry(), Qt::LeftButton);
 
@@ -232,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!signIn->rememberMe());
         for (QLineEdit *field : signIn->findChildren<QLineEdit *>())
             QVERIFY(field->text().isEmpty());
-        QTest::qWait(SelvaneShell::kSearchDelayMs + 300);
+        QTest::qWait(PortalState::kSearchDelayMs + 300);
         QCOMPARE(m_server->requests().size(), 6);
     }
 
@@ -250,7 +249,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
         // The work goes on, and the merchant is told once that the next start will ask again.
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
-        QCOMPARE(shell->bottomMessages()->message(), SelvaneApp::kSessionNotRememberedMessage);
+        QCOMPARE(SnackbarHost::of(shell)->message(), SelvaneApp::kSessionNotRememberedMessage);
         m_app->logout();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
 

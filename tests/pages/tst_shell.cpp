@@ -83,18 +83,18 @@ private:
     bool startShell(int width = 1280, const SelvaneSession &signedIn = session(),
                     SelvaneRealtimeService *realtime = nullptr)
     {
-        m_shell = std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, m_windowController,
-                                                 [this] { ++m_logouts; });
+        m_shell = std::make_unique<SelvaneShell>(*m_api, signedIn, realtime, nullptr, m_windowController);
+        connect(m_shell.get(), &SelvaneShell::logoutRequested, this, [this] { ++m_logouts; });
         m_shell->resize(width, 720);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) &&
                QTest::qWaitFor(
                    [this] {
                        return m_server->requests().size() == kStartRequests &&
-                              !m_shell->dashboardResult().isLoading() &&
-                              !m_shell->ordersResult().isLoading() &&
-                              !m_shell->financesResult().isLoading() &&
-                              !m_shell->establishmentsResult().isLoading();
+                              !m_shell->state()->dashboardResult().isLoading() &&
+                              !m_shell->state()->ordersResult().isLoading() &&
+                              !m_shell->state()->financesResult().isLoading() &&
+                              !m_shell->state()->establishmentsResult().isLoading();
                    },
                    10000);
     }
@@ -102,7 +102,7 @@ private:
     // The requests received once things have settled: waits a little longer than the search delay.
     QStringList operationsAfterSettling(qsizetype from)
     {
-        QTest::qWait(SelvaneShell::kSearchDelayMs + 200);
+        QTest::qWait(PortalState::kSearchDelayMs + 200);
         return backendOperations(*m_server, from);
     }
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
         orders.sort();
         QCOMPARE(orders, QStringList({u"status=all page=1 size=10 query="_s,
                                       u"status=in_progress page=1 size=100 query="_s}));
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
         // Nothing was scripted: the dashboard shows its error state with the backend's failure.
         auto *page = qobject_cast<AsyncPage *>(m_shell->currentPage());
         QVERIFY(page);
@@ -150,16 +150,15 @@ private Q_SLOTS:
         QLineEdit *field = m_shell->topBar()->searchField();
         QVERIFY(field);
         QTest::keyClicks(field, u"fat"_s);
-        QCOMPARE(m_shell->orderQuery(), u"fat"_s);
-        QVERIFY(m_shell->isSearchDelayRunning());
+        QCOMPARE(m_shell->state()->orderQuery(), u"fat"_s);
         QCOMPARE(m_server->requests().size(), kStartRequests);
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::financesPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::financesPage));
 
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList{kOrders});
         QCOMPARE(orderRequests(*m_server, kStartRequests),
                  QStringList{u"status=all page=1 size=10 query=fat"_s});
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::ordersPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::ordersPage));
         QVERIFY(qobject_cast<OrdersPage *>(m_shell->currentPage()));
     }
 
@@ -173,7 +172,7 @@ private Q_SLOTS:
         requests.sort();
         QCOMPARE(requests, QStringList({u"status=all page=1 size=10 query=diop"_s,
                                         u"status=all page=4 size=10 query="_s}));
-        QCOMPARE(m_shell->orderPage(), 1);
+        QCOMPARE(m_shell->state()->orderPage(), 1);
     }
 
     void switchingPagesSendsNoRequest()
@@ -182,7 +181,7 @@ private Q_SLOTS:
         QWidget *dashboard = m_shell->currentPage();
         for (int index : {2, 0, 3, 1, 4, 0}) {
             m_shell->selectPage(index);
-            QCOMPARE(m_shell->pageIndex(), index);
+            QCOMPARE(m_shell->state()->pageIndex(), index);
         }
         QVERIFY(m_shell->currentPage() != dashboard);
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
@@ -241,8 +240,8 @@ private Q_SLOTS:
         QWidget *before = m_shell->currentPage();
         m_shell->setOrderStatus(u"in_progress"_s);
         QVERIFY(m_shell->currentPage() != before);
-        QVERIFY(m_shell->ordersResult().isLoading());
-        QCOMPARE(m_shell->orderStatus(), u"in_progress"_s);
+        QVERIFY(m_shell->state()->ordersResult().isLoading());
+        QCOMPARE(m_shell->state()->orderStatus(), u"in_progress"_s);
     }
 
     void refreshReloadsThePageOnScreen_data()
@@ -317,7 +316,7 @@ private Q_SLOTS:
         m_shell->resize(1280, 720);
         QTRY_VERIFY(m_shell->topBar()->searchField());
         QCOMPARE(m_shell->topBar()->searchField()->text(), QString());
-        QCOMPARE(m_shell->orderQuery(), u"18"_s);
+        QCOMPARE(m_shell->state()->orderQuery(), u"18"_s);
     }
 
     void sidebarSelectsPagesAndHighlightsNoneOnTheProfile()
@@ -326,7 +325,7 @@ private Q_SLOTS:
         const QList<SidebarItem *> items = m_shell->sidebar()->items();
         QCOMPARE(items.size(), 4);
         QTest::mouseClick(items[3], Qt::LeftButton);
-        QCOMPARE(m_shell->pageIndex(), 3);
+        QCOMPARE(m_shell->state()->pageIndex(), 3);
         QVERIFY(items[3]->isSelected());
         // Tapping the selected entry again keeps it selected.
         QTest::mouseClick(items[3], Qt::LeftButton);
@@ -336,7 +335,7 @@ private Q_SLOTS:
         for (SidebarItem *item : items)
             QVERIFY(!item->isSelected());
         QTest::mouseClick(items[0], Qt::LeftButton);
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
         QVERIFY(items[0]->isSelected());
     }
 
@@ -359,12 +358,12 @@ private Q_SLOTS:
         // Closing without a choice does nothing.
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!bar->profileMenu());
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
         QCOMPARE(m_logouts, 0);
 
         bar->openProfileMenu();
         QTest::mouseClick(bar->profileMenu()->profileEntry(), Qt::LeftButton);
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::profilePage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::profilePage));
         QTRY_VERIFY(!bar->profileMenu());
 
         bar->openProfileMenu();
@@ -422,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(!QAccessible::queryAccessibleInterface(items[1])->state().selected);
         QAccessible::queryAccessibleInterface(items[2])->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::financesPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::financesPage));
         QCOMPARE(accessibleName(m_shell->sidebar()->findChild<BrandMark *>()), u"Selvane par Quenordis"_s);
         QCOMPARE(accessibleName(m_shell->topBar()->refreshButton()), u"Actualiser les données"_s);
         QCOMPARE(m_shell->topBar()->refreshButton()->toolTip(), u"Actualiser les données (F5)"_s);
@@ -447,7 +446,6 @@ private Q_SLOTS:
 
         m_shell->search(u"a"_s);
         m_shell->dispose();
-        QVERIFY(!m_shell->isSearchDelayRunning());
         QVERIFY(!realtime.socket());
         QTRY_COMPARE(peer.openConnectionCount(), 0);
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());

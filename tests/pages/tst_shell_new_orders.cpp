@@ -13,10 +13,11 @@
 #include "pages/formatting.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
-#include "pages/shell/realtime_watch.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
+#include "portal/order_announcer.h"
+#include "portal/realtime_watch.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"
@@ -38,6 +39,14 @@ namespace {
 using fixtures::orderInState;
 
 const QString kShowWindow = u"restoreAndActivate"_s;
+
+QList<qint64> idsOf(const QList<SelvaneOrder> &orders)
+{
+    QList<qint64> ids;
+    for (const SelvaneOrder &order : orders)
+        ids << order.id;
+    return ids;
+}
 
 SelvaneOrder delivered(qint64 id)
 {
@@ -78,7 +87,7 @@ private:
     {
         m_windowController = SelvaneWindowController(m_window.get());
         m_shell = std::make_unique<SelvaneShell>(*m_api, SelvaneSession{u"token-fatou"_s, {}}, realtime,
-                                                 m_alert.get(), m_windowController, [] {});
+                                                 m_alert.get(), m_windowController);
         m_shell->resize(1280, 720);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) &&
@@ -112,7 +121,7 @@ private:
         QTRY_VERIFY(m_shell->orderDialog() != closing || !closing);
     }
 
-    SnackbarHost *messages() const { return m_shell->bottomMessages(); }
+    SnackbarHost *messages() const { return SnackbarHost::of(m_shell.get()); }
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
@@ -163,7 +172,7 @@ private Q_SLOTS:
                 : SelvaneRealtimeEvent::resync();
         m_shell->handleRealtimeEvent(event);
         QCOMPARE(messages()->message(), message);
-        QVERIFY(m_shell->isRealtimeReloadDelayRunning());
+        QCOMPARE(m_server->requests().size(), kStartRequests + 1);
 
         // One reload of the four data sets and the waiting orders; the order list keeps its query.
         QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests + 1);
@@ -190,7 +199,7 @@ private Q_SLOTS:
         }
         QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-603 reçue"_s);
         QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
-        QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs * 2);
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
         QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
     }
 
@@ -232,7 +241,7 @@ private Q_SLOTS:
         ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
         QTRY_COMPARE(peer.openConnectionCount(), 1);
         QTRY_COMPARE(indicator->label(), u"En direct"_s);
-        QSignalSpy health(m_shell->realtimeWatch(), &RealtimeWatch::healthChanged);
+        QSignalSpy health(m_shell->state()->realtimeWatch(), &RealtimeWatch::healthChanged);
 
         for (int round = 1; round <= 3; ++round) {
             const qsizetype before = m_server->requests().size();
@@ -242,7 +251,7 @@ private Q_SLOTS:
             QTRY_COMPARE(indicator->label(), u"En direct"_s);
             // Exactly one reload of everything per return.
             QTRY_COMPARE(m_server->requests().size(), before + kStartRequests);
-            QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs * 2);
+            QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
             QCOMPARE(m_server->requests().size(), before + kStartRequests);
         }
         // Each time it said it was reconnecting, with the delay of the attempt.
@@ -285,13 +294,13 @@ private Q_SLOTS:
         const QDateTime lost = QDateTime::currentDateTime();
         peer.kill();
         QTRY_VERIFY(indicator->label().startsWith(u"Reconnexion"_s));
-        QVERIFY(!m_shell->realtimeWatch()->isCatchingUp());
+        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
         QCOMPARE(announced.count(), 1);
         QVERIFY(
             accessible->text(QAccessible::Description).startsWith(u"Connexion perdue. Nouvelle tentative"_s));
         QCOMPARE(announced.last().first().toString(), accessible->text(QAccessible::Description));
 
-        QTRY_VERIFY(m_shell->realtimeWatch()->isCatchingUp());
+        QTRY_VERIFY(m_shell->state()->realtimeWatch()->isCatchingUp());
         const QString offline = u"Hors ligne depuis "_s + lost.toString(u"HH:mm"_s);
         QVERIFY2(indicator->label() == offline ||
                      indicator->label() == u"Hors ligne depuis "_s + lost.addSecs(60).toString(u"HH:mm"_s),
@@ -308,17 +317,17 @@ private Q_SLOTS:
 
         QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(indicator->label(), u"En direct"_s, 10000);
-        QVERIFY(!m_shell->realtimeWatch()->isCatchingUp());
+        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
         QCOMPARE(announced.count(), 3);
         // The resync of the service reloads once more, then nothing comes any more.
-        QTest::qWait(SelvaneShell::kRealtimeReloadDelayMs + 300);
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs + 300);
         const qsizetype settled = m_server->requests().size();
         QTest::qWait(int(quickTimings().offlineReloadInterval.count()) * 3);
         QCOMPARE(m_server->requests().size(), settled);
     }
 
     // The recent orders hold only the newest few: an order still waiting behind them is found among the
-    // orders waiting for validation, and opens after the newest one, through the queued slot.
+    // orders waiting for validation, and, being the oldest, opens first; the newest follows it.
     void ordersWaitingBehindTheRecentOnesAreAnnouncedToo()
     {
         SandboxBackend sandbox;
@@ -340,23 +349,23 @@ private Q_SLOTS:
                              [&](const SelvaneOrder &recent) { return recent.id == oldest; }));
 
         m_windowController = SelvaneWindowController(m_window.get());
-        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController,
-                                                 [] {});
+        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
         m_shell->resize(1280, 720);
         m_shell->show();
-        QVERIFY(dialogShows(newest));
-        QTRY_COMPARE(m_shell->queuedAlertOrder() ? m_shell->queuedAlertOrder()->id : 0, oldest);
-        QCOMPARE(m_shell->announcedOrderIds(), QSet<qint64>({newest, oldest}));
-        closeDialog();
         QVERIFY(dialogShows(oldest));
+        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{newest});
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{oldest});
+        closeDialog();
+        QVERIFY(dialogShows(newest));
         QVERIFY(m_shell->orderDialog()->isAlert());
         QTRY_VERIFY(m_player->isPlaying());
         closeDialog();
         QTRY_VERIFY(!m_player->isPlaying());
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({newest, oldest}));
 
         // A refresh finds both again and announces neither.
         m_shell->refreshCurrentPage();
-        QTRY_VERIFY(!m_shell->dashboardResult().isLoading());
+        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading());
         QTest::qWait(500);
         QVERIFY(!m_shell->isDialogOpen());
         QCOMPARE(m_window->callCount(kShowWindow), 2);
@@ -383,11 +392,12 @@ private Q_SLOTS:
             m_server->enqueue(ScriptedHttpReply::json(status, refusal));
         QVERIFY(startShell());
         QSignalSpy refused(m_shell.get(), &SelvaneShell::sessionRefused);
-        QTRY_VERIFY(!m_shell->dashboardResult().isLoading() && !m_shell->establishmentsResult().isLoading());
+        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading() &&
+                    !m_shell->state()->establishmentsResult().isLoading());
         QTest::qWait(100);
         QCOMPARE(refused.count(), reported ? 1 : 0);
         // The pages show the failure meanwhile.
-        QCOMPARE(m_shell->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
+        QCOMPARE(m_shell->state()->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
     }
 
     // What the top bar says of each state; a wait under a second still reads "1 s".
@@ -471,14 +481,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_player->isPlaying());
     }
 
-    void twoPendingOrdersOpenOneRingingDialog()
+    // Each waiting order rings in its turn, the oldest first, whether or not the look-up that follows a
+    // closed alert answers (here it fails).
+    void twoPendingOrdersRingOneAfterTheOther()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({delivered(1), orderInState(7), orderInState(8)});
-        QCOMPARE(m_shell->announcedOrderIds(), QSet<qint64>({7, 8}));
+        m_shell->announcePendingOrder({delivered(1), orderInState(8), orderInState(7)});
         // Not before the next frame.
         QVERIFY(!m_shell->isDialogOpen());
         QVERIFY(dialogShows(7));
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{7});
         QVERIFY(m_shell->orderDialog()->isAlert());
         QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QVERIFY(m_player->isPlaying());
@@ -488,10 +500,16 @@ private Q_SLOTS:
         QVERIFY(!overlay->isClosable());
 
         closeDialog();
+        QVERIFY(dialogShows(8));
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 2);
+        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        closeDialog();
         QTRY_VERIFY(!m_player->isPlaying());
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());
-        QCOMPARE(m_window->callCount(kShowWindow), 1);
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({7, 8}));
 
         // Neither is announced again while the shell lives.
         m_shell->announcePendingOrder({orderInState(7), orderInState(8)});
@@ -511,33 +529,36 @@ private Q_SLOTS:
         m_shell->announcePendingOrder({orderInState(9)});
         QTest::qWait(200);
         QCOMPARE(m_shell->orderDialog()->order().id, 3);
-        QCOMPARE(m_shell->queuedAlertOrder()->id, 9);
-        QVERIFY(m_shell->queuedAlertRings());
+        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{9});
 
         closeDialog();
         QVERIFY(dialogShows(9));
         QVERIFY(m_shell->orderDialog()->isAlert());
         QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QTRY_VERIFY(m_player->isPlaying());
-        QVERIFY(!m_shell->queuedAlertOrder());
+        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
     }
 
-    void theLastQueuedAlertWinsAndKeepsRinging()
+    // Alerts asked for while one is on screen all open after it, each ringing as it was asked.
+    void alertsAskedForMeanwhileOpenInTurn()
     {
         QVERIFY(startShell());
         m_shell->announcePendingOrder({orderInState(10)});
         QVERIFY(dialogShows(10));
         m_shell->showOrderDetails(orderInState(11), true, true);
         m_shell->showOrderDetails(orderInState(12), true, false);
-        QCOMPARE(m_shell->queuedAlertOrder()->id, 12);
-        QVERIFY(m_shell->queuedAlertRings());
+        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>({11, 12}));
 
         closeDialog();
-        QVERIFY(dialogShows(12));
+        QVERIFY(dialogShows(11));
         QTRY_VERIFY(m_player->isPlaying());
         QCOMPARE(m_window->callCount(kShowWindow), 2);
         closeDialog();
+        QVERIFY(dialogShows(12));
         QTRY_VERIFY(!m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 2);
+        QCOMPARE(m_window->callCount(kShowWindow), 3);
+        closeDialog();
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());
     }
@@ -548,7 +569,7 @@ private Q_SLOTS:
         m_shell->showOrderDetails(delivered(20));
         QVERIFY(dialogShows(20));
         m_shell->showOrderDetails(orderInState(21));
-        QVERIFY(!m_shell->queuedAlertOrder());
+        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
         closeDialog();
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());

@@ -34,8 +34,8 @@ private:
 
     bool showShell(QSize size)
     {
-        m_shell = std::make_unique<SelvaneShell>(*m_api, m_session, nullptr, m_alert.get(), m_windowController,
-                                                 [] {});
+        m_shell =
+            std::make_unique<SelvaneShell>(*m_api, m_session, nullptr, m_alert.get(), m_windowController);
         m_shell->resize(size);
         m_shell->show();
         return QTest::qWaitForWindowExposed(m_shell.get()) && settled();
@@ -45,8 +45,10 @@ private:
     {
         return QTest::qWaitFor(
             [this] {
-                return !m_shell->dashboardResult().isLoading() && !m_shell->ordersResult().isLoading() &&
-                       !m_shell->financesResult().isLoading() && !m_shell->establishmentsResult().isLoading();
+                return !m_shell->state()->dashboardResult().isLoading() &&
+                       !m_shell->state()->ordersResult().isLoading() &&
+                       !m_shell->state()->financesResult().isLoading() &&
+                       !m_shell->state()->establishmentsResult().isLoading();
             },
             20000);
     }

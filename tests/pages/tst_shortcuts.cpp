@@ -64,7 +64,7 @@ private:
     void startShell(int width = 1280)
     {
         m_shell = std::make_unique<SelvaneShell>(*m_api, SelvaneSession{u"token-fatou"_s, {}}, nullptr,
-                                                 m_alert.get(), m_windowController, [] {});
+                                                 m_alert.get(), m_windowController);
         m_shell->resize(width, 720);
         m_shell->show();
         m_shell->activateWindow();
@@ -126,7 +126,7 @@ private Q_SLOTS:
         startShell();
         m_shell->selectPage(SelvaneShell::profilePage);
         press(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
-        QCOMPARE(m_shell->pageIndex(), page);
+        QCOMPARE(m_shell->state()->pageIndex(), page);
         QCOMPARE(m_shell->sidebar()->selectedIndex(), page);
         // A page switch reloads nothing.
         QTest::qWait(100);
@@ -176,9 +176,9 @@ private Q_SLOTS:
         QVERIFY(search->toolTip().contains(u"Échap"_s));
 
         QTest::keyClicks(search, u"18240"_s);
-        QTRY_COMPARE(m_shell->pageIndex(), int(SelvaneShell::ordersPage));
+        QTRY_COMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::ordersPage));
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
-        QCOMPARE(m_shell->orderQuery(), u"18240"_s);
+        QCOMPARE(m_shell->state()->orderQuery(), u"18240"_s);
 
         // Ctrl+F again selects what is there, so typing replaces it.
         m_shell->sidebar()->items().at(0)->setFocus();
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         press(Qt::Key_Escape);
         QCOMPARE(search->text(), QString());
-        QCOMPARE(m_shell->orderQuery(), QString());
+        QCOMPARE(m_shell->state()->orderQuery(), QString());
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 2);
         QCOMPARE(
             QString::fromStdString(backendBodies(*m_server, u"selvane_portal_orders"_s, kStartRequests + 1)
@@ -203,7 +203,7 @@ private Q_SLOTS:
         startShell(800);
         QVERIFY(!m_shell->topBar()->searchField());
         press(Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
     }
 
     // While a dialog covers the window, the shell's shortcuts rest: nothing changes or reloads behind it.
@@ -216,7 +216,7 @@ private Q_SLOTS:
         press(Qt::Key_F5);
         press(Qt::Key_F, Qt::ControlModifier);
         QTest::qWait(200);
-        QCOMPARE(m_shell->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
         QCOMPARE(m_server->requests().size(), before);
         QVERIFY(OverlayDialog::of(QApplication::focusWidget()));
     }

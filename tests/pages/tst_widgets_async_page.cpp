@@ -61,12 +61,11 @@ public:
     void reload()
     {
         m_result = m_start();
-        auto *page = new AsyncPage(
-            m_result, [this] { reload(); },
-            [this](const int &value, QWidget *parent) {
-                ++builds;
-                return new QLabel(u"Commandes: %1"_s.arg(value), parent);
-            });
+        auto *page = new AsyncPage(m_result, [this](const int &value, QWidget *parent) {
+            ++builds;
+            return new QLabel(u"Commandes: %1"_s.arg(value), parent);
+        });
+        connect(page, &AsyncPage::retryRequested, this, &PageHost::reload);
         delete m_page; // rebuild = replace: the old page goes at once
         m_page = page;
         layout()->addWidget(page);
@@ -207,8 +206,7 @@ private Q_SLOTS:
         const PendingResult<QString> result(immediate());
         QVERIFY(result.isReady());
         QCOMPARE(result.value(), u"prêt"_s);
-        AsyncPage page(result, {},
-                       [](const QString &text, QWidget *parent) { return new QLabel(text, parent); });
+        AsyncPage page(result, [](const QString &text, QWidget *parent) { return new QLabel(text, parent); });
         QCOMPARE(qobject_cast<QLabel *>(page.currentView())->text(), u"prêt"_s);
     }
 };

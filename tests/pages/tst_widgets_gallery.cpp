@@ -126,7 +126,7 @@ QWidget *gallery()
                                                 u"Aucune donnée ne correspond aux critères sélectionnés."_s)),
                       2, 0);
     layout->addWidget(new Panel(new LoadingState), 2, 1);
-    layout->addWidget(new ErrorState(u"Réponse serveur invalide."_s, {}), 3, 0);
+    layout->addWidget(new ErrorState(u"Réponse serveur invalide."_s), 3, 0);
     layout->addWidget(
         new PermissionState(u"lock"_s, u"Accès financier non autorisé"_s,
                             u"Demandez au propriétaire de vous accorder la permission view_finances."_s),

@@ -202,6 +202,29 @@ private Q_SLOTS:
         QVERIFY(!host->isVisible());
     }
 
+    // A message that holds the screen (the frame's) is replaced only by another such message; a page's
+    // message waits until it has gone, then shows for its own time.
+    void aPageMessageWaitsBehindAFrameMessage()
+    {
+        QWidget frame;
+        frame.resize(1000, 600);
+        auto *host = new SnackbarHost(&frame);
+        frame.show();
+
+        host->showMessage(u"Nouvelle commande #QNT-12 reçue"_s, 300ms, AppColors::kInk, true);
+        host->showMessage(u"Profil enregistré."_s, 5s);
+        QCOMPARE(host->message(), u"Nouvelle commande #QNT-12 reçue"_s);
+        QTRY_COMPARE(host->message(), u"Profil enregistré."_s);
+
+        // Not holding: the next message replaces it at once, and a frame message replaces anything.
+        host->showMessage(u"Saisissez une adresse e-mail valide."_s, 5s);
+        QCOMPARE(host->message(), u"Saisissez une adresse e-mail valide."_s);
+        host->showMessage(u"Nouvelle commande #QNT-13 reçue"_s, 5s, AppColors::kInk, true);
+        host->showMessage(u"Commande validée et mise en préparation."_s, 200ms, AppColors::kInk, true);
+        QCOMPARE(host->message(), u"Commande validée et mise en préparation."_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!host->hasMessage(), 3000);
+    }
+
     void snackbarStaysWithinNarrowFrames()
     {
         QWidget frame;

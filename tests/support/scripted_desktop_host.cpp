@@ -36,7 +36,7 @@ bool ScriptedDesktopHost::setLaunchAtStartup(bool enabled)
     return true;
 }
 
-void ScriptedDesktopHost::showPendingOrderCount(int count)
+void ScriptedDesktopHost::showPendingOrderCount(int count, const QString &)
 {
     m_pendingOrderCounts.append(count);
 }

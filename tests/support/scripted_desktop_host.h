@@ -21,7 +21,7 @@ public:
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
-    void showPendingOrderCount(int count) override;
+    void showPendingOrderCount(int count, const QString &text) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
 
     struct Notification

@@ -51,8 +51,7 @@ QString DashboardPage::greeting(const QString &profileName)
     return firstWord.isEmpty() ? u"Bonjour"_s : u"Bonjour, "_s + firstWord;
 }
 
-DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<void(int)> selectPage,
-                             OpenOrder openOrder, QWidget *parent)
+DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     : QWidget(parent)
 {
     // Every widget is made where it stays: the scroll area first, then its content inside it.
@@ -78,17 +77,13 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
     layout->addWidget(metricCards(dashboard, content));
     layout->addSpacing(20);
 
-    auto go = [selectPage](int index) {
-        return [selectPage, index] {
-            if (selectPage)
-                selectPage(index);
-        };
-    };
     auto *activity = new QWidget(content);
-    m_recentOrders = new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder),
-                                     go(1), nullptr, activity);
-    m_financeSummary =
-        new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2), activity);
+    m_recentOrders = new OrdersPanel(
+        dashboard.recentOrders, u"Commandes récentes"_s,
+        [this](const SelvaneOrder &order) { Q_EMIT orderOpened(order); }, [this] { Q_EMIT pageRequested(1); },
+        nullptr, activity);
+    m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);
+    connect(m_financeSummary, &FinanceSummary::operationsRequested, this, [this] { Q_EMIT pageRequested(2); });
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);

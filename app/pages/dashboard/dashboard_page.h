@@ -1,19 +1,17 @@
 #pragma once
 
-#include "pages/orders/open_order.h"
+#include "data/selvane_order.h"
 
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 struct SelvaneDashboard;
 class FinanceSummary;
 class OrdersPanel;
 
 // The first page of the portal: greeting, four counters, the recent orders and the finance summary,
-// inside its own page scroll. "Tout voir" leads to the orders page (1), "Voir les opérations" to the
-// finances page (2); an order opens through `openOrder`.
+// inside its own page scroll. "Tout voir" asks for the orders page (1), "Voir les opérations" for the
+// finances page (2); a recent order asks to be opened.
 class DashboardPage : public QWidget
 {
     Q_OBJECT
@@ -24,14 +22,17 @@ public:
     static constexpr int kSideBySideFrom = 1180;
     static constexpr int kFinanceWidth = 350;
 
-    DashboardPage(const SelvaneDashboard &dashboard, std::function<void(int)> selectPage, OpenOrder openOrder,
-                  QWidget *parent = nullptr);
+    explicit DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent = nullptr);
 
     // "Bonjour, " and the first word of the name, or "Bonjour" when the name is blank.
     static QString greeting(const QString &profileName);
 
     OrdersPanel *recentOrders() const { return m_recentOrders; }
     FinanceSummary *financeSummary() const { return m_financeSummary; }
+
+Q_SIGNALS:
+    void pageRequested(int index);
+    void orderOpened(const SelvaneOrder &order);
 
 private:
     OrdersPanel *m_recentOrders;

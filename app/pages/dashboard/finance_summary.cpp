@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 FinanceSummary::FinanceSummary(const SelvaneFinanceSummary &summary, qint64 establishmentCount,
-                               std::function<void()> onViewOperations, QWidget *parent)
+                               QWidget *parent)
     : Panel(new QWidget, 22, parent)
 {
     QWidget *body = child();
@@ -57,9 +57,6 @@ FinanceSummary::FinanceSummary(const SelvaneFinanceSummary &summary, qint64 esta
     viewOperations->setIconName(u"history"_s);
     viewOperations->setFixedHeight(48);
     viewOperations->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(viewOperations, &QPushButton::clicked, this, [onViewOperations = std::move(onViewOperations)] {
-        if (onViewOperations)
-            onViewOperations();
-    });
+    connect(viewOperations, &QPushButton::clicked, this, &FinanceSummary::operationsRequested);
     layout->addWidget(viewOperations);
 }

@@ -2,8 +2,6 @@
 
 #include "widgets/panel.h"
 
-#include <functional>
-
 struct SelvaneFinanceSummary;
 
 // "Vos montants": the available and pending balances and a way to the finances page, or "Accès restreint"
@@ -13,6 +11,9 @@ class FinanceSummary : public Panel
     Q_OBJECT
 
 public:
-    FinanceSummary(const SelvaneFinanceSummary &summary, qint64 establishmentCount,
-                   std::function<void()> onViewOperations, QWidget *parent = nullptr);
+    FinanceSummary(const SelvaneFinanceSummary &summary, qint64 establishmentCount, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // "Voir les opérations".
+    void operationsRequested();
 };

@@ -14,14 +14,12 @@ CompactListPager::CompactListPager(int currentPage, int pageCount, QWidget *pare
     , m_currentPage(currentPage)
     , m_pageCount(pageCount)
 {
-    std::function<void()> previous;
-    if (currentPage >= 2)
-        previous = [this] { Q_EMIT pageRequested(m_currentPage - 1); };
-    std::function<void()> next;
-    if (currentPage < pageCount)
-        next = [this] { Q_EMIT pageRequested(m_currentPage + 1); };
-    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s, previous, this);
-    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s, next, this);
+    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s, this);
+    m_previous->setEnabled(currentPage >= 2);
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { Q_EMIT pageRequested(m_currentPage - 1); });
+    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s, this);
+    m_next->setEnabled(currentPage < pageCount);
+    connect(m_next, &QAbstractButton::clicked, this, [this] { Q_EMIT pageRequested(m_currentPage + 1); });
 
     m_text = new QLabel(u"Page %1 sur %2"_s.arg(currentPage).arg(pageCount), this);
     m_text->setTextFormat(Qt::PlainText);

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 QString orderReference(const SelvaneOrder &order)
 {
-    return u"#QN-"_s + QString::number(order.id);
+    return u"#"_s + order.code();
 }
 
 QString orderClientText(const SelvaneOrder &order)

@@ -63,7 +63,7 @@ QString OrderTile::identityKey() const
 
 QString OrderTile::accessibleLabel(const SelvaneOrder &order)
 {
-    QString label = u"Ouvrir la commande QN-"_s + QString::number(order.id);
+    QString label = u"Ouvrir la commande "_s + order.code();
     if (order.isPendingValidation())
         label += u", à valider"_s;
     else if (order.isInProgress())

@@ -22,8 +22,7 @@ const QList<OrdersHeader::Filter> OrdersHeader::kFilters = {
     {u"cancelled"_s, u"Annulées"_s},
 };
 
-OrdersHeader::OrdersHeader(const QString &selectedKey, std::function<void(const QString &)> onStatusSelected,
-                           QWidget *parent)
+OrdersHeader::OrdersHeader(const QString &selectedKey, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = new QWidget(this);
@@ -47,10 +46,7 @@ OrdersHeader::OrdersHeader(const QString &selectedKey, std::function<void(const 
     auto *chipLayout = new WrapLayout(10, chipRow);
     for (const Filter &filter : kFilters) {
         auto *chip = new StatusChip(filter.label, filter.key == selectedKey, chipRow);
-        connect(chip, &QAbstractButton::clicked, this, [onStatusSelected, key = filter.key] {
-            if (onStatusSelected)
-                onStatusSelected(key);
-        });
+        connect(chip, &QAbstractButton::clicked, this, [this, key = filter.key] { Q_EMIT statusSelected(key); });
         chipLayout->addWidget(chip);
         m_chips.append(chip);
     }

@@ -22,10 +22,13 @@ public:
     };
     static const QList<Filter> kFilters;
 
-    OrdersHeader(const QString &selectedKey, std::function<void(const QString &)> onStatusSelected,
-                 QWidget *parent = nullptr);
+    explicit OrdersHeader(const QString &selectedKey, QWidget *parent = nullptr);
 
     const QList<StatusChip *> &chips() const { return m_chips; }
+
+Q_SIGNALS:
+    // A chip was clicked, the selected one included.
+    void statusSelected(const QString &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

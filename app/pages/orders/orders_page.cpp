@@ -4,13 +4,15 @@
 
 #include <QVBoxLayout>
 
-OrdersPage::OrdersPage(const QString &orderStatus, std::function<void(const QString &)> onStatusSelected,
-                       const std::function<QWidget *(QWidget *parent)> &makeListArea, QWidget *parent)
+OrdersPage::OrdersPage(const QString &orderStatus, const std::function<QWidget *(QWidget *parent)> &makeListArea,
+                       QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OrdersHeader(orderStatus, std::move(onStatusSelected), this));
+    auto *header = new OrdersHeader(orderStatus, this);
+    connect(header, &OrdersHeader::statusSelected, this, &OrdersPage::statusSelected);
+    layout->addWidget(header);
     layout->addWidget(makeListArea(this), 1);
 }

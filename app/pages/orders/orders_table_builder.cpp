@@ -16,9 +16,11 @@ OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageS
                                     const OrdersTableActions &actions, QWidget *parent)
 {
     SmartPagination *pagination = nullptr;
-    if (page.totalCount != 0)
-        pagination = new SmartPagination(page.page, page.totalPages, orderPageSize, page.totalCount,
-                                         actions.setOrderPage, actions.setOrderPageSize);
+    if (page.totalCount != 0) {
+        pagination = new SmartPagination(page.page, page.totalPages, orderPageSize, page.totalCount);
+        QObject::connect(pagination, &SmartPagination::pageChanged, pagination, actions.setOrderPage);
+        QObject::connect(pagination, &SmartPagination::pageSizeChanged, pagination, actions.setOrderPageSize);
+    }
     return new OrdersTableScroll(
         [&](QWidget *panelParent) {
             return new OrdersPanel(page.orders, orderCountTitle(page.totalCount), actions.openOrder, {},

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 const QList<int> PageSizeSelector::kChoices = {10, 20, 50};
 
-PageSizeSelector::PageSizeSelector(int pageSize, std::function<void(int)> onPageSizeChanged, QWidget *parent)
+PageSizeSelector::PageSizeSelector(int pageSize, QWidget *parent)
     : QWidget(parent)
     , m_combo(new QComboBox(this))
 {
@@ -27,12 +27,11 @@ PageSizeSelector::PageSizeSelector(int pageSize, std::function<void(int)> onPage
     m_combo->setStyleSheet(u"QComboBox { border-radius: 12px; padding: 0 36px 0 14px; font-weight: 700; }"
                            "QComboBox:focus { padding: 0 35px 0 13px; }"
                            "QComboBox QAbstractItemView { border-radius: 12px; }"_s);
-    connect(m_combo, &QComboBox::activated, this,
-            [this, onPageSizeChanged = std::move(onPageSizeChanged)](int index) {
-                const QVariant size = m_combo->itemData(index);
-                if (size.isValid() && onPageSizeChanged)
-                    onPageSizeChanged(size.toInt());
-            });
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        const QVariant size = m_combo->itemData(index);
+        if (size.isValid())
+            Q_EMIT pageSizeChanged(size.toInt());
+    });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

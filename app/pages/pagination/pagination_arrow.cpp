@@ -5,12 +5,10 @@
 
 #include <QPainter>
 
-PaginationArrow::PaginationArrow(const QString &tooltip, const QString &icon, std::function<void()> onPressed,
-                                 QWidget *parent)
-    : PaginationButton(onPressed, parent)
+PaginationArrow::PaginationArrow(const QString &tooltip, const QString &icon, QWidget *parent)
+    : PaginationButton(parent)
     , m_icon(icon)
 {
-    setEnabled(bool(onPressed));
     setToolTip(tooltip);
     setAccessibleName(tooltip);
 }

@@ -4,15 +4,13 @@
 
 #include <QPainter>
 
-PaginationButton::PaginationButton(std::function<void()> onPressed, QWidget *parent)
+PaginationButton::PaginationButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (onPressed)
-        connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
 }
 
 QSize PaginationButton::sizeHint() const

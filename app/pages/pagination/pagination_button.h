@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 
-#include <functional>
-
 // The 44 × 44 square of the pager's buttons: outlined with radius 12, a soft fill under the pointer and
 // an orange ring for keyboard focus. Subclasses draw what stands inside.
 class PaginationButton : public QAbstractButton
@@ -18,7 +16,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    PaginationButton(std::function<void()> onPressed, QWidget *parent);
+    explicit PaginationButton(QWidget *parent);
 
     // Paints the outlined square; gives the painter ready for the content.
     void paintFrame(QPainter &painter) const;

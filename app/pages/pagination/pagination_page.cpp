@@ -7,8 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-PaginationPage::PaginationPage(qint64 number, bool selected, std::function<void()> onPressed, QWidget *parent)
-    : PaginationButton(selected ? std::function<void()>() : std::move(onPressed), parent)
+PaginationPage::PaginationPage(qint64 number, bool selected, QWidget *parent)
+    : PaginationButton(parent)
     , m_number(number)
 {
     setText(QString::number(number));

@@ -9,7 +9,7 @@ class PaginationPage : public PaginationButton
     Q_OBJECT
 
 public:
-    PaginationPage(qint64 number, bool selected, std::function<void()> onPressed, QWidget *parent = nullptr);
+    PaginationPage(qint64 number, bool selected, QWidget *parent = nullptr);
 
     qint64 number() const { return m_number; }
     bool isSelected() const { return isChecked(); }

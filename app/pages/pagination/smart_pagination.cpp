@@ -32,28 +32,32 @@ QLabel *gapMarker(QWidget *parent)
 } // namespace
 
 SmartPagination::SmartPagination(qint64 currentPage, qint64 totalPages, int pageSize, qint64 totalItems,
-                                 std::function<void(qint64)> onPageChanged,
-                                 std::function<void(int)> onPageSizeChanged, QWidget *parent)
+                                 QWidget *parent)
     : QWidget(parent)
 {
     const PaginationRange range = PaginationRange::compute(currentPage, totalPages, pageSize, totalItems);
     const qint64 shown = range.shownPage;
-    auto goTo = [onPageChanged](qint64 page) -> std::function<void()> {
-        if (!onPageChanged)
-            return {};
-        return [onPageChanged, page] { onPageChanged(page); };
+    const auto goTo = [this](PaginationButton *button, qint64 page) {
+        connect(button, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageChanged(page); });
     };
 
-    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s,
-                                     shown >= 2 ? goTo(shown - 1) : std::function<void()>(), this);
-    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s,
-                                 shown < totalPages ? goTo(shown + 1) : std::function<void()>(), this);
+    m_previous = new PaginationArrow(u"Page précédente"_s, u"chevron_left"_s, this);
+    m_previous->setEnabled(shown >= 2);
+    goTo(m_previous, shown - 1);
+    m_next = new PaginationArrow(u"Page suivante"_s, u"chevron_right"_s, this);
+    m_next->setEnabled(shown < totalPages);
+    goTo(m_next, shown + 1);
 
     for (const qint64 page : visiblePages(currentPage, totalPages)) {
-        if (page == kPageGap)
+        if (page == kPageGap) {
             m_pageEntries.append(gapMarker(this));
-        else
-            m_pageEntries.append(new PaginationPage(page, page == shown, goTo(page), this));
+            continue;
+        }
+        auto *entry = new PaginationPage(page, page == shown, this);
+        // The page on show is inert.
+        if (page != shown)
+            goTo(entry, page);
+        m_pageEntries.append(entry);
     }
 
     m_pageText = new QLabel(paginationPageText(shown, totalPages), this);
@@ -64,7 +68,8 @@ SmartPagination::SmartPagination(qint64 currentPage, qint64 totalPages, int page
     AppTheme::bodyMedium().withWeight(QFont::DemiBold).applyTo(m_rangeText);
     m_rangeText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_sizeSelector = new PageSizeSelector(pageSize, std::move(onPageSizeChanged), this);
+    m_sizeSelector = new PageSizeSelector(pageSize, this);
+    connect(m_sizeSelector, &PageSizeSelector::pageSizeChanged, this, &SmartPagination::pageSizeChanged);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -21,7 +21,6 @@ public:
     static constexpr int kWideFrom = 780;
 
     SmartPagination(qint64 currentPage, qint64 totalPages, int pageSize, qint64 totalItems,
-                    std::function<void(qint64)> onPageChanged, std::function<void(int)> onPageSizeChanged,
                     QWidget *parent = nullptr);
 
     bool isWide() const { return m_wide; }
@@ -30,6 +29,10 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void pageChanged(qint64 page);
+    void pageSizeChanged(int pageSize);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

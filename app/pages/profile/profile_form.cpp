@@ -3,7 +3,6 @@
 #include "data/selvane_api.h"
 #include "data/selvane_api_exception.h"
 #include "pages/shell/profile_avatar.h"
-#include "pages/shell/profile_menu.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -113,7 +112,7 @@ QWidget *ProfileForm::buildHeader(const SelvaneProfile &profile)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(plainLabel(profileDisplayName(profile), AppTheme::headlineSmall(), header));
+    texts->addWidget(plainLabel(profile.displayName(), AppTheme::headlineSmall(), header));
     texts->addWidget(plainLabel(profile.phone, AppTheme::bodyMedium(), header));
     row->addLayout(texts, 1);
     return header;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/shell/realtime_watch.h"
+#include "portal/realtime_watch.h"
 
 #include <QWidget>
 

@@ -4,25 +4,23 @@
 #include "pages/formatting.h"
 #include "pages/orders/order_texts.h"
 #include "platform/selvane_window_controller.h"
+#include "portal/pending_order_count.h"
 
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
-
-QString pendingOrdersText(int count)
-{
-    return count == 1 ? u"1 commande à valider"_s : u"%1 commandes à valider"_s.arg(count);
-}
 
 QString newOrderNoticeTitle(const SelvaneOrder &order)
 {
     return u"Nouvelle commande "_s + orderReference(order);
 }
 
-QString newOrderNoticeText(const SelvaneOrder &order)
+QString newOrderNoticeText(const SelvaneOrder &order, int waitingCount)
 {
     const QString amount = formatCfa(order.foodOrderAmount);
-    return order.selvaneName.trimmed().isEmpty() ? amount : order.selvaneName.trimmed() + u" · "_s + amount;
+    const QString text =
+        order.selvaneName.trimmed().isEmpty() ? amount : order.selvaneName.trimmed() + u" · "_s + amount;
+    return waitingCount > 1 ? text + u" · "_s + pendingOrdersText(waitingCount) : text;
 }
 
 bool isWindowInFront(const QWidget *widget)
@@ -32,10 +30,10 @@ bool isWindowInFront(const QWidget *widget)
 }
 
 bool noticeNewOrderIfUnseen(const QWidget *widget, const SelvaneWindowController &windowController,
-                            const SelvaneOrder &order)
+                            const SelvaneOrder &order, int waitingCount)
 {
     if (isWindowInFront(widget))
         return false;
-    windowController.notifyNewOrder(newOrderNoticeTitle(order), newOrderNoticeText(order));
+    windowController.notifyNewOrder(newOrderNoticeTitle(order), newOrderNoticeText(order, waitingCount));
     return true;
 }

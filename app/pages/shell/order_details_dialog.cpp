@@ -102,7 +102,7 @@ void OrderDetailsDialog::setKnownPreparationMinutes(int minutes)
 
 QString OrderDetailsDialog::accessibleTitle(const SelvaneOrder &order)
 {
-    return u"Détail de la commande QN-"_s + QString::number(order.id);
+    return u"Détail de la commande "_s + order.code();
 }
 
 QWidget *OrderDetailsDialog::buildHeader(QWidget *parent)

@@ -27,10 +27,10 @@ OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &o
     if (order.isInProgress())
         return {u"Préparation en cours"_s, u"La commande a été validée et est en cours de préparation."_s,
                 kNavy, kNavyTint, u"timelapse"_s};
-    if (order.status == u"delivered")
+    if (order.isDelivered())
         return {u"Commande livrée"_s, u"Cette commande a été remise au client."_s, kGreen, kGreenTint,
                 u"task_alt"_s};
-    if (order.status == u"cancelled" || order.status == u"failed" || order.status == u"refunded")
+    if (order.isCancelled())
         return {u"Commande annulée"_s, u"Aucune action de validation n’est disponible pour cette commande."_s,
                 kRed, kRedTint, u"cancel"_s};
     return {u"État de la commande"_s, u"Consultez le statut actuel de cette commande."_s, kGrey,

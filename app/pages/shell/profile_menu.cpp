@@ -39,11 +39,6 @@ QWidget *divider(QWidget *parent)
 
 } // namespace
 
-QString profileDisplayName(const SelvaneProfile &profile)
-{
-    return profile.name.isEmpty() ? profile.phone : profile.name;
-}
-
 ProfileMenu::Surface ProfileMenu::surfaceFor(QString platformName)
 {
     if (platformName.isEmpty())
@@ -98,7 +93,7 @@ QWidget *ProfileMenu::buildHeader(const SelvaneProfile &profile)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addStretch();
-    texts->addWidget(new ElidedLabel(profileDisplayName(profile), {kInk, 14, AppTheme::kHeaviest}, header));
+    texts->addWidget(new ElidedLabel(profile.displayName(), {kInk, 14, AppTheme::kHeaviest}, header));
     texts->addWidget(new ElidedLabel(profile.phone, {kGrey, 12, QFont::Medium}, header));
     texts->addStretch();
     row->addLayout(texts, 1);

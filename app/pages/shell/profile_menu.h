@@ -62,7 +62,3 @@ private:
     Surface m_surface;
     QPixmap m_beneath;
 };
-
-// What the profile menu and the top bar show as the user's name: the name, or the phone number when
-// the name is empty.
-QString profileDisplayName(const SelvaneProfile &profile);

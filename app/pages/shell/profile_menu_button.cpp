@@ -35,7 +35,7 @@ ProfileMenuButton::ProfileMenuButton(const SelvaneProfile &profile, bool compact
 
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    auto *name = new ElidedLabel(profileDisplayName(profile), {kInk, 14, AppTheme::kHeaviest}, m_details);
+    auto *name = new ElidedLabel(profile.displayName(), {kInk, 14, AppTheme::kHeaviest}, m_details);
     name->setMaximumWidth(kMaximumNameWidth);
     names->addWidget(name);
     names->addWidget(new ElidedLabel(QStringLiteral("Partenaire"), {kGrey, 12, QFont::Medium}, m_details));

@@ -20,8 +20,7 @@ constexpr int kAfterItem = 8;
 
 } // namespace
 
-Sidebar::Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex,
-                 std::function<void(int)> onSelect, QWidget *parent)
+Sidebar::Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex, QWidget *parent)
     : QWidget(parent)
     , m_expanded(expanded)
     , m_selectedIndex(selectedIndex)
@@ -38,7 +37,7 @@ Sidebar::Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex,
     m_column->addSpacing(kBrandToItems);
     for (qsizetype index = 0; index < items.size(); ++index) {
         auto *item = new SidebarItem(items[index], expanded, index == selectedIndex, this);
-        connect(item, &SidebarItem::clicked, this, [onSelect, index] { onSelect(int(index)); });
+        connect(item, &SidebarItem::clicked, this, [this, index] { Q_EMIT pageSelected(int(index)); });
         m_items.append(item);
         m_column->addWidget(item);
         m_column->addSpacing(kAfterItem);

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
-
 class BrandMark;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -14,7 +12,7 @@ class SidebarItem;
 
 // The white navigation column at the left edge: the brand mark, then one item per entry. Expanded it is
 // 250 wide with labels; compact, 84 wide with icons only. A change of width animates. It keeps no
-// state of its own: the shell sets the mode and the selection, and hears of taps through `onSelect`.
+// state of its own: the shell sets the mode and the selection, and hears of taps through `pageSelected`.
 class Sidebar : public QWidget
 {
     Q_OBJECT
@@ -24,8 +22,7 @@ public:
     static constexpr int kCompactWidth = 84;
     static constexpr int kResizeMs = 180;
 
-    Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex, std::function<void(int)> onSelect,
-            QWidget *parent = nullptr);
+    Sidebar(bool expanded, const QList<NavItem> &items, int selectedIndex, QWidget *parent = nullptr);
 
     bool isExpanded() const { return m_expanded; }
     // The width the column is heading to (its current width may still be animating).
@@ -37,6 +34,10 @@ public:
     void setSelectedIndex(int index);
 
     const QList<SidebarItem *> &items() const { return m_items; }
+
+Q_SIGNALS:
+    // The entry `index` was tapped.
+    void pageSelected(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

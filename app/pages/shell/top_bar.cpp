@@ -25,11 +25,10 @@ constexpr int kConnectionToRefresh = 12;
 
 } // namespace
 
-TopBar::TopBar(bool compact, const SelvaneProfile &profile, TopBarActions actions, QWidget *parent)
+TopBar::TopBar(bool compact, const SelvaneProfile &profile, QWidget *parent)
     : QWidget(parent)
     , m_compact(compact)
     , m_profile(profile)
-    , m_actions(std::move(actions))
     , m_row(new QHBoxLayout(this))
     , m_connection(new ConnectionIndicator(compact, this))
     , m_refresh(new ActionButton(QString(), ActionButton::Variant::Outlined, this))
@@ -41,7 +40,7 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, TopBarActions action
     m_refresh->setIconName(QStringLiteral("refresh"));
     m_refresh->setToolTip(QStringLiteral("Actualiser les données"));
     m_refresh->setAccessibleName(QStringLiteral("Actualiser les données"));
-    connect(m_refresh, &ActionButton::clicked, this, [this] { m_actions.onRefresh(); });
+    connect(m_refresh, &ActionButton::clicked, this, &TopBar::refreshRequested);
     connect(m_profileButton, &ProfileMenuButton::clicked, this, &TopBar::openProfileMenu);
 
     m_row->setSpacing(0);
@@ -82,8 +81,7 @@ void TopBar::createSearchField()
     m_search->setAccessibleName(QStringLiteral("Rechercher une commande"));
     m_search->setClearButtonEnabled(false);
     m_search->addAction(AppIcons::icon(QStringLiteral("search"), kGrey), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_actions.onSearch(text); });
+    connect(m_search, &QLineEdit::textChanged, this, &TopBar::searchChanged);
     installSearchFieldKeys(m_search);
     m_row->insertWidget(0, m_search);
 }
@@ -101,9 +99,9 @@ void TopBar::openProfileMenu()
     m_menu = new ProfileMenu(m_profile, this);
     connect(m_menu, &ProfileMenu::chosen, this, [this](const QString &value) {
         if (value == ProfileMenu::kProfileValue)
-            m_actions.onProfile();
+            Q_EMIT profileRequested();
         else if (value == ProfileMenu::kLogoutValue)
-            m_actions.onLogout();
+            Q_EMIT logoutRequested();
     });
     m_menu->popupBelow(m_profileButton);
 }

@@ -6,22 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class ActionButton;
 class ConnectionIndicator;
 class ProfileMenuButton;
 class QHBoxLayout;
 class QLineEdit;
-
-// What the top bar asks of the shell.
-struct TopBarActions
-{
-    std::function<void(const QString &)> onSearch; // the whole text, at every change
-    std::function<void()> onRefresh;
-    std::function<void()> onProfile;
-    std::function<void()> onLogout;
-};
 
 // The white bar above the page: the order search field (not when compact), the state of the realtime
 // connection, the refresh button and the profile menu. It keeps no state beyond the search text, which is
@@ -34,7 +23,7 @@ public:
     static constexpr int kHeight = 82;
     static constexpr int kSearchWidth = 340;
 
-    TopBar(bool compact, const SelvaneProfile &profile, TopBarActions actions, QWidget *parent = nullptr);
+    TopBar(bool compact, const SelvaneProfile &profile, QWidget *parent = nullptr);
 
     bool isCompact() const { return m_compact; }
     void setCompact(bool compact);
@@ -50,6 +39,14 @@ public:
     // What the profile button does: opens the menu below it.
     void openProfileMenu();
 
+Q_SIGNALS:
+    // The whole search text, at every change.
+    void searchChanged(const QString &text);
+    void refreshRequested();
+    // "Mon profil" and "Se déconnecter" in the profile menu.
+    void profileRequested();
+    void logoutRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -59,7 +56,6 @@ private:
 
     bool m_compact;
     SelvaneProfile m_profile;
-    TopBarActions m_actions;
     QHBoxLayout *m_row;
     QLineEdit *m_search = nullptr;
     ConnectionIndicator *m_connection;

@@ -26,9 +26,9 @@ StatusTone orderStatusTone(const SelvaneOrder &order)
         return {u"À valider"_s, kOrange, kOrangeTint};
     if (order.isInProgress())
         return {u"En cours"_s, kNavy, kNavyTint};
-    if (order.status == u"delivered")
+    if (order.isDelivered())
         return {u"Livrée"_s, kGreen, kGreenTint};
-    if (order.status == u"cancelled" || order.status == u"failed" || order.status == u"refunded")
+    if (order.isCancelled())
         return {u"Annulée"_s, kRed, kRedTint};
     if (!order.status.isEmpty())
         return {order.status, kGrey, kQuietSurface};

@@ -148,7 +148,7 @@ TicketPaper KitchenTicket::paperFor(const QPageLayout &layout)
 
 QString KitchenTicket::suggestedFileName() const
 {
-    return u"ticket-QN-"_s + QString::number(m_order.id) + u".pdf"_s;
+    return u"ticket-"_s + m_order.code() + u".pdf"_s;
 }
 
 bool KitchenTicket::writePdf(const QString &path, TicketPaper paper) const

@@ -48,8 +48,8 @@ void KitchenTicketButton::printTicket()
     // The printer lives as long as the dialog that sets it up.
     auto *dialog = new QPrintDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(u"Imprimer le ticket "_s + u"QN-"_s + QString::number(m_order.id));
-    dialog->printer()->setDocName(u"Ticket QN-"_s + QString::number(m_order.id));
+    dialog->setWindowTitle(u"Imprimer le ticket "_s + m_order.code());
+    dialog->printer()->setDocName(u"Ticket "_s + m_order.code());
     const KitchenTicket printed = ticket();
     connect(dialog, qOverload<>(&QPrintDialog::accepted), dialog,
             [dialog, printed] { printed.print(*dialog->printer()); });

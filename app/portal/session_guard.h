@@ -10,13 +10,6 @@
 #include <functional>
 #include <type_traits>
 
-// Whether the backend refused the session itself (its token is unknown, ended, or not allowed here):
-// no retry can help, only a new sign-in.
-inline bool refusesSession(const SelvaneApiException &failure)
-{
-    return failure.statusCode() == 401 || failure.statusCode() == 403;
-}
-
 // Passes on the outcome of `request` unchanged and, when the backend refused the session, first tells
 // `onRefused` with the failure, provided `context` still exists.
 template <typename T>
@@ -29,7 +22,7 @@ QCoro::Task<T> guardSession(QCoro::Task<T> request, QPointer<QObject> context,
         else
             co_return co_await std::move(request);
     } catch (const SelvaneApiException &failure) {
-        if (refusesSession(failure) && context)
+        if (failure.refusesSession() && context)
             onRefused(failure);
         throw;
     }

@@ -1,4 +1,4 @@
-#include "pages/shell/realtime_watch.h"
+#include "portal/realtime_watch.h"
 
 #include <algorithm>
 

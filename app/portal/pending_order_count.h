@@ -14,10 +14,6 @@
 
 #include <optional>
 
-class OrderDetailsDialog;
-class SelvaneShell;
-
-
 // How many orders wait for the merchant's validation, read from what the shell loads anyway: the recent
 // orders of each dashboard, the orders waiting for validation looked up beside an announcing dashboard,
 // and the order page on screen. It never asks the backend anything itself.
@@ -25,6 +21,10 @@ class SelvaneShell;
 // Each of the three lists replaces its own previous one; an order counts while one of them shows it
 // waiting. An order seen in any state past waiting (or validated here) never counts again, whatever an
 // older answer arriving later says: an order does not go back to waiting.
+// "1 commande à valider", "2 commandes à valider": how the count reads in the sidebar, the tray and the
+// notifications; empty for none.
+QString pendingOrdersText(int count);
+
 class PendingOrderCount : public QObject
 {
     Q_OBJECT
@@ -41,9 +41,6 @@ public:
     void markValidated(qint64 orderId, int preparationMinutes);
     // The preparation time of an order validated here, for its kitchen ticket.
     std::optional<int> validatedMinutes(qint64 orderId) const;
-
-    // Counts the dialog's order out once validated, and lends its ticket a preparation time known here.
-    void watch(OrderDetailsDialog *dialog);
 
     // Takes the value of each result once it has arrived (a failed one changes nothing). Results already
     // followed are not followed twice; the latest one of a kind wins over older ones still running.
@@ -70,7 +67,3 @@ private:
     PendingResult<SelvaneDashboard> m_dashboard;
     PendingResult<SelvaneOrderPage> m_orders;
 };
-
-// Shows the count of `counter` on the shell's "Commandes" entry and, through the window controller, in the
-// window title and on the tray icon, from now on.
-void showPendingOrderCountIn(SelvaneShell *shell, PendingOrderCount *counter);

@@ -1,14 +1,13 @@
-#include "pages/shell/pending_order_count.h"
-
-#include "pages/shell/new_order_notice.h"
-#include "pages/shell/order_details_dialog.h"
-#include "pages/shell/selvane_shell.h"
-#include "pages/shell/sidebar.h"
-#include "pages/shell/sidebar_item.h"
-#include "platform/selvane_window_controller.h"
+#include "portal/pending_order_count.h"
 
 using namespace Qt::StringLiterals;
 
+QString pendingOrdersText(int count)
+{
+    if (count <= 0)
+        return {};
+    return count == 1 ? u"1 commande à valider"_s : u"%1 commandes à valider"_s.arg(count);
+}
 
 PendingOrderCount::PendingOrderCount(QObject *parent)
     : QObject(parent)
@@ -54,15 +53,6 @@ std::optional<int> PendingOrderCount::validatedMinutes(qint64 orderId) const
 {
     const auto found = m_validatedMinutes.constFind(orderId);
     return found == m_validatedMinutes.cend() ? std::nullopt : std::optional<int>(*found);
-}
-
-void PendingOrderCount::watch(OrderDetailsDialog *dialog)
-{
-    const qint64 id = dialog->order().id;
-    if (const std::optional<int> minutes = validatedMinutes(id))
-        dialog->setKnownPreparationMinutes(*minutes);
-    connect(dialog, &OrderDetailsDialog::validated, this,
-            [this, dialog, id] { markValidated(id, dialog->preparationMinutes()); });
 }
 
 void PendingOrderCount::recount()
@@ -112,17 +102,4 @@ QCoro::Task<SelvaneOrderPage> PendingOrderCount::countWaiting(QCoro::Task<Selvan
     if (counter)
         counter->takeWaitingOrders(page.orders);
     co_return page;
-}
-
-void showPendingOrderCountIn(SelvaneShell *shell, PendingOrderCount *counter)
-{
-    QObject::connect(counter, &PendingOrderCount::countChanged, shell, [shell](int count) {
-        // A late answer after sign-out must not put a count back in the title.
-        if (!shell->isShown())
-            return;
-        const QList<SidebarItem *> &items = shell->sidebar()->items();
-        if (items.size() > SelvaneShell::ordersPage)
-            items.at(SelvaneShell::ordersPage)->setBadgeCount(count, pendingOrdersText(count));
-        shell->windowController().showPendingOrderCount(count);
-    });
 }

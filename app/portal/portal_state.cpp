@@ -1,0 +1,296 @@
+#include "portal/portal_state.h"
+
+#include "data/selvane_realtime.h"
+#include "portal/order_announcer.h"
+#include "portal/pending_order_count.h"
+#include "portal/realtime_watch.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The dashboard, its recent orders handed to the announcer before anyone else sees it.
+QCoro::Task<SelvaneDashboard> dashboardThenAnnounce(QCoro::Task<SelvaneDashboard> request,
+                                                    QPointer<PortalState> state)
+{
+    SelvaneDashboard dashboard = co_await std::move(request);
+    if (state && state->isActive())
+        state->announcer()->takeOrders(dashboard.recentOrders);
+    co_return dashboard;
+}
+
+} // namespace
+
+PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_token(std::move(token))
+    , m_realtime(realtime)
+    , m_announcer(new OrderAnnouncer(this))
+    , m_pendingCount(new PendingOrderCount(this))
+{
+    m_searchDebounce.setSingleShot(true);
+    m_searchDebounce.setInterval(kSearchDelayMs);
+    connect(&m_searchDebounce, &QTimer::timeout, this, [this] {
+        if (!m_active)
+            return;
+        m_pageIndex = ordersPage;
+        m_orderPage = 1;
+        m_ordersResult = requestOrders();
+        Q_EMIT changed();
+    });
+    m_refreshDebounce.setSingleShot(true);
+    m_refreshDebounce.setInterval(kRealtimeReloadDelayMs);
+    // Precise: a coarse timer may fire up to 5 % early or late, a delay felt on the way to the alert.
+    m_refreshDebounce.setTimerType(Qt::PreciseTimer);
+    connect(&m_refreshDebounce, &QTimer::timeout, this, &PortalState::reloadAll);
+    connect(m_announcer, &OrderAnnouncer::lookUpWanted, this, &PortalState::lookUpWaitingOrders);
+    // The count follows every result the pages are given.
+    connect(this, &PortalState::changed, this,
+            [this] { m_pendingCount->follow(m_dashboardResult, m_ordersResult); });
+}
+
+PortalState::~PortalState()
+{
+    stop();
+}
+
+void PortalState::start()
+{
+    m_dashboardResult = requestDashboard(true);
+    m_ordersResult = requestOrders();
+    m_financesResult = requestFinances();
+    m_establishmentsResult = requestEstablishments();
+    if (m_realtime) {
+        m_realtimeSubscription =
+            connect(m_realtime, &SelvaneRealtimeService::events, this, &PortalState::handleRealtimeEvent);
+        m_realtime->connect(m_token);
+        m_realtimeWatch = new RealtimeWatch(m_realtime, m_token, this);
+        connect(m_realtimeWatch, &RealtimeWatch::catchUpDue, this, &PortalState::catchUpWithOrders);
+        connect(m_realtimeWatch, &RealtimeWatch::resyncDue, this,
+                [this] { handleRealtimeEvent(SelvaneRealtimeEvent::resync()); });
+    }
+    Q_EMIT changed();
+}
+
+void PortalState::stop()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_searchDebounce.stop();
+    m_refreshDebounce.stop();
+    disconnect(m_realtimeSubscription);
+    if (m_realtimeWatch)
+        m_realtimeWatch->stop();
+    if (m_realtime)
+        m_realtime->disconnect();
+}
+
+const PendingResultState *PortalState::resultOfPage(int index) const
+{
+    switch (index) {
+    case ordersPage:
+        return m_ordersResult.state();
+    case financesPage:
+        return m_financesResult.state();
+    case establishmentsPage:
+        return m_establishmentsResult.state();
+    default:
+        return m_dashboardResult.state();
+    }
+}
+
+void PortalState::selectPage(int index)
+{
+    if (!m_active)
+        return;
+    m_pageIndex = index;
+    Q_EMIT changed();
+}
+
+void PortalState::refreshCurrentPage()
+{
+    if (!m_active)
+        return;
+    switch (m_pageIndex) {
+    case dashboardPage:
+    case profilePage:
+        m_dashboardResult = requestDashboard(true);
+        break;
+    case ordersPage:
+        m_ordersResult = requestOrders();
+        break;
+    case financesPage:
+        m_financesResult = requestFinances();
+        break;
+    case establishmentsPage:
+        m_establishmentsResult = requestEstablishments();
+        break;
+    default:
+        return;
+    }
+    Q_EMIT changed();
+}
+
+void PortalState::search(const QString &text)
+{
+    if (!m_active)
+        return;
+    // The query is kept at once, so a reload started before the delay ends already uses it.
+    m_orderQuery = text;
+    m_searchDebounce.start();
+}
+
+void PortalState::setOrderStatus(const QString &status)
+{
+    if (!m_active)
+        return;
+    m_orderStatus = status;
+    m_orderPage = 1;
+    m_ordersResult = requestOrders();
+    Q_EMIT changed();
+}
+
+void PortalState::setOrderPage(qint64 page)
+{
+    if (!m_active || page < 1 || page == m_orderPage)
+        return;
+    m_orderPage = page;
+    m_ordersResult = requestOrders();
+    Q_EMIT changed();
+}
+
+void PortalState::setOrderPageSize(int pageSize)
+{
+    if (!m_active || pageSize == m_orderPageSize)
+        return;
+    m_orderPageSize = pageSize;
+    m_orderPage = 1;
+    m_ordersResult = requestOrders();
+    Q_EMIT changed();
+}
+
+PendingResult<SelvaneDashboard> PortalState::requestDashboard(bool notifyPendingOrder)
+{
+    if (!notifyPendingOrder)
+        return PendingResult<SelvaneDashboard>(guarded(m_api.dashboard(m_token)));
+    // Both requests leave now, side by side: the recent orders hold only the newest few.
+    PendingResult<SelvaneDashboard> dashboard(dashboardThenAnnounce(guarded(m_api.dashboard(m_token)), this));
+    lookUpWaitingOrders();
+    return dashboard;
+}
+
+PendingResult<SelvaneOrderPage> PortalState::requestOrders()
+{
+    return PendingResult<SelvaneOrderPage>(
+        guarded(m_api.orders(m_token, m_orderPage, m_orderPageSize, m_orderStatus, m_orderQuery)));
+}
+
+PendingResult<SelvaneFinances> PortalState::requestFinances()
+{
+    return PendingResult<SelvaneFinances>(guarded(m_api.finances(m_token)));
+}
+
+PendingResult<QList<SelvaneEstablishment>> PortalState::requestEstablishments()
+{
+    return PendingResult<QList<SelvaneEstablishment>>(guarded(m_api.establishments(m_token)));
+}
+
+void PortalState::lookUpWaitingOrders()
+{
+    if (!m_active)
+        return;
+    m_announcer->lookUpStarted();
+    announceWaiting(PendingOrderCount::countWaiting(guarded(m_api.orders(m_token, 1, kWaitingOrdersPageSize,
+                                                                         u"in_progress"_s, QString())),
+                                                    m_pendingCount),
+                    ++m_lookUpGeneration);
+}
+
+QCoro::Task<> PortalState::announceWaiting(QCoro::Task<SelvaneOrderPage> lookUp, int generation)
+{
+    const QPointer<PortalState> self(this);
+    std::optional<SelvaneOrderPage> page;
+    try {
+        page.emplace(co_await std::move(lookUp));
+    } catch (...) {
+    }
+    // A newer look-up has the last word.
+    if (!self || !self->m_active || generation != self->m_lookUpGeneration)
+        co_return;
+    if (page)
+        self->m_announcer->takeWaitingOrders(page->orders, page->totalCount <= page->orders.size());
+    else
+        self->m_announcer->lookUpFailed();
+}
+
+void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
+{
+    if (!m_active)
+        return;
+    if (event.type() == SelvaneRealtimeEventType::newOrder) {
+        const std::optional<qint64> deliveryId = event.deliveryId();
+        Q_EMIT messageDue(deliveryId
+                              ? u"Nouvelle commande #QNT-"_s + QString::number(*deliveryId) + u" reçue"_s
+                              : u"Nouvelle commande reçue"_s,
+                          kNewOrderMessageDuration);
+    }
+    // A burst of events gives one reload, after the last one.
+    m_refreshDebounce.start();
+}
+
+void PortalState::reloadAll()
+{
+    if (!m_active)
+        return;
+    m_dashboardResult = requestDashboard(true);
+    m_ordersResult = requestOrders();
+    m_financesResult = requestFinances();
+    m_establishmentsResult = requestEstablishments();
+    Q_EMIT changed();
+}
+
+void PortalState::handleOrderValidated()
+{
+    if (!m_active)
+        return;
+    m_dashboardResult = requestDashboard(false);
+    m_ordersResult = requestOrders();
+    Q_EMIT changed();
+    Q_EMIT messageDue(u"Commande validée et mise en préparation."_s, kValidatedMessageDuration);
+}
+
+void PortalState::reloadDashboard()
+{
+    if (!m_active)
+        return;
+    m_dashboardResult = requestDashboard();
+    Q_EMIT changed();
+}
+
+void PortalState::catchUpWithOrders()
+{
+    // Without live events, only a reload can find a new order.
+    if (!m_active)
+        return;
+    m_dashboardResult = requestDashboard(true);
+    Q_EMIT changed();
+}
+
+void PortalState::refuseSession()
+{
+    if (!m_active || m_sessionRefused)
+        return;
+    m_sessionRefused = true;
+    // Later: the root replaces the shell, which must not happen inside one of its own requests.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_active)
+                Q_EMIT sessionRefused();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "data/pending_result.h"
+#include "data/selvane_api.h"
+#include "data/selvane_models.h"
+#include "data/selvane_realtime_event.h"
+#include "portal/session_guard.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+
+class OrderAnnouncer;
+class PendingOrderCount;
+class RealtimeWatch;
+class SelvaneRealtimeService;
+
+// What the signed-in portal knows and does, without a widget: the page on screen, the order query, the
+// four data requests the pages share (dashboard, current order page, finances, establishments) and the
+// look-up of the orders waiting for validation, the search and realtime reload delays, the subscription to
+// the realtime events, and the detection of a session the backend refuses. What it loads feeds the
+// announcer and the waiting count, which it owns. It tells of every change with a signal; the frame shows it.
+//
+// Each result is replaced, never mutated; the results stay when the page changes, so a page loaded once
+// shows its last result again without a new request. After stop() nothing more happens.
+class PortalState : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Page {
+        dashboardPage = 0,
+        ordersPage = 1,
+        financesPage = 2,
+        establishmentsPage = 3,
+        profilePage = 4
+    };
+
+    static constexpr int kSearchDelayMs = 400;
+    static constexpr int kRealtimeReloadDelayMs = 250;
+    static constexpr std::chrono::milliseconds kNewOrderMessageDuration{5000};
+    static constexpr std::chrono::milliseconds kValidatedMessageDuration{4000};
+    // Orders waiting for validation looked up beside an announcing dashboard (the backend's largest page).
+    static constexpr int kWaitingOrdersPageSize = 100;
+
+    // Borrows the client and the realtime service (which may be null) and never disposes them.
+    PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent = nullptr);
+    ~PortalState() override;
+
+    // Once: the four requests side by side (the dashboard announcing), then the subscription to the realtime
+    // events and the connection of the service with the token.
+    void start();
+    // Cancels both delays and the subscription and disconnects the realtime service.
+    void stop();
+    bool isActive() const { return m_active; }
+
+    SelvaneApi &api() const { return m_api; }
+    const QString &token() const { return m_token; }
+
+    int pageIndex() const { return m_pageIndex; }
+    const QString &orderStatus() const { return m_orderStatus; }
+    const QString &orderQuery() const { return m_orderQuery; }
+    qint64 orderPage() const { return m_orderPage; }
+    int orderPageSize() const { return m_orderPageSize; }
+
+    const PendingResult<SelvaneDashboard> &dashboardResult() const { return m_dashboardResult; }
+    const PendingResult<SelvaneOrderPage> &ordersResult() const { return m_ordersResult; }
+    const PendingResult<SelvaneFinances> &financesResult() const { return m_financesResult; }
+    const PendingResult<QList<SelvaneEstablishment>> &establishmentsResult() const
+    {
+        return m_establishmentsResult;
+    }
+    // The result the page `index` is built from.
+    const PendingResultState *resultOfPage(int index) const;
+
+    // Whose alert opens next.
+    OrderAnnouncer *announcer() const { return m_announcer; }
+    // The orders waiting for validation, as the loaded data tells.
+    PendingOrderCount *pendingOrderCount() const { return m_pendingCount; }
+    // How the realtime connection stands; null without a realtime service, or before start().
+    RealtimeWatch *realtimeWatch() const { return m_realtimeWatch; }
+
+    // Navigation and the order query.
+    void selectPage(int index);
+    void refreshCurrentPage();
+    // Keeps the text at once; 400 ms after the last call, shows page 1 of the matching orders.
+    void search(const QString &text);
+    void setOrderStatus(const QString &status);
+    void setOrderPage(qint64 page);
+    void setOrderPageSize(int pageSize);
+
+    // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
+    // soon as it arrives, and the orders waiting for validation are looked up beside it.
+    PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
+    PendingResult<SelvaneOrderPage> requestOrders();
+    PendingResult<SelvaneFinances> requestFinances();
+    PendingResult<QList<SelvaneEstablishment>> requestEstablishments();
+    // Asks for the orders waiting for validation, for the announcer and the count.
+    void lookUpWaitingOrders();
+
+    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
+    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
+    {
+        return guardSession(std::move(request), this,
+                            [this](const SelvaneApiException &) { refuseSession(); });
+    }
+
+    // A new-order message at once for a new order; all four data sets again after a quiet period.
+    void handleRealtimeEvent(const SelvaneRealtimeEvent &event);
+    // A validation succeeded: the dashboard (without announcement) and the orders again, and a message.
+    void handleOrderValidated();
+    // The profile was saved: the dashboard again, without announcement (the profile page reads it).
+    void reloadDashboard();
+
+Q_SIGNALS:
+    // The page on screen, the order query or a result has changed.
+    void changed();
+    // A bottom message to show, replacing the one on screen.
+    void messageDue(const QString &text, std::chrono::milliseconds duration);
+    // A request was refused because the session is no longer valid (401 or 403); sent once, on a later
+    // turn.
+    void sessionRefused();
+
+private:
+    void reloadAll();
+    void catchUpWithOrders();
+    void refuseSession();
+    QCoro::Task<> announceWaiting(QCoro::Task<SelvaneOrderPage> lookUp, int generation);
+
+    SelvaneApi &m_api;
+    const QString m_token;
+    QPointer<SelvaneRealtimeService> m_realtime;
+    bool m_active = true;
+    bool m_sessionRefused = false;
+
+    int m_pageIndex = dashboardPage;
+    QString m_orderStatus = QStringLiteral("all");
+    QString m_orderQuery;
+    qint64 m_orderPage = 1;
+    int m_orderPageSize = 10;
+    QTimer m_searchDebounce;
+    QTimer m_refreshDebounce;
+    QMetaObject::Connection m_realtimeSubscription;
+    // Only the latest look-up of the waiting orders is heard.
+    int m_lookUpGeneration = 0;
+
+    OrderAnnouncer *m_announcer;
+    PendingOrderCount *m_pendingCount;
+    RealtimeWatch *m_realtimeWatch = nullptr;
+    PendingResult<SelvaneDashboard> m_dashboardResult;
+    PendingResult<SelvaneOrderPage> m_ordersResult;
+    PendingResult<SelvaneFinances> m_financesResult;
+    PendingResult<QList<SelvaneEstablishment>> m_establishmentsResult;
+};
