@@ -164,12 +164,12 @@ private Q_SLOTS:
                 if (message < 0 && shownMessage != previousMessage &&
                     shownMessage.startsWith(u"Nouvelle commande"_s))
                     message = now();
-                if (!reloading && current->dashboardResult().state() != before) {
-                    reloading = current->dashboardResult().state();
+                if (!reloading && current->state()->dashboardResult().state() != before) {
+                    reloading = current->state()->dashboardResult().state();
                     reload = now();
                 }
-                if (reloading && dashboard < 0 && current->dashboardResult().state() == reloading &&
-                    !current->dashboardResult().isLoading()) {
+                if (reloading && dashboard < 0 && current->state()->dashboardResult().state() == reloading &&
+                    !current->state()->dashboardResult().isLoading()) {
                     dashboard = now();
                     cpuAtDashboard = threadCpuMs();
                 }

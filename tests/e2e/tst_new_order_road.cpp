@@ -158,9 +158,9 @@ private:
         return QTest::qWaitFor(
             [this] {
                 SelvaneShell *current = shell();
-                return current && !current->dashboardResult().isLoading() &&
-                       !current->ordersResult().isLoading() && !current->financesResult().isLoading() &&
-                       !current->establishmentsResult().isLoading();
+                return current && !current->state()->dashboardResult().isLoading() &&
+                       !current->state()->ordersResult().isLoading() && !current->state()->financesResult().isLoading() &&
+                       !current->state()->establishmentsResult().isLoading();
             },
             20000);
     }

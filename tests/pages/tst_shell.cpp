@@ -4,7 +4,9 @@
 
 #include "data/selvane_api.h"
 #include "data/selvane_realtime.h"
+#include "pages/orders/orders_header.h"
 #include "pages/orders/orders_page.h"
+#include "pages/orders/status_chip.h"
 #include "pages/shell/brand_mark.h"
 #include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -242,6 +245,25 @@ private Q_SLOTS:
         QVERIFY(m_shell->currentPage() != before);
         QVERIFY(m_shell->state()->ordersResult().isLoading());
         QCOMPARE(m_shell->state()->orderStatus(), u"in_progress"_s);
+    }
+
+    // Nobody sees the page of a hidden window (closed to the tray): a reload there builds nothing until the
+    // window shows again, and then the latest result is built.
+    void aHiddenWindowBuildsItsPageWhenShown()
+    {
+        QVERIFY(startShell());
+        m_shell->selectPage(SelvaneShell::ordersPage);
+        const QPointer<QWidget> before = m_shell->currentPage();
+        m_shell->hide();
+        m_shell->setOrderStatus(u"in_progress"_s);
+        m_shell->refreshCurrentPage();
+        QCOMPARE(m_shell->currentPage(), before.data());
+
+        m_shell->show();
+        QTRY_VERIFY(m_shell->currentPage() != before.data());
+        auto *header = m_shell->currentPage()->findChild<OrdersHeader *>();
+        QVERIFY(header);
+        QVERIFY(header->chips().at(1)->isSelected());
     }
 
     void refreshReloadsThePageOnScreen_data()
