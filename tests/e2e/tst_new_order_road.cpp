@@ -249,14 +249,15 @@ private Q_SLOTS:
         std::sort(pending.begin(), pending.end(), [](const SelvaneOrder &a, const SelvaneOrder &b) {
             return std::pair(a.createdAt, a.id) < std::pair(b.createdAt, b.id);
         });
+        // Each alert rings anew (the next one may start ringing right after the previous one stopped).
         for (int turn = 0; turn < 3; ++turn) {
             QVERIFY(alertShows(pending.at(turn).id));
+            QTRY_COMPARE(m_player->playCount(), turn + 1);
             QTRY_VERIFY(m_player->isPlaying());
-            QCOMPARE(m_player->playCount(), turn + 1);
             clickClose();
-            QTRY_VERIFY(!m_player->isPlaying());
         }
         QVERIFY(dialogClosed());
+        QTRY_VERIFY(!m_player->isPlaying());
         expectNothingMoreAnnounced(3);
     }
 
