@@ -5,7 +5,8 @@
 
 #include <QVBoxLayout>
 
-AsyncPage::AsyncPage(PendingResultState *state, std::function<QWidget *(QWidget *parent)> build, QWidget *parent)
+AsyncPage::AsyncPage(PendingResultState *state, std::function<QWidget *(QWidget *parent)> build,
+                     QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_build(std::move(build))

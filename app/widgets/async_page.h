@@ -9,8 +9,8 @@
 #include <type_traits>
 
 // Turns one pending result into what the user sees: LoadingState while it runs, ErrorState with
-// "Réessayer" (asking for `retryRequested`) when it failed, and `builder(value, parent)` once it has a value (the
-// builder makes its widget with `parent` as its parent: moving a built widget tree to another parent has
+// "Réessayer" (asking for `retryRequested`) when it failed, and `builder(value, parent)` once it has a value
+// (the builder makes its widget with `parent` as its parent: moving a built widget tree to another parent has
 // the style sheet worked out again for every widget of it). The inputs
 // are fixed at construction: a reload builds a new AsyncPage over the new result ("rebuild =
 // replace"), so the late completion of a replaced result never reaches the screen.

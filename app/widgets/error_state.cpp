@@ -10,8 +10,7 @@ ErrorState::ErrorState(const QString &message, QWidget *parent)
     m_retry->setIconName(QStringLiteral("refresh"));
     // The retry usually replaces this very state: run it after the click has been handled, never
     // while the button is still inside its own click.
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        QMetaObject::invokeMethod(this, &ErrorState::retryRequested, Qt::QueuedConnection);
-    });
+    connect(m_retry, &QPushButton::clicked, this,
+            [this] { QMetaObject::invokeMethod(this, &ErrorState::retryRequested, Qt::QueuedConnection); });
     addBelow(m_retry, 20);
 }

@@ -159,7 +159,8 @@ private:
             [this] {
                 SelvaneShell *current = shell();
                 return current && !current->state()->dashboardResult().isLoading() &&
-                       !current->state()->ordersResult().isLoading() && !current->state()->financesResult().isLoading() &&
+                       !current->state()->ordersResult().isLoading() &&
+                       !current->state()->financesResult().isLoading() &&
                        !current->state()->establishmentsResult().isLoading();
             },
             20000);

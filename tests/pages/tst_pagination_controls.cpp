@@ -213,7 +213,8 @@ private Q_SLOTS:
         QFETCH(int, shown);
         QList<int> chosen;
         PageSizeSelector selector(given);
-        connect(&selector, &PageSizeSelector::pageSizeChanged, this, [&chosen](int size) { chosen.append(size); });
+        connect(&selector, &PageSizeSelector::pageSizeChanged, this,
+                [&chosen](int size) { chosen.append(size); });
         QCOMPARE(selector.shownSize(), shown);
         QStringList items;
         for (int i = 0; i < selector.comboBox()->count(); ++i)

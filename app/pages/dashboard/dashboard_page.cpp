@@ -83,7 +83,8 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
         [this](const SelvaneOrder &order) { Q_EMIT orderOpened(order); }, [this] { Q_EMIT pageRequested(1); },
         nullptr, activity);
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);
-    connect(m_financeSummary, &FinanceSummary::operationsRequested, this, [this] { Q_EMIT pageRequested(2); });
+    connect(m_financeSummary, &FinanceSummary::operationsRequested, this,
+            [this] { Q_EMIT pageRequested(2); });
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);

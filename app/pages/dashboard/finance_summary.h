@@ -11,7 +11,8 @@ class FinanceSummary : public Panel
     Q_OBJECT
 
 public:
-    FinanceSummary(const SelvaneFinanceSummary &summary, qint64 establishmentCount, QWidget *parent = nullptr);
+    FinanceSummary(const SelvaneFinanceSummary &summary, qint64 establishmentCount,
+                   QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // "Voir les opérations".

@@ -46,7 +46,8 @@ OrdersHeader::OrdersHeader(const QString &selectedKey, QWidget *parent)
     auto *chipLayout = new WrapLayout(10, chipRow);
     for (const Filter &filter : kFilters) {
         auto *chip = new StatusChip(filter.label, filter.key == selectedKey, chipRow);
-        connect(chip, &QAbstractButton::clicked, this, [this, key = filter.key] { Q_EMIT statusSelected(key); });
+        connect(chip, &QAbstractButton::clicked, this,
+                [this, key = filter.key] { Q_EMIT statusSelected(key); });
         chipLayout->addWidget(chip);
         m_chips.append(chip);
     }

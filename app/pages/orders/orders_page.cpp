@@ -4,8 +4,8 @@
 
 #include <QVBoxLayout>
 
-OrdersPage::OrdersPage(const QString &orderStatus, const std::function<QWidget *(QWidget *parent)> &makeListArea,
-                       QWidget *parent)
+OrdersPage::OrdersPage(const QString &orderStatus,
+                       const std::function<QWidget *(QWidget *parent)> &makeListArea, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
