@@ -338,6 +338,24 @@ def main():
         if not wait_for(lambda: not playing_streams(), 10):
             fail("the ringtone goes on after the validation")
 
+        step("the profile's launch-at-startup switch writes and removes the Run value")
+        focus(visible_windows()[0])
+        # The top bar's profile menu (the button before the search field), its first entry "Mon profil".
+        xdotool("key", "--delay", "300", "ctrl+f", "shift+Tab", "space")
+        time.sleep(1)
+        xdotool("key", "Return")
+        time.sleep(2)
+        # From the search field: the page's name, e-mail and zone fields, "Enregistrer", then the switch.
+        to_switch = ["ctrl+f", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"]
+        xdotool("key", "--delay", "200", *to_switch, "space")
+        written = wait_for(lambda: reg_query(RUN_KEY, RUN_VALUE), 15)
+        if not written or "selvane.exe" not in written.lower():
+            fail(f"switching launch at startup on wrote {written!r} as the Run value")
+        time.sleep(1)
+        xdotool("key", "--delay", "200", *to_switch, "space")
+        if not wait_for(lambda: reg_query(RUN_KEY, RUN_VALUE) is None, 15):
+            fail("switching launch at startup off left the Run value")
+
         step("a second start hands over to the first and exits 0")
         window = visible_windows()[0]
         close_window(window)
