@@ -70,6 +70,8 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
             return Role::first;
         case RunningCopyAnswer::NoCopy:
             // Its holder just ended: make it again at once.
+            if (deadline.hasExpired())
+                break;
             continue;
         case RunningCopyAnswer::NoAnswer:
             break;
