@@ -57,12 +57,7 @@ QString SingleInstance::lockPath() const
 
 QString SingleInstance::serverName() const
 {
-#ifdef Q_OS_WIN
-    // Pipe names are machine-wide: the user's name keeps them apart.
-    return m_key + u'-' + qEnvironmentVariable("USERNAME");
-#else
     return m_folder + u'/' + m_key + u".socket"_s;
-#endif
 }
 
 SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)

@@ -7,10 +7,14 @@
 #include <chrono>
 #include <memory>
 
+class InstancePipeServer;
+class QWinEventNotifier;
+
 // One running copy per user session: a second copy would open a second realtime connection, ring twice
 // and could validate an order twice. The first copy holds a lock file and listens on a local socket,
 // both in the user's private runtime folder; a later copy asks it to show its window and leaves. A lock
-// left behind by a killed copy is recognised as stale (its process is gone) and taken over.
+// left behind by a killed copy is recognised as stale (its process is gone) and taken over. On Windows a
+// named pipe per user and logon session is both the lock and the channel (win/instance_pipe.h).
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,7 +41,9 @@ public:
     // still starting to answer. When the lock cannot be written at all, this copy runs unguarded (first).
     Role claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+#ifndef Q_OS_WIN
     QString lockPath() const;
+#endif
     QString serverName() const;
 
     // The request a later copy sends, and the answer it waits for.
@@ -49,6 +55,14 @@ Q_SIGNALS:
     void showRequested();
 
 private:
+#ifdef Q_OS_WIN
+    // On Windows the named pipe is both the lock and the channel (win/single_instance_win.cpp).
+    void serveWaitingCopies();
+
+    QString m_key;
+    std::unique_ptr<InstancePipeServer> m_pipe;
+    std::unique_ptr<QWinEventNotifier> m_pipeConnected;
+#else
     bool listen();
     bool askRunningCopy(std::chrono::milliseconds timeout) const;
     void serve(QLocalSocket *socket);
@@ -57,4 +71,5 @@ private:
     QString m_folder;
     QLockFile m_lock;
     QLocalServer m_server;
+#endif
 };

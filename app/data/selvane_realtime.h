@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/json_meta_type.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime_event.h"
 #include "data/socketio/socketio_options.h"
@@ -9,7 +10,6 @@
 #include <QPointer>
 
 #include <QCoroTask>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <optional>

@@ -3,15 +3,14 @@ SELVANE_BUILD_PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-websockets-dev qt6-multimedia-dev qtkeychain-qt6-dev qcoro-qt6-dev
   nlohmann-json3-dev libbenchmark-dev libmpg123-dev
-  fonts-material-design-icons-iconfont
 )
 SELVANE_RUNTIME_PACKAGES=(
   libsecret-1-0 libmpg123-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good tzdata
 )
 SELVANE_TEST_PACKAGES=(
   gnome-keyring libsecret-tools dbus procps pulseaudio pulseaudio-utils
-  # The host's Windows pieces: cross-compiled and run under wine.
-  g++-mingw-w64-x86-64 wine64
+  # The Windows program: cross-compiled, packed into its installer and run under wine.
+  g++-mingw-w64-x86-64 wine64 nsis xz-utils
   # The Linux package: validators, dpkg-shlibdeps for cpack, and a private X server to start the program.
   desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
   # The tray and close-to-tray tests: a notification area and the close message of a title bar.

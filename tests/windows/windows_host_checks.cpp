@@ -1,12 +1,15 @@
 // The host's Windows pieces, run for real under Windows or wine: the Run key, UTF-8 arguments, the title-bar
-// theme decision and the resources embedded in this very program (it links the program's resource script).
+// theme decision, the single-instance pipe (instance_pipe_checks.cpp) and the resources embedded in this very
+// program (it links the program's resource script).
 // Plain C++ without Qt, so it builds with mingw-w64. Changes only the current user's registry: run it in a
 // throw-away wine prefix (tests/windows/run_under_wine.sh).
 //
 // Usage: windows_host_checks.exe [--expect-arguments "Crème brûlée" "" "deux mots" fin]
+//        (windows_host_checks.exe --hold-pipe NAME READY_EVENT is the killed copy of the pipe cases.)
 // With --expect-arguments, the program also checks its own command line as CommandLineArgumentsUtf8() reads
 // it: the runner must pass exactly those arguments (in UTF-8, from a UTF-8 locale).
 
+#include "host_checks.h"
 #include "run_key.h"
 #include "title_bar_theme.h"
 #include "utf8_arguments.h"
@@ -22,6 +25,18 @@
 namespace {
 
 int g_failures = 0;
+
+} // namespace
+
+void Check(bool ok, const std::string &caseName, const std::string &what)
+{
+    if (ok)
+        return;
+    ++g_failures;
+    std::printf("FAIL  %s: %s\n", caseName.c_str(), what.c_str());
+}
+
+namespace {
 
 std::string Quote(const std::string &text)
 {
@@ -42,14 +57,6 @@ std::string Narrow(const std::wstring &text)
     for (wchar_t unit : text)
         out += unit < 0x80 ? static_cast<char>(unit) : '?';
     return out;
-}
-
-void Check(bool ok, const std::string &caseName, const std::string &what)
-{
-    if (ok)
-        return;
-    ++g_failures;
-    std::printf("FAIL  %s: %s\n", caseName.c_str(), what.c_str());
 }
 
 template <typename T>
@@ -558,6 +565,11 @@ void IconCases()
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--hold-pipe") == 0) {
+        const std::string name = argv[2], readyEvent = argv[3];
+        return HoldInstancePipe(std::wstring(name.begin(), name.end()),
+                                std::wstring(readyEvent.begin(), readyEvent.end()));
+    }
     const bool checkProcessArguments = argc > 1 && std::strcmp(argv[1], "--expect-arguments") == 0;
 
     RunKeyCases();
@@ -567,6 +579,7 @@ int main(int argc, char **argv)
     VersionInfoCases();
     ManifestCases();
     IconCases();
+    InstancePipeCases(OwnPath());
     if (checkProcessArguments)
         ProcessArgumentsCase();
 

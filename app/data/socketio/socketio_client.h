@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/json_meta_type.h"
 #include "data/socketio/socketio_backoff.h"
 #include "data/socketio/socketio_options.h"
 

@@ -1,0 +1,213 @@
+#include "instance_pipe.h"
+
+#include <sddl.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Closes a handle when it goes out of scope.
+struct OwnedHandle
+{
+    HANDLE handle = nullptr;
+    ~OwnedHandle()
+    {
+        if (handle && handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+std::wstring TokenUserSid(HANDLE process)
+{
+    OwnedHandle token;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token.handle))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token.handle, TokenUser, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    if (size == 0 || !GetTokenInformation(token.handle, TokenUser, buffer.data(), size, &size))
+        return {};
+    wchar_t *text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &text))
+        return {};
+    std::wstring sid(text);
+    LocalFree(text);
+    return sid;
+}
+
+std::wstring ProcessUserSid(ULONG processId)
+{
+    OwnedHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
+    return process.handle ? TokenUserSid(process.handle) : std::wstring();
+}
+
+// Waits for an overlapped operation that `started` began; cancels it after `timeoutMs`.
+bool Finish(HANDLE file, OVERLAPPED &operation, BOOL started, DWORD timeoutMs, DWORD &bytes)
+{
+    bytes = 0;
+    if (!started && GetLastError() != ERROR_IO_PENDING)
+        return false;
+    if (WaitForSingleObject(operation.hEvent, timeoutMs) != WAIT_OBJECT_0) {
+        CancelIoEx(file, &operation);
+        GetOverlappedResult(file, &operation, &bytes, TRUE);
+        return false;
+    }
+    return GetOverlappedResult(file, &operation, &bytes, FALSE);
+}
+
+// Reads up to a line feed, at most `limit` bytes, for at most `timeoutMs` in all. A closed or broken
+// pipe ends the line where it is.
+std::string ReadLine(HANDLE pipe, size_t limit, DWORD timeoutMs)
+{
+    OwnedHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    std::string line;
+    while (line.size() < limit && (line.empty() || line.back() != '\n')) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            break;
+        char chunk[64];
+        const DWORD wanted = static_cast<DWORD>(std::min(limit - line.size(), sizeof(chunk)));
+        OVERLAPPED operation{};
+        operation.hEvent = event.handle;
+        DWORD bytes = 0;
+        const BOOL started = ReadFile(pipe, chunk, wanted, nullptr, &operation);
+        if (!Finish(pipe, operation, started, static_cast<DWORD>(deadline - now), bytes) || bytes == 0)
+            break;
+        line.append(chunk, bytes);
+    }
+    return line;
+}
+
+bool WriteAll(HANDLE pipe, std::string_view text, DWORD timeoutMs)
+{
+    OwnedHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    OVERLAPPED operation{};
+    operation.hEvent = event.handle;
+    DWORD bytes = 0;
+    const BOOL started = WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), nullptr, &operation);
+    return Finish(pipe, operation, started, timeoutMs, bytes) && bytes == text.size();
+}
+
+} // namespace
+
+std::wstring CurrentUserSid()
+{
+    return TokenUserSid(GetCurrentProcess());
+}
+
+std::wstring InstancePipeName(const std::wstring &key)
+{
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return L"\\\\.\\pipe\\" + key + L'-' + CurrentUserSid() + L'-' + std::to_wstring(session);
+}
+
+InstancePipeServer::~InstancePipeServer()
+{
+    if (m_pipe != INVALID_HANDLE_VALUE) {
+        CancelIoEx(m_pipe, nullptr);
+        CloseHandle(m_pipe);
+    }
+    if (m_connected)
+        CloseHandle(m_connected);
+}
+
+DWORD InstancePipeServer::Create(const std::wstring &name)
+{
+    const std::wstring user = CurrentUserSid();
+    if (user.empty())
+        return ERROR_INVALID_SID;
+    // The name is taken if any pipe answers to it. FILE_FLAG_FIRST_PIPE_INSTANCE below says the same
+    // without a gap, but not every implementation of the API honours it (wine does not).
+    if (WaitNamedPipeW(name.c_str(), 1) || GetLastError() != ERROR_FILE_NOT_FOUND)
+        return ERROR_ACCESS_DENIED;
+    // Generic all for this user, nobody else (a protected DACL inherits nothing).
+    const std::wstring onlyThisUser = L"D:P(A;;GA;;;" + user + L')';
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(onlyThisUser.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return GetLastError();
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+    m_pipe = CreateNamedPipeW(name.c_str(),
+                              PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                              PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                              64, 64, 0, &attributes);
+    const DWORD error = m_pipe == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    LocalFree(descriptor);
+    if (error != ERROR_SUCCESS)
+        return error;
+    m_connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return m_connected ? ERROR_SUCCESS : GetLastError();
+}
+
+bool InstancePipeServer::Accept()
+{
+    while (true) {
+        ResetEvent(m_connected);
+        m_connect = OVERLAPPED{};
+        m_connect.hEvent = m_connected;
+        if (ConnectNamedPipe(m_pipe, &m_connect))
+            return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_PIPE_CONNECTED)
+            return true;
+        if (error != ERROR_NO_DATA)
+            return false;
+        // A client came and went before we looked: free the instance for the next one.
+        DisconnectNamedPipe(m_pipe);
+    }
+}
+
+bool InstancePipeServer::Serve(std::string_view request, std::string_view reply, DWORD timeoutMs)
+{
+    const bool expected = ReadLine(m_pipe, request.size(), timeoutMs) == request;
+    if (expected && WriteAll(m_pipe, reply, timeoutMs)) {
+        // Disconnecting drops what the client has not read yet: wait until it closes its end.
+        ReadLine(m_pipe, 1, timeoutMs);
+    }
+    DisconnectNamedPipe(m_pipe);
+    return expected;
+}
+
+RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view request, std::string_view reply,
+                                 DWORD timeoutMs, const std::wstring &expectedUserSid)
+{
+    OwnedHandle pipe;
+    for (int attempt = 0; attempt < 2 && !pipe.handle; ++attempt) {
+        // Identification only: the server may learn who we are, never act as us.
+        const HANDLE opened =
+            CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+        if (opened != INVALID_HANDLE_VALUE) {
+            pipe.handle = opened;
+            break;
+        }
+        switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+            return RunningCopyAnswer::NoCopy;
+        case ERROR_ACCESS_DENIED:
+            return RunningCopyAnswer::OtherUser;
+        case ERROR_PIPE_BUSY:
+            // Serving another client: wait for its turn once.
+            if (attempt == 0 && WaitNamedPipeW(name.c_str(), timeoutMs))
+                continue;
+            return RunningCopyAnswer::NoAnswer;
+        default:
+            return RunningCopyAnswer::NoAnswer;
+        }
+    }
+    if (!pipe.handle)
+        return RunningCopyAnswer::NoAnswer;
+
+    ULONG serverProcess = 0;
+    if (expectedUserSid.empty() || !GetNamedPipeServerProcessId(pipe.handle, &serverProcess) ||
+        ProcessUserSid(serverProcess) != expectedUserSid)
+        return RunningCopyAnswer::OtherUser;
+
+    if (!WriteAll(pipe.handle, request, timeoutMs))
+        return RunningCopyAnswer::NoAnswer;
+    return ReadLine(pipe.handle, reply.size(), timeoutMs) == reply ? RunningCopyAnswer::Shown
+                                                                   : RunningCopyAnswer::NoAnswer;
+}

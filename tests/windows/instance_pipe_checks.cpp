@@ -1,0 +1,321 @@
+// The single-instance pipe (host/win/instance_pipe.h) against whoever may hold its name first: our own copy,
+// a pipe of another identity answering "ok", a copy answering something else, a silent one, and a copy that
+// was killed. Wine runs every process as one user, so "another identity" is shown by telling the asking side
+// that its user is another one (the pipe's server then runs as someone else); what only two real accounts
+// can show (a DACL that refuses the other account, remote clients refused) is left to Windows.
+
+#include "host_checks.h"
+#include "instance_pipe.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kRequest = "show\n";
+constexpr std::string_view kReply = "ok\n";
+constexpr DWORD kTimeoutMs = 3000;
+// A well-known account that is not the one wine runs us as.
+const std::wstring kLocalSystem = L"S-1-5-18";
+
+std::string Narrow(const std::wstring &text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring TestPipeName(const std::string &caseName)
+{
+    return InstancePipeName(L"selvane-checks-" + std::to_wstring(GetCurrentProcessId()) + L'-' +
+                            std::wstring(caseName.begin(), caseName.end()).substr(0, 40));
+}
+
+// A pipe made without any of our care (open to everyone, not first-instance-only), as anyone could make
+// it, answering each client once with `answer` (nothing when empty), and remembering what it was sent.
+class ForeignPipe
+{
+public:
+    ForeignPipe(const std::wstring &name, std::string answer)
+        : m_name(name)
+    {
+        PSECURITY_DESCRIPTOR everyone = nullptr;
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, &everyone,
+                                                             nullptr);
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), everyone, FALSE};
+        m_pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                  PIPE_UNLIMITED_INSTANCES, 64, 64, 0, &attributes);
+        LocalFree(everyone);
+        if (answer.empty())
+            return; // silent: it never reads
+        m_thread = std::thread([this, answer] {
+            if (!ConnectNamedPipe(m_pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED)
+                return;
+            char buffer[64];
+            DWORD bytes = 0;
+            if (ReadFile(m_pipe, buffer, sizeof(buffer), &bytes, nullptr))
+                m_received.assign(buffer, bytes);
+            WriteFile(m_pipe, answer.data(), static_cast<DWORD>(answer.size()), &bytes, nullptr);
+            FlushFileBuffers(m_pipe);
+            DisconnectNamedPipe(m_pipe);
+        });
+    }
+    ~ForeignPipe()
+    {
+        if (m_thread.joinable()) {
+            // A server still waiting for its client: be that client.
+            const HANDLE client = CreateFileW(m_name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                              OPEN_EXISTING, 0, nullptr);
+            if (client != INVALID_HANDLE_VALUE)
+                CloseHandle(client);
+            m_thread.join();
+        }
+        CloseHandle(m_pipe);
+    }
+    bool made() const { return m_pipe != INVALID_HANDLE_VALUE; }
+    // Only once the client is gone.
+    std::string received()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+private:
+    std::wstring m_name;
+    HANDLE m_pipe = INVALID_HANDLE_VALUE;
+    std::thread m_thread;
+    std::string m_received;
+};
+
+// Our own first copy, serving one client on a thread of its own.
+class OwnCopy
+{
+public:
+    explicit OwnCopy(const std::wstring &name)
+        : m_created(m_server.Create(name))
+    {
+        if (m_created != ERROR_SUCCESS)
+            return;
+        m_thread = std::thread([this] {
+            if (!m_server.Accept() &&
+                WaitForSingleObject(m_server.ConnectedEvent(), kTimeoutMs) != WAIT_OBJECT_0)
+                return;
+            m_served = m_server.Serve(kRequest, kReply, kTimeoutMs);
+        });
+    }
+    ~OwnCopy()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    DWORD created() const { return m_created; }
+    bool served()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_served;
+    }
+
+private:
+    InstancePipeServer m_server;
+    DWORD m_created;
+    std::thread m_thread;
+    bool m_served = false;
+};
+
+const char *AnswerName(RunningCopyAnswer answer)
+{
+    switch (answer) {
+    case RunningCopyAnswer::Shown:
+        return "shown";
+    case RunningCopyAnswer::NoCopy:
+        return "no copy";
+    case RunningCopyAnswer::OtherUser:
+        return "other user";
+    case RunningCopyAnswer::NoAnswer:
+        return "no answer";
+    }
+    return "?";
+}
+
+void CheckAnswer(RunningCopyAnswer actual, RunningCopyAnswer expected, const std::string &caseName)
+{
+    Check(actual == expected, caseName,
+          std::string("the later copy hears \"") + AnswerName(actual) + "\", expected \"" +
+              AnswerName(expected) + '"');
+}
+
+// A later start cannot make the pipe while anyone holds its name (it never becomes a second instance).
+void CheckNameTaken(const std::wstring &name, const std::string &caseName)
+{
+    InstancePipeServer later;
+    const DWORD error = later.Create(name);
+    Check(error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY, caseName,
+          "a later start makes the pipe anyway (error " + std::to_string(error) + ")");
+}
+
+enum class Holder {
+    Nobody,
+    OwnCopy,
+    ForeignAnsweringOk,    // made first by another identity, answering what our copy would
+    OwnUserAnsweringOther, // our user, another answer
+    OwnUserSilent,         // our user, never answers
+};
+
+struct PipeCase
+{
+    std::string name;
+    Holder holder;
+    std::wstring askingUser; // empty: the real one
+    RunningCopyAnswer expected;
+};
+
+void RunPipeCase(const PipeCase &c)
+{
+    const std::wstring name = TestPipeName(c.name);
+    const std::wstring askingUser = c.askingUser.empty() ? CurrentUserSid() : c.askingUser;
+    switch (c.holder) {
+    case Holder::Nobody: {
+        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        InstancePipeServer first;
+        Check(first.Create(name) == ERROR_SUCCESS, c.name, "the first start makes the pipe");
+        break;
+    }
+    case Holder::OwnCopy: {
+        OwnCopy copy(name);
+        Check(copy.created() == ERROR_SUCCESS, c.name, "the first copy makes the pipe");
+        CheckNameTaken(name, c.name);
+        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        Check(copy.served() == (c.expected == RunningCopyAnswer::Shown), c.name,
+              "the first copy saw the request only if it was asked");
+        break;
+    }
+    case Holder::ForeignAnsweringOk:
+    case Holder::OwnUserAnsweringOther:
+    case Holder::OwnUserSilent: {
+        const std::string answer = c.holder == Holder::ForeignAnsweringOk      ? std::string(kReply)
+                                   : c.holder == Holder::OwnUserAnsweringOther ? std::string("shown\n")
+                                                                               : std::string();
+        ForeignPipe holder(name, answer);
+        Check(holder.made(), c.name, "the holder's pipe is made");
+        CheckNameTaken(name, c.name);
+        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        if (c.expected == RunningCopyAnswer::OtherUser)
+            Check(holder.received().empty(), c.name, "the request went to a pipe of another user");
+        break;
+    }
+    }
+}
+
+void PipeNameCases()
+{
+    const std::string name = "pipe name";
+    const std::wstring sid = CurrentUserSid();
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    const std::wstring expected =
+        L"\\\\.\\pipe\\com.quenordis.Selvane-" + sid + L'-' + std::to_wstring(session);
+    Check(sid.rfind(L"S-1-", 0) == 0, name, "the user's SID reads as S-1-…: " + Narrow(sid));
+    Check(InstancePipeName(L"com.quenordis.Selvane") == expected, name,
+          "got " + Narrow(InstancePipeName(L"com.quenordis.Selvane")) + ", expected " + Narrow(expected));
+}
+
+// Only the current user may open the pipe: its DACL holds one entry, allowing this user.
+void PipeAccessCase()
+{
+    const std::string name = "pipe DACL";
+    const std::wstring pipeName = TestPipeName(name);
+    InstancePipeServer server;
+    Check(server.Create(pipeName) == ERROR_SUCCESS, name, "made");
+    const HANDLE client = CreateFileW(pipeName.c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Check(client != INVALID_HANDLE_VALUE, name, "opened to read its security");
+    if (client == INVALID_HANDLE_VALUE)
+        return;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD status = GetSecurityInfo(client, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                         nullptr, &dacl, nullptr, &descriptor);
+    Check(status == ERROR_SUCCESS && dacl, name, "readable (status " + std::to_string(status) + ")");
+    if (status == ERROR_SUCCESS && dacl) {
+        Check(dacl->AceCount == 1, name, std::to_string(dacl->AceCount) + " entries, expected 1");
+        void *entry = nullptr;
+        if (dacl->AceCount >= 1 && GetAce(dacl, 0, &entry)) {
+            const auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(entry);
+            Check(allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE, name, "the entry allows");
+            wchar_t *sid = nullptr;
+            ConvertSidToStringSidW(const_cast<DWORD *>(&allowed->SidStart), &sid);
+            Check(sid && CurrentUserSid() == sid, name, "the entry is the current user's");
+            LocalFree(sid);
+        }
+    }
+    LocalFree(descriptor);
+    CloseHandle(client);
+}
+
+// A copy killed while holding the pipe does not block the next start: the pipe ends with its process.
+void KilledCopyCase(const std::wstring &program)
+{
+    const std::string name = "a killed copy's pipe does not block the next start";
+    const std::wstring pipeName = TestPipeName("killed copy");
+    const std::wstring readyName = L"Local\\selvane-checks-ready-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    std::wstring commandLine = L'"' + program + L"\" --hold-pipe \"" + pipeName + L"\" \"" + readyName + L'"';
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION copy{};
+    Check(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                         &startup, &copy),
+          name, "the copy starts");
+    if (!copy.hProcess) {
+        CloseHandle(ready);
+        return;
+    }
+    Check(WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0, name, "the copy made the pipe");
+    CheckNameTaken(pipeName, name + ", while the copy lives");
+    TerminateProcess(copy.hProcess, 9);
+    WaitForSingleObject(copy.hProcess, 30000);
+    CloseHandle(copy.hProcess);
+    CloseHandle(copy.hThread);
+    CloseHandle(ready);
+    CheckAnswer(AskRunningCopy(pipeName, kRequest, kReply, kTimeoutMs), RunningCopyAnswer::NoCopy, name);
+    InstancePipeServer next;
+    Check(next.Create(pipeName) == ERROR_SUCCESS, name, "the next start makes the pipe");
+}
+
+} // namespace
+
+void InstancePipeCases(const std::wstring &program)
+{
+    PipeNameCases();
+    const std::vector<PipeCase> cases = {
+        {"nobody holds the name", Holder::Nobody, {}, RunningCopyAnswer::NoCopy},
+        {"our first copy answers", Holder::OwnCopy, {}, RunningCopyAnswer::Shown},
+        {"our first copy, but the asker is another account", Holder::OwnCopy, kLocalSystem,
+         RunningCopyAnswer::OtherUser},
+        {"a pipe of another identity answering ok", Holder::ForeignAnsweringOk, kLocalSystem,
+         RunningCopyAnswer::OtherUser},
+        {"a pipe of our user answering something else",
+         Holder::OwnUserAnsweringOther,
+         {},
+         RunningCopyAnswer::NoAnswer},
+        {"a pipe of our user that never answers", Holder::OwnUserSilent, {}, RunningCopyAnswer::NoAnswer},
+    };
+    for (const PipeCase &c : cases)
+        RunPipeCase(c);
+    PipeAccessCase();
+    KilledCopyCase(program);
+}
+
+int HoldInstancePipe(const std::wstring &name, const std::wstring &readyEvent)
+{
+    InstancePipeServer server;
+    if (server.Create(name) != ERROR_SUCCESS)
+        return 1;
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, readyEvent.c_str());
+    SetEvent(ready);
+    Sleep(INFINITE);
+    return 0;
+}

@@ -1,0 +1,414 @@
+#!/usr/bin/python3
+"""The Windows program on a merchant's road, under wine in a private prefix, against the sandbox backend.
+
+Installed silently by its installer, the program opens its window "Selvane"; a merchant signs in by
+keyboard; a new order brings the window forward, rings on the PulseAudio null sink through wine's audio
+driver and is validated with Ctrl+Enter; the profile's launch-at-startup switch writes and removes the
+Run-key value; a second start hands over to the first; the remembered session survives a restart; the
+uninstaller removes the program, its shortcut and the Run value.
+
+Usage (inside an X server, e.g. xvfb-run, and a PulseAudio session with the sink "selvane_null"):
+    windows_program_road.py WINE INSTALLER SANDBOX_SERVER
+Figures (sizes, start-to-first-frame) are printed as "figure: ..." lines.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+WINE, INSTALLER, SANDBOX_SERVER = sys.argv[1:4]
+WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
+APP_ID = "com.quenordis.Selvane"
+UNINSTALL_KEY = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{APP_ID}"
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+RUN_VALUE = "Selvane Quenordis"
+NULL_SINK = "selvane_null"
+# The sandbox's manager: signs in as "driver", so the program must switch the role.
+PHONE, PASSWORD = "782000002", "yassa"
+
+failures = []
+work = tempfile.mkdtemp(prefix="selvane-wine-")
+prefix = os.path.join(work, "prefix")
+env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+           LC_ALL="C.UTF-8")
+
+
+def step(text):
+    print(f"-- {text}", flush=True)
+
+
+def fail(text):
+    print(f"FAIL: {text}", flush=True)
+    failures.append(text)
+
+
+class Fatal(Exception):
+    pass
+
+
+def require(ok, text):
+    if not ok:
+        fail(text)
+        raise Fatal(text)
+
+
+def wait_for(predicate, seconds, interval=0.2):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def wine(*arguments, check=True, **options):
+    result = subprocess.run([WINE, *arguments], env=env, capture_output=True, text=True, errors="replace",
+                            **options)
+    if check and result.returncode != 0:
+        fail(f"wine {' '.join(arguments)} exited {result.returncode}: {result.stderr.strip()[-400:]}")
+    return result
+
+
+def reg_query(key, value=None):
+    """The value's data, or None when the key or the value is missing."""
+    arguments = ["reg", "query", key] + (["/v", value] if value else [])
+    result = wine(*arguments, check=False)
+    if result.returncode != 0:
+        return None
+    if value is None:
+        return result.stdout
+    match = re.search(rf"^\s*{re.escape(value)}\s+REG_\w+\s+(.*?)\s*$", result.stdout, re.MULTILINE)
+    return match.group(1) if match else None
+
+
+def folder_size(path):
+    """Bytes under `path`, links not followed (a wine prefix's user folders link back to $HOME)."""
+    total = 0
+    for folder, _, files in os.walk(path, followlinks=False):
+        for name in files:
+            full = os.path.join(folder, name)
+            if not os.path.islink(full):
+                total += os.path.getsize(full)
+    return total
+
+
+# --- the sandbox ---------------------------------------------------------------------------------------
+
+class Sandbox:
+    def __init__(self):
+        self.process = subprocess.Popen(["node", SANDBOX_SERVER, "--port", "0", "--pending", "0"],
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"listening on (http://\S+)", line)
+        require(match, f"the sandbox did not start: {line!r}")
+        self.url = match.group(1)
+
+    def control(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.url + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.load(reply)
+
+    def requests(self, operation=None):
+        """The backend requests received, with their bodies read as JSON (member order kept)."""
+        entries = self.control("GET", "/sandbox/requests")["requests"]
+        for entry in entries:
+            entry["body"] = json.loads(entry["body"]) if entry["body"] else None
+        return [entry for entry in entries if operation is None or entry["operation"] == operation]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+# --- windows, keys and sound -----------------------------------------------------------------------------
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True).stdout.split()
+
+
+def visible_windows():
+    # "Selvane", or "(N) Selvane" while N orders wait for validation.
+    return xdotool("search", "--onlyvisible", "--name", r"^(\([0-9]+\) )?Selvane$")
+
+
+def focus(window):
+    xdotool("windowactivate", window)
+    xdotool("windowfocus", "--sync", window)
+
+
+def close_window(window):
+    """What a title bar's close button sends (there is no window manager here)."""
+    script = """
+import sys
+from Xlib import X, display, protocol
+d = display.Display()
+w = d.create_resource_object('window', int(sys.argv[1]))
+protocols, delete = d.intern_atom('WM_PROTOCOLS'), d.intern_atom('WM_DELETE_WINDOW')
+w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+d.flush()
+"""
+    subprocess.run(["/usr/bin/python3", "-c", script, str(window)], check=True)
+
+
+def playing_streams():
+    """Sink inputs of the null sink that are playing (not corked)."""
+    listing = subprocess.run(["pactl", "list", "sink-inputs"], capture_output=True, text=True).stdout
+    return [block for block in listing.split("\n\n") if "Corked: no" in block]
+
+
+def sink_level(seconds=1.5):
+    """RMS of what the null sink plays, from its monitor (16-bit samples)."""
+    recorder = subprocess.Popen(["parec", "-d", f"{NULL_SINK}.monitor", "--format=s16le", "--rate=22050",
+                                 "--channels=1", "--raw"], stdout=subprocess.PIPE)
+    time.sleep(seconds)
+    recorder.send_signal(signal.SIGINT)
+    data = recorder.communicate()[0]
+    samples = struct.unpack(f"<{len(data) // 2}h", data[: len(data) // 2 * 2])
+    return (sum(s * s for s in samples) / len(samples)) ** 0.5 if samples else 0.0
+
+
+# --- the program -----------------------------------------------------------------------------------------
+
+class Program:
+    """One start of the installed program; wine's own messages go to a log file."""
+
+    def __init__(self, exe, sandbox, name):
+        self.log_path = os.path.join(work, f"{name}.log")
+        program_env = dict(env, SELVANE_API_BASE_URL=sandbox.url, SELVANE_REALTIME_URL=sandbox.url)
+        self.log = open(self.log_path, "w")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([WINE, exe], env=program_env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def text(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    def first_frame_seconds(self, within):
+        """Seconds from the start until the window shows (the host shows it once its first frame is drawn)."""
+        if wait_for(lambda: visible_windows() or self.process.poll() is not None, within, interval=0.05):
+            if visible_windows():
+                return time.monotonic() - self.started
+        return None
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+        # The copy's wine processes go with the server's other clients: none should be left.
+        subprocess.run([WINESERVER, "-k"], env=env)
+        subprocess.run([WINESERVER, "-w"], env=env)
+
+
+def expected_device_id():
+    host = re.sub(r"[^A-Za-z0-9-]", "-", socket.gethostname())
+    return f"selvane-desktop-windows-{host}"
+
+
+def check_bodies(sandbox):
+    """The requests of the sign-in and the first load, with the bodies the Linux build sends."""
+    login = sandbox.requests("auth_password_login")
+    if len(login) != 1:
+        fail(f"{len(login)} sign-in requests, expected 1")
+    else:
+        body = login[0]["body"]
+        if list(body) != ["phone", "password", "device_id", "device"]:
+            fail(f"sign-in members {list(body)}")
+        if body.get("phone") != PHONE:
+            fail(f"sign-in phone {body.get('phone')!r}, expected {PHONE!r}")
+        if str(body.get("device_id", "")).lower() != expected_device_id().lower():
+            fail(f"device_id {body.get('device_id')!r}, expected {expected_device_id()!r}")
+        if body.get("device") != {"platform": "windows", "model": "Selvane Desktop", "app_version": "1.0.0"}:
+            fail(f"device {body.get('device')!r}")
+    switch = sandbox.requests("auth_switch_role")
+    if [entry["body"] for entry in switch] != [{"role": "client", "device_id": login[0]["body"]["device_id"]}
+                                               if login else {}]:
+        fail(f"role switch bodies {[entry['body'] for entry in switch]}")
+    for operation in ("selvane_portal_dashboard", "selvane_portal_finances", "selvane_portal_establishments"):
+        bodies = [entry["body"] for entry in sandbox.requests(operation)]
+        if not bodies or any(body != {} for body in bodies):
+            fail(f"{operation} bodies {bodies}, expected {{}}")
+    orders = [entry["body"] for entry in sandbox.requests("selvane_portal_orders")]
+    if {"status": "all", "query": "", "page": 1, "size": 10} not in orders:
+        fail(f"no first page of all orders among {orders}")
+
+
+def main():
+    sandbox = None
+    program = None
+    try:
+        step("wine prefix")
+        started = time.monotonic()
+        subprocess.run([WINE, "wineboot", "--init"], env=env, capture_output=True)
+        # Wine passes no QT_* variable from Linux: the prefix's user environment carries them.
+        for name, value in (("QT_FORCE_STDERR_LOGGING", "1"), ("QT_LOGGING_RULES", "selvane.*.debug=true")):
+            wine("reg", "add", r"HKCU\Environment", "/v", name, "/d", value, "/f")
+        subprocess.run([WINESERVER, "-w"], env=env)
+        print(f"figure: wine prefix made in {time.monotonic() - started:.1f} s")
+
+        step("silent installation")
+        started = time.monotonic()
+        wine(INSTALLER, "/S")
+        subprocess.run([WINESERVER, "-w"], env=env)
+        users = os.path.join(prefix, "drive_c", "users")
+        user = next(name for name in os.listdir(users) if name != "Public")
+        home = os.path.join(users, user)
+        install_dir = os.path.join(home, "AppData", "Local", "Programs", "Selvane")
+        exe = os.path.join(install_dir, "selvane.exe")
+        shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                "Selvane.lnk")
+        require(os.path.isfile(exe), f"no program at {exe}")
+        print(f"figure: installed in {time.monotonic() - started:.1f} s; installer "
+              f"{os.path.getsize(INSTALLER) / 1e6:.1f} MB, installed folder {folder_size(install_dir) / 1e6:.1f} MB")
+        if not os.path.isfile(shortcut):
+            fail("no Start-menu shortcut \"Selvane\"")
+        entry = reg_query(UNINSTALL_KEY) or ""
+        for name, value in (("DisplayName", "Selvane"), ("DisplayVersion", "1.0.0+1"), ("Publisher", "Quenordis")):
+            if not re.search(rf"{name}\s+REG_SZ\s+{re.escape(value)}\s*$", entry, re.MULTILINE):
+                fail(f"Apps & features: no {name} {value!r}")
+        if not re.search(r"UninstallString\s+REG_SZ\s+.*uninstall\.exe", entry):
+            fail("Apps & features: no UninstallString")
+
+        sandbox = Sandbox()
+
+        step("start: the window \"Selvane\" within 20 s")
+        program = Program(exe, sandbox, "first")
+        seconds = program.first_frame_seconds(20)
+        require(seconds is not None, f"no first frame within 20 s:\n{program.text()[-3000:]}")
+        print(f"figure: start to first frame {seconds:.2f} s")
+        windows = wait_for(visible_windows, 10)
+        require(windows, "no visible window named \"Selvane\"")
+        window = windows[0]
+
+        step("sign-in by keyboard")
+        focus(window)
+        xdotool("type", "--delay", "60", PHONE)
+        xdotool("key", "Return")
+        xdotool("type", "--delay", "60", PASSWORD)
+        # Past the password's eye button to "Se souvenir de moi", ticked, and back to the password to send it.
+        xdotool("key", "--delay", "100", "Tab", "Tab", "space", "shift+Tab", "shift+Tab", "Return")
+        loaded = wait_for(lambda: all(sandbox.requests(operation) for operation in (
+            "selvane_portal_dashboard", "selvane_portal_orders", "selvane_portal_finances",
+            "selvane_portal_establishments")), 30)
+        require(loaded, f"the portal did not load: {[e['operation'] for e in sandbox.requests()]}")
+        check_bodies(sandbox)
+        realtime = wait_for(lambda: any(account["realtime_connections"] for account in
+                                        sandbox.control("GET", "/sandbox/state")["accounts"]), 20)
+        require(realtime, "the realtime connection did not open")
+
+        step("a new order: the window comes forward, the ringtone plays, Ctrl+Enter validates")
+        close_window(window)
+        if not wait_for(lambda: not visible_windows(), 10):
+            fail("closing the window did not hide it")
+        order = sandbox.control("POST", "/sandbox/orders", {})
+        if not wait_for(visible_windows, 20):
+            fail("the window did not come forward for the new order")
+        # Qt 6.4's Windows audio output converts every stream to the device's mix format through the Media
+        # Foundation resampler; wine 8.0's refuses the conversion, so no sound can be shown under it. Any
+        # other reason for silence fails.
+        wine_refuses = "Failed to set up resampler" in wait_for(
+            lambda: program.text() if ("selvane.audio" in program.text() or playing_streams()) else "", 20)
+        if wine_refuses:
+            print("not shown under wine: the ringtone (wine's resampler refused Qt's audio output)")
+        elif not wait_for(playing_streams, 20):
+            fail("no sound stream plays on the null sink")
+        else:
+            level = sink_level()
+            print(f"figure: ringtone level (RMS, 16-bit) {level:.0f}")
+            if level < 100:
+                fail(f"the null sink is silent (RMS {level:.0f})")
+        focus(visible_windows()[0])
+        xdotool("key", "ctrl+Return")
+        validated = wait_for(lambda: sandbox.requests("client_validate_food_order"), 15)
+        expected = {"selvane_id": order["food_selvane_id"], "delivery_id": order["delivery_id"],
+                    "preparation_minutes": 30}
+        if not validated:
+            fail("Ctrl+Enter did not validate the order")
+        elif validated[0]["body"] != expected:
+            fail(f"validation body {validated[0]['body']}, expected {expected}")
+        if not wait_for(lambda: not playing_streams(), 10):
+            fail("the ringtone goes on after the validation")
+
+        step("the profile's launch-at-startup switch writes and removes the Run value")
+        focus(visible_windows()[0])
+        # The top bar's profile menu (the button before the search field), its first entry "Mon profil".
+        xdotool("key", "--delay", "300", "ctrl+f", "shift+Tab", "space")
+        time.sleep(1)
+        xdotool("key", "Return")
+        time.sleep(2)
+        # From the search field: the page's name, e-mail and zone fields, "Enregistrer", then the switch.
+        to_switch = ["ctrl+f", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"]
+        xdotool("key", "--delay", "200", *to_switch, "space")
+        written = wait_for(lambda: reg_query(RUN_KEY, RUN_VALUE), 15)
+        if not written or "selvane.exe" not in written.lower():
+            fail(f"switching launch at startup on wrote {written!r} as the Run value")
+        time.sleep(1)
+        xdotool("key", "--delay", "200", *to_switch, "space")
+        if not wait_for(lambda: reg_query(RUN_KEY, RUN_VALUE) is None, 15):
+            fail("switching launch at startup off left the Run value")
+
+        step("a second start hands over to the first and exits 0")
+        window = visible_windows()[0]
+        close_window(window)
+        wait_for(lambda: not visible_windows(), 10)
+        second = subprocess.run([WINE, exe], env=env, capture_output=True, timeout=60)
+        if second.returncode != 0:
+            fail(f"the second start exited {second.returncode}")
+        if not wait_for(visible_windows, 10):
+            fail("the first copy's window did not show for the second start")
+        if program.process.poll() is not None:
+            fail("the first copy ended")
+
+        step("the remembered session survives a restart")
+        program.kill()
+        before = len(sandbox.requests("auth_password_login"))
+        orders_before = len(sandbox.requests("selvane_portal_orders"))
+        program = Program(exe, sandbox, "restarted")
+        require(program.first_frame_seconds(20) is not None, "no first frame after the restart")
+        restored = wait_for(lambda: len(sandbox.requests("selvane_portal_orders")) > orders_before, 30)
+        if not restored:
+            fail("the restarted program did not load the portal")
+        if len(sandbox.requests("auth_password_login")) != before:
+            fail("the restarted program signed in again instead of using the remembered session")
+        program.kill()
+        program = None
+
+        step("silent uninstallation")
+        wine(r"reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{exe}"', "/f")
+        wine(os.path.join(install_dir, "uninstall.exe"), "/S")
+        subprocess.run([WINESERVER, "-w"], env=env)
+        if wait_for(lambda: not os.path.exists(exe), 30) is False:
+            fail("the program is still installed")
+        if os.path.exists(install_dir):
+            fail(f"the installation folder is left: {os.listdir(install_dir)}")
+        if os.path.exists(shortcut):
+            fail("the Start-menu shortcut is left")
+        if reg_query(RUN_KEY, RUN_VALUE) is not None:
+            fail("the Run value is left")
+        if reg_query(UNINSTALL_KEY) is not None:
+            fail("the Apps & features entry is left")
+    except Fatal:
+        pass
+    finally:
+        if program:
+            print(program.text()[-2000:])
+            program.kill()
+        if sandbox:
+            sandbox.stop()
+        subprocess.run([WINESERVER, "-k"], env=env)
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASSED" if not failures else f"FAILED: {len(failures)}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
