@@ -155,8 +155,9 @@ private Q_SLOTS:
         QTest::newRow("unwritable folder: on fails")
             << ConfigHome::set << Before::autostartIsAFile << Action::turnOn << program << false << false
             << QString();
+        // A folder in the entry's place cannot be removed, and starts nothing either.
         QTest::newRow("an entry that cannot be removed: off fails")
-            << ConfigHome::set << Before::entryIsAFolder << Action::turnOff << program << false << true
+            << ConfigHome::set << Before::entryIsAFolder << Action::turnOff << program << false << false
             << QString();
         QTest::newRow("a relative program path is refused")
             << ConfigHome::set << Before::nothing << Action::turnOn << u"bin/selvane"_s << false << false

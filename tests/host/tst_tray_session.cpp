@@ -100,7 +100,15 @@ private Q_SLOTS:
     {
         AppTheme::apply(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_tray.start());
+    }
+
+    // The notification area runs for every case but the one about a desktop without it.
+    void init()
+    {
+        if (qstrcmp(QTest::currentTestFunction(), "withoutANotificationAreaCloseMinimises") == 0)
+            return;
+        if (!m_tray.isRunning())
+            QVERIFY(m_tray.start());
         QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
     }
 
@@ -109,8 +117,6 @@ private Q_SLOTS:
         m_window.reset();
         QTRY_VERIFY(!m_player);
         m_sandbox.reset();
-        if (!m_tray.isRunning())
-            QVERIFY(m_tray.start());
     }
 
     // A desktop without a notification area: a hidden window could not be found again, so closing
@@ -118,8 +124,7 @@ private Q_SLOTS:
     // appears, closing hides the window again.
     void withoutANotificationAreaCloseMinimises()
     {
-        m_tray.stop();
-        QTRY_VERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         m_sandbox = std::make_unique<SandboxBackend>();
         QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
         startWindow(m_sandbox->url());

@@ -269,8 +269,8 @@ private Q_SLOTS:
         }
     }
 
-    // A screen reader's Toggle (or Press) on a checkable painted control does what a click does: the
-    // control changes and says so through `clicked`, which is what the pages listen to.
+    // A screen reader's Toggle (or Press) on a checkable painted control does what a click does: the same
+    // state afterwards and the same `clicked`, which is what the pages listen to.
     void checkableControlsActLikeAClick_data()
     {
         QTest::addColumn<MakeControl>("make");
@@ -286,18 +286,22 @@ private Q_SLOTS:
         QFETCH(MakeControl, make);
         for (const QString &action :
              {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            const std::unique_ptr<QAbstractButton> clickedTwin(make());
+            clickedTwin->resize(clickedTwin->sizeHint());
+            QSignalSpy byMouse(clickedTwin.get(), &QAbstractButton::clicked);
+            QTest::mouseClick(clickedTwin.get(), Qt::LeftButton);
+
             const std::unique_ptr<QAbstractButton> control(make());
-            const bool before = control->isChecked();
             QSignalSpy clicked(control.get(), &QAbstractButton::clicked);
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.get());
             QVERIFY(accessible->state().checkable);
-            QCOMPARE(bool(accessible->state().checked), before);
             QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
             accessible->actionInterface()->doAction(action);
+            QCOMPARE(byMouse.size(), 1);
             QCOMPARE(clicked.size(), 1);
-            QCOMPARE(clicked.first().first().toBool(), !before);
-            QCOMPARE(control->isChecked(), !before);
-            QCOMPARE(bool(accessible->state().checked), !before);
+            QCOMPARE(clicked.first(), byMouse.first());
+            QCOMPARE(control->isChecked(), clickedTwin->isChecked());
+            QCOMPARE(bool(accessible->state().checked), control->isChecked());
             // Inactive, it offers no action and ignores one forced on it.
             control->setEnabled(false);
             QVERIFY(!accessible->actionInterface()->actionNames().contains(action));

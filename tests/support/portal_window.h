@@ -54,7 +54,8 @@ struct PortalWindow
         if (!QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::signIn; }, 10000))
             return false;
         QWidget *page = app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")), SandboxBackend::kOwnerPhone);
+        QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")),
+                         SandboxBackend::kOwnerPhone);
         QTest::keyClicks(fieldNamed(page, QStringLiteral("Mot de passe")), SandboxBackend::kOwnerPassword);
         QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
         return QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::shell; }, 20000);
