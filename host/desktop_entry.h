@@ -2,6 +2,7 @@
 
 #include "selvane_identity.h"
 
+#include <QHash>
 #include <QString>
 
 // The program's identity towards freedesktop.org desktops: the autostart entry carries the same fields as
@@ -24,5 +25,12 @@ QString execValue(const QString &program);
 
 // The whole file for `program`.
 QString entryText(const QString &program);
+
+// The keys of the [Desktop Entry] group of `text`, with their values as written.
+QHash<QString, QString> mainGroup(const QString &text);
+
+// The program an Exec value starts: its first argument with the file's escapes, the quoting and the
+// doubled % undone; empty when there is none. The inverse of execValue.
+QString programOfExec(const QString &value);
 
 } // namespace DesktopEntry

@@ -24,7 +24,7 @@ HostTray::HostTray(const QIcon &icon, QObject *parent)
 void HostTray::show()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcHost) << "No notification area yet: closing the window will still hide it";
+        qCInfo(lcHost) << "No notification area yet: closing the window minimises it until one appears";
     m_icon.show();
 }
 
@@ -32,6 +32,11 @@ void HostTray::remove()
 {
     m_icon.hide();
     m_icon.setContextMenu(nullptr);
+}
+
+bool HostTray::isInNotificationArea() const
+{
+    return m_icon.isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QString HostTray::toolTipFor(int count, const QString &text)

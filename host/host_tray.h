@@ -23,6 +23,9 @@ public:
     void show();
     // Takes the icon away; nothing shows it again.
     void remove();
+    // Whether the icon is in a notification area now, so that a hidden window can be found again. The
+    // desktop may offer one only later (a panel started after the program).
+    bool isInNotificationArea() const;
 
     // The orders waiting for validation: a badge on the icon and `text` (how the count reads) in the
     // tooltip; 0 gives back the plain icon and tooltip.

@@ -103,7 +103,9 @@ bool HostWindow::setLaunchAtStartup(bool enabled)
     return m_launchAtStartup.setEnabled(enabled);
 }
 
-// The title bar's close and Alt+F4 hide the window: the program goes on ringing for new orders.
+// The title bar's close and Alt+F4 hide the window: the program goes on ringing for new orders. Without
+// a notification area nothing would bring a hidden window back, so it goes to the taskbar instead, and the
+// merchant is told once why it did not close.
 void HostWindow::closeEvent(QCloseEvent *event)
 {
     if (m_quitting) {
@@ -111,7 +113,15 @@ void HostWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    hide();
+    if (m_tray && m_tray->isInNotificationArea()) {
+        hide();
+        return;
+    }
+    showMinimized();
+    if (!m_toldStillRunning) {
+        m_toldStillRunning = true;
+        showSelvaneMessage(centralWidget(), kStillRunningMessage);
+    }
 }
 
 QWidget *HostWindow::createRoot()

@@ -16,11 +16,16 @@ class HostTray;
 // The program's main window: it hosts the application's root, lends itself to the application as its
 // desktop host and appears only once the application has drawn its first frame. Closing it only hides
 // it; the tray icon brings it back, and the tray menu's "Quitter" is the one way to end the program.
+// Where the desktop has no notification area, closing minimises it instead.
 class HostWindow : public QMainWindow, public DesktopHost
 {
     Q_OBJECT
 
 public:
+    // Said once, when a close minimises the window for want of a notification area.
+    static inline const QString kStillRunningMessage = QStringLiteral(
+        "Selvane reste ouvert dans la barre des tâches pour sonner à chaque nouvelle commande.");
+
     using RootFactory = std::function<QWidget *(const QStringList &arguments, const SelvaneEntryServices &services,
                                                 QWidget *parent)>;
 
@@ -67,4 +72,5 @@ private:
     int m_pendingOrderCount = 0;
     QString m_pendingOrderText;
     bool m_quitting = false;
+    bool m_toldStillRunning = false;
 };

@@ -16,10 +16,11 @@ public:
 
     // False where the OS offers no place for the entry.
     bool isSupported() const;
-    // Whether the entry exists, whatever it holds; false when it cannot be read.
+    // Whether the session will really start this program: the entry exists, is not switched off and
+    // names this program; false when it cannot be read.
     bool isEnabled() const;
-    // Writes (true) or removes (false) the entry; an absent entry counts as removed. False when it could
-    // not be done.
+    // Writes (true: over whatever entry was there) or removes (false) the entry; an absent entry counts
+    // as removed. False when it could not be done.
     bool setEnabled(bool enabled);
 
 private:

@@ -15,15 +15,17 @@ bool LaunchAtStartup::isSupported() const
     return true;
 }
 
+// Without a path, the running program as Windows reports it. Qt's paths use forward slashes; the value
+// holds Windows' own form, and the core refuses a path of 260 characters or more.
 bool LaunchAtStartup::isEnabled() const
 {
-    return IsLaunchAtStartupEnabled();
+    if (m_programPath.isEmpty())
+        return IsLaunchAtStartupEnabled();
+    return IsLaunchAtStartupEnabled(QDir::toNativeSeparators(m_programPath).toStdWString());
 }
 
 bool LaunchAtStartup::setEnabled(bool enabled)
 {
-    // Without a path, the running program as Windows reports it. Qt's paths use forward slashes; the
-    // value is written in Windows' own form, and the core refuses a path of 260 characters or more.
     if (m_programPath.isEmpty())
         return SetLaunchAtStartup(enabled);
     return SetLaunchAtStartup(enabled, QDir::toNativeSeparators(m_programPath).toStdWString());

@@ -23,6 +23,17 @@ QString entryPath()
     return configHome + u"/autostart/"_s + DesktopEntry::kAppId + u".desktop"_s;
 }
 
+bool isSameProgram(const QString &program, const QString &programPath)
+{
+    if (program.isEmpty())
+        return false;
+    if (program == programPath)
+        return true;
+    // The same file reached through another path (a link, a "..").
+    const QString canonical = QFileInfo(program).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(programPath).canonicalFilePath();
+}
+
 } // namespace
 
 LaunchAtStartup::LaunchAtStartup(QString programPath)
@@ -36,7 +47,15 @@ bool LaunchAtStartup::isSupported() const
 
 bool LaunchAtStartup::isEnabled() const
 {
-    return QFileInfo::exists(entryPath());
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QHash<QString, QString> keys = DesktopEntry::mainGroup(QString::fromUtf8(file.readAll()));
+    // The session skips a hidden or switched-off entry, and one that starts another program (an older
+    // installation, another copy) does not start this one.
+    if (keys.value(u"Hidden"_s) == u"true"_s || keys.value(u"X-GNOME-Autostart-enabled"_s) == u"false"_s)
+        return false;
+    return isSameProgram(DesktopEntry::programOfExec(keys.value(u"Exec"_s)), m_programPath);
 }
 
 bool LaunchAtStartup::setEnabled(bool enabled)

@@ -3,7 +3,14 @@
 #include "data/selvane_bearer_token.h"
 #include "data/selvane_coercions.h"
 #include "data/selvane_json_reader.h"
+#include "data/selvane_logging.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
@@ -13,21 +20,55 @@ QString key()
     return QString::fromLatin1(SecureSelvaneSessionStore::kKey);
 }
 
+// The marker is a plain empty file: its presence is the whole message.
+void setMarker(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile marker(path);
+    if (!marker.open(QIODevice::WriteOnly))
+        qCWarning(lcSession).noquote()
+            << u"Marque de déconnexion impossible à écrire: "_s + marker.errorString();
+}
+
+void dropMarker(const QString &path)
+{
+    if (QFile::exists(path) && !QFile::remove(path))
+        qCWarning(lcSession).noquote() << u"Marque de déconnexion impossible à effacer: "_s + path;
+}
+
 } // namespace
 
-SecureSelvaneSessionStore::SecureSelvaneSessionStore(std::shared_ptr<SecureKeyValueStore> store)
+SecureSelvaneSessionStore::SecureSelvaneSessionStore(std::shared_ptr<SecureKeyValueStore> store,
+                                                     QString forgetMarkerPath)
     : m_store(std::move(store))
+    , m_forgetMarkerPath(std::move(forgetMarkerPath))
 {}
+
+QString SecureSelvaneSessionStore::defaultForgetMarkerPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/session-forgotten"_s;
+}
+
+bool SecureSelvaneSessionStore::isMarkedForgotten() const
+{
+    return QFile::exists(m_forgetMarkerPath);
+}
 
 QCoro::Task<> SecureSelvaneSessionStore::save(SelvaneSession session)
 {
     const auto store = m_store; // kept alive by this call even if the session store goes first
+    const QString marker = m_forgetMarkerPath;
     co_await store->write(key(), QString::fromStdString(session.toStoredJson().dump()));
+    dropMarker(marker);
 }
 
 QCoro::Task<std::optional<SelvaneSession>> SecureSelvaneSessionStore::read()
 {
     const auto store = m_store;
+    if (isMarkedForgotten()) {
+        co_await remove();
+        co_return std::nullopt;
+    }
     const std::optional<QString> stored = co_await store->read(key());
     if (!stored || stored->isEmpty())
         co_return std::nullopt;
@@ -45,6 +86,19 @@ QCoro::Task<std::optional<SelvaneSession>> SecureSelvaneSessionStore::read()
 
 QCoro::Task<> SecureSelvaneSessionStore::clear()
 {
+    const QString marker = m_forgetMarkerPath;
+    try {
+        co_await remove();
+    } catch (...) {
+        setMarker(marker);
+        throw;
+    }
+}
+
+QCoro::Task<> SecureSelvaneSessionStore::remove()
+{
     const auto store = m_store;
+    const QString marker = m_forgetMarkerPath;
     co_await store->remove(key());
+    dropMarker(marker);
 }

@@ -57,7 +57,8 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     , m_orderAlert(std::make_unique<SelvaneOrderAlert>(
           services.audioPlayer ? std::move(services.audioPlayer) : std::make_unique<QtAudioPlayer>()))
     , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
-          services.secureStore ? services.secureStore : std::make_shared<KeychainKeyValueStore>()))
+          services.secureStore ? services.secureStore : std::make_shared<KeychainKeyValueStore>(),
+          services.forgetMarkerPath))
 {
     setWindowTitle(u"Selvane"_s);
     auto *layout = new QVBoxLayout(this);
@@ -156,7 +157,7 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
 {
     const QPointer<SelvaneApp> self(this);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
-    bool notRemembered = false;
+    bool failed = false;
     try {
         // Without "remember", a session remembered earlier must not outlive this sign-in.
         if (remember)
@@ -165,17 +166,15 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
             co_await store->clear();
     } catch (...) {
         logSessionFailure(u"Enregistrement de session impossible: "_s, std::current_exception());
-        notRemembered = remember;
+        failed = true;
     }
     if (!self)
         co_return;
     self->m_session = std::move(session);
     self->rebuild();
-    // The work goes on; the merchant only needs to know that the next start will ask again.
-    if (notRemembered) {
-        if (SnackbarHost *messages = SnackbarHost::of(self->m_screen))
-            messages->showMessage(kSessionNotRememberedMessage, std::chrono::milliseconds(kRootMessageMs));
-    }
+    // The work goes on; the merchant only needs to know what the next start will do.
+    if (failed)
+        self->showBottomMessage(remember ? kSessionNotRememberedMessage : kSessionNotForgottenMessage);
 }
 
 QCoro::Task<> SelvaneApp::endRefusedSession()
@@ -199,15 +198,26 @@ QCoro::Task<> SelvaneApp::logout()
 {
     const QPointer<SelvaneApp> self(this);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    bool forgotten = true;
     try {
         co_await store->clear();
     } catch (...) {
         logSessionFailure(u"Suppression de session impossible: "_s, std::current_exception());
+        forgotten = false;
     }
     if (!self)
         co_return;
     self->m_session.reset();
     self->rebuild();
+    // The store keeps it marked to be forgotten: the next start will not sign this merchant back in.
+    if (!forgotten)
+        self->showBottomMessage(kSessionNotForgottenMessage);
+}
+
+void SelvaneApp::showBottomMessage(const QString &text)
+{
+    SnackbarHost *messages = SnackbarHost::of(m_screen);
+    (messages ? messages : m_messages)->showMessage(text, std::chrono::milliseconds(kRootMessageMs));
 }
 
 void SelvaneApp::rebuild()

@@ -54,6 +54,9 @@ public:
         "Votre session n’est plus valide. Reconnectez-vous pour continuer à recevoir vos commandes.");
     static inline const QString kSessionNotRememberedMessage = QStringLiteral(
         "Impossible de mémoriser la session sur cet ordinateur : reconnectez-vous au prochain démarrage.");
+    // The remembered session could not be deleted (sign-out, or sign-in without "remember").
+    static inline const QString kSessionNotForgottenMessage =
+        QStringLiteral("La session enregistrée n’a pas pu être effacée.");
     static constexpr int kRootMessageMs = 10000;
 
     bool isRestoring() const { return m_restoring; }
@@ -63,6 +66,8 @@ public:
     QWidget *currentScreen() const { return m_screen; }
     // Bottom messages over whichever screen is shown (the shell has its own).
     SnackbarHost *bottomMessages() const { return m_messages; }
+    // Shows `text` for kRootMessageMs over the screen on show, in its own bottom messages if it has some.
+    void showBottomMessage(const QString &text);
 
     SelvaneApi &dataSource() { return m_dataSource; }
     SelvaneRealtimeService *realtime() const { return m_realtime.get(); }

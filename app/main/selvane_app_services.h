@@ -5,6 +5,7 @@
 #include "data/secure_key_value_store.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
+#include "data/selvane_session_store.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ struct SelvaneAppServices
     SelvaneRealtimeTimings realtimeTimings;
     // None: the operating system's secure store.
     std::shared_ptr<SecureKeyValueStore> secureStore;
+    // The file that says a remembered session is to be forgotten (see SecureSelvaneSessionStore).
+    QString forgetMarkerPath = SecureSelvaneSessionStore::defaultForgetMarkerPath();
     // None: a player on the system's default audio output.
     std::unique_ptr<AudioPlayer> audioPlayer;
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:

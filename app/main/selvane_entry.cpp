@@ -20,6 +20,12 @@ QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServi
     return new SelvaneApp(std::move(appServices), parent);
 }
 
+void showSelvaneMessage(QWidget *root, const QString &text)
+{
+    if (auto *app = qobject_cast<SelvaneApp *>(root))
+        app->showBottomMessage(text);
+}
+
 QCoro::Task<> releaseSelvaneRoot(QWidget *root)
 {
     const QPointer<QWidget> guarded(root);

@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_style.h"
 #include "theme/app_style_sheet.h"
+#include "widgets/accessibility.h"
 
 #include <QApplication>
 
@@ -65,6 +66,7 @@ void AppTheme::apply(QApplication &application)
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     application.setStyleSheet(theme.styleSheet);
+    installAccessibleFaces();
 }
 
 TextStyle AppTheme::displaySmall()

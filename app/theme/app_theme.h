@@ -19,7 +19,8 @@ struct AppTheme
 
     static AppTheme light();
 
-    // Installs light() with its style (tooltip delay, indicators, focus outline) and the icon font.
+    // Installs light() with its style (tooltip delay, indicators, focus outline), the icon font and the
+    // accessible face of the painted buttons.
     static void apply(QApplication &application);
 
     // Text styles (sizes in logical pixels).

@@ -1,5 +1,7 @@
 #include "theme/text_style.h"
 
+#include "theme/glyph_room.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -35,7 +37,11 @@ TextStyle TextStyle::withWeight(int newWeight) const
 
 void TextStyle::applyTo(QLabel *label) const
 {
-    label->setFont(font());
+    const QFont styled = font();
+    label->setFont(styled);
+    // The label sizes itself to its lines: the ink beyond the font's ascent and descent needs room too.
+    const QMargins room = glyphOverflow(styled);
+    label->setContentsMargins(0, room.top(), 0, room.bottom());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);

@@ -21,6 +21,7 @@ struct TextStyle
     TextStyle withSize(int newPixelSize) const;
     TextStyle withWeight(int newWeight) const;
 
-    // Sets the label's font and text colour.
+    // Sets the label's font and text colour, and the room above and below its text that whole glyphs
+    // need (see glyph_room.h).
     void applyTo(QLabel *label) const;
 };

@@ -1,6 +1,7 @@
 #include "widgets/status_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/glyph_room.h"
 
 #include <QPainter>
 
@@ -27,8 +28,7 @@ QMargins StatusPill::padding() const
 
 QSize StatusPill::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(m_label), metrics.height()).grownBy(padding());
+    return QSize(fontMetrics().horizontalAdvance(m_label), lineHeightWithGlyphs(font())).grownBy(padding());
 }
 
 QSize StatusPill::minimumSizeHint() const

@@ -3,6 +3,9 @@
 #include "support/await_task.h"
 #include "support/memory_key_value_store.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,9 +34,12 @@ class TestSessionStore : public QObject
 private Q_SLOTS:
     void init()
     {
+        QVERIFY(m_folder.isValid());
         m_memory = std::make_shared<MemoryKeyValueStore>();
-        m_store = std::make_unique<SecureSelvaneSessionStore>(m_memory);
+        m_store = std::make_unique<SecureSelvaneSessionStore>(m_memory, markerPath());
     }
+
+    void cleanup() { QFile::remove(markerPath()); }
 
     void savedSessionReadsBackTheSame()
     {
@@ -134,6 +140,40 @@ private Q_SLOTS:
         QCOMPARE(storedText(), u"kept"_s);
     }
 
+    // A session the store refused to delete is not read back: the deletion is tried again at every read
+    // until it succeeds, and a newly saved session is the one to read.
+    void aSessionThatCouldNotBeDeletedIsNeverReadBack()
+    {
+        const QString stored = QString::fromStdString(sampleSession().toStoredJson().dump());
+        m_memory->setValue(kKey, stored);
+        m_memory->setRemoveFailing(true);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(m_store->clear()));
+        QVERIFY(m_store->isMarkedForgotten());
+        QVERIFY(QFileInfo(markerPath()).size() == 0); // nothing of the session outside the store
+
+        // Read by a later run: the deletion is tried again and still fails.
+        auto laterRun = std::make_unique<SecureSelvaneSessionStore>(m_memory, markerPath());
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(laterRun->read()));
+        QCOMPARE(m_memory->readCount(), 0);
+        QCOMPARE(m_memory->removeCount(), 2);
+        QCOMPARE(storedText(), stored);
+
+        m_memory->setRemoveFailing(false);
+        QVERIFY(!awaitTask(laterRun->read()));
+        QCOMPARE(storedText(), kNothing);
+        QVERIFY(!laterRun->isMarkedForgotten());
+        QVERIFY(!awaitTask(laterRun->read()));
+        QCOMPARE(m_memory->removeCount(), 3);
+
+        // A new session saved after a failed deletion is the one remembered.
+        m_memory->setValue(kKey, stored);
+        m_memory->setRemoveFailing(true);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(m_store->clear()));
+        awaitTask(m_store->save(sampleSession()));
+        QVERIFY(!m_store->isMarkedForgotten());
+        QCOMPARE(awaitTask(m_store->read()), std::optional(sampleSession()));
+    }
+
     void outlivesItsOwnerWhilePending()
     {
         auto pending = m_store->save(sampleSession());
@@ -144,7 +184,9 @@ private Q_SLOTS:
 
 private:
     QString storedText() const { return m_memory->value(kKey).value_or(kNothing); }
+    QString markerPath() const { return m_folder.filePath(u"data/session-forgotten"_s); }
 
+    QTemporaryDir m_folder;
     std::shared_ptr<MemoryKeyValueStore> m_memory;
     std::unique_ptr<SecureSelvaneSessionStore> m_store;
 };

@@ -130,7 +130,14 @@ private Q_SLOTS:
             QTRY_COMPARE(m_tray->icons(kInstance).size(), 1);
 
         QVERIFY(XSession::sendClose(window->id));
-        QVERIFY(hidden(window->id));
+        if (withTray) {
+            QVERIFY(hidden(window->id));
+        } else {
+            // Nothing would bring a hidden window back: it is minimised instead, which without a window
+            // manager leaves it on screen.
+            QTest::qWait(500);
+            QVERIFY(XSession::isViewable(window->id));
+        }
         QTest::qWait(500);
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(XSession::windowsNamed(kTitle, kInstance).size(), 1);

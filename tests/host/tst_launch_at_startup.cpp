@@ -17,7 +17,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class ConfigHome { set, unset, relative };
-enum class Before { nothing, handWritten, emptyFile, autostartIsAFile, entryIsAFolder };
+enum class Before {
+    nothing,
+    handWritten,   // another program's entry
+    ownUnquoted,   // this program, written by hand without quotes
+    stalePath,     // this program's entry from an installation that has moved
+    hidden,        // this program, Hidden=true
+    switchedOff,   // this program, X-GNOME-Autostart-enabled=false
+    emptyFile,
+    autostartIsAFile,
+    entryIsAFolder
+};
 enum class Action { read, turnOn, turnOff };
 
 QString entryFileName()
@@ -116,11 +126,28 @@ private Q_SLOTS:
             << true << u"\"/opt/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/selvane\""_s;
         QTest::newRow("on again rewrites a hand-written entry")
             << ConfigHome::set << Before::handWritten << Action::turnOn << program << true << true << quoted;
-        QTest::newRow("a hand-written entry reads as on")
-            << ConfigHome::set << Before::handWritten << Action::read << program << true << true
+        // On means the session will start this program: an entry that would not reads as off.
+        QTest::newRow("another program's entry reads as off")
+            << ConfigHome::set << Before::handWritten << Action::read << program << true << false
             << u"/usr/bin/another-program --flag"_s;
-        QTest::newRow("an empty entry reads as on")
-            << ConfigHome::set << Before::emptyFile << Action::read << program << true << true << QString();
+        QTest::newRow("an entry of a moved installation reads as off")
+            << ConfigHome::set << Before::stalePath << Action::read << program << true << false
+            << u"\"/home/awa/Téléchargements/selvane/selvane\""_s;
+        QTest::newRow("a hidden entry reads as off")
+            << ConfigHome::set << Before::hidden << Action::read << program << true << false << quoted;
+        QTest::newRow("a switched-off entry reads as off")
+            << ConfigHome::set << Before::switchedOff << Action::read << program << true << false << quoted;
+        QTest::newRow("this program written by hand without quotes reads as on")
+            << ConfigHome::set << Before::ownUnquoted << Action::read << program << true << true
+            << u"/opt/selvane/bin/selvane"_s;
+        QTest::newRow("on rewrites an entry of a moved installation")
+            << ConfigHome::set << Before::stalePath << Action::turnOn << program << true << true << quoted;
+        QTest::newRow("on rewrites a hidden entry")
+            << ConfigHome::set << Before::hidden << Action::turnOn << program << true << true << quoted;
+        QTest::newRow("on rewrites a switched-off entry")
+            << ConfigHome::set << Before::switchedOff << Action::turnOn << program << true << true << quoted;
+        QTest::newRow("an empty entry reads as off")
+            << ConfigHome::set << Before::emptyFile << Action::read << program << true << false << QString();
         QTest::newRow("off deletes the entry")
             << ConfigHome::set << Before::handWritten << Action::turnOff << program << true << false << QString();
         QTest::newRow("off when absent succeeds")
@@ -128,8 +155,9 @@ private Q_SLOTS:
         QTest::newRow("unwritable folder: on fails")
             << ConfigHome::set << Before::autostartIsAFile << Action::turnOn << program << false << false
             << QString();
+        // A folder in the entry's place cannot be removed, and starts nothing either.
         QTest::newRow("an entry that cannot be removed: off fails")
-            << ConfigHome::set << Before::entryIsAFolder << Action::turnOff << program << false << true
+            << ConfigHome::set << Before::entryIsAFolder << Action::turnOff << program << false << false
             << QString();
         QTest::newRow("a relative program path is refused")
             << ConfigHome::set << Before::nothing << Action::turnOn << u"bin/selvane"_s << false << false
@@ -170,6 +198,21 @@ private Q_SLOTS:
         case Before::handWritten:
             writeFile(path, "[Desktop Entry]\nType=Application\nName=Autre\nExec=/usr/bin/another-program --flag\n");
             break;
+        case Before::ownUnquoted:
+            writeFile(path, "[Desktop Entry]\nType=Application\nName=Selvane\nExec=/opt/selvane/bin/selvane\n");
+            break;
+        case Before::stalePath:
+            writeFile(path, "[Desktop Entry]\nType=Application\nName=Selvane\n"
+                            "Exec=\"/home/awa/T\xc3\xa9l\xc3\xa9" "chargements/selvane/selvane\"\n");
+            break;
+        case Before::hidden:
+            writeFile(path, DesktopEntry::entryText(program).toUtf8() + "Hidden=true\n");
+            break;
+        case Before::switchedOff:
+            // As GNOME's settings leave it: the key in the main group, before another group.
+            writeFile(path, DesktopEntry::entryText(program).toUtf8() +
+                                "X-GNOME-Autostart-enabled=false\n\n[Desktop Action Other]\nExec=/bin/true\n");
+            break;
         case Before::emptyFile:
             writeFile(path, {});
             break;
@@ -203,6 +246,8 @@ private Q_SLOTS:
         const QByteArray written = readAll(path);
         QCOMPARE(execLine(written), exec);
         if (action == Action::turnOn) {
+            // Written afresh: nothing of a switched-off or hidden entry survives.
+            QVERIFY(!written.contains("Hidden") && !written.contains("X-GNOME-Autostart-enabled"));
             QVERIFY(written.startsWith("[Desktop Entry]\n"));
             QVERIFY(written.contains("\nType=Application\n"));
             QVERIFY(written.contains("\nName=Selvane\n"));

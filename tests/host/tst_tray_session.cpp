@@ -1,11 +1,9 @@
 // The main window and its tray icon inside this process, under a private X server with a real
 // notification area (trayer): closing hides the window while the portal stays connected and still
-// rings, the icon brings the window back, and "Quitter" releases the application.
+// rings, the icon brings the window back, and "Quitter" releases the application. Without a notification
+// area, closing minimises the window instead.
 
-#include "support/memory_key_value_store.h"
-#include "support/sandbox_backend.h"
-#include "support/scripted_audio_player.h"
-#include "support/widget_lookup.h"
+#include "support/portal_window.h"
 #include "support/x_session.h"
 
 #include "host_tray.h"
@@ -14,10 +12,9 @@
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
 #include "theme/app_theme.h"
-#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -42,31 +39,20 @@ class TestTraySession : public QObject
 private:
     XSession::TrayHost m_tray;
     std::unique_ptr<SandboxBackend> m_sandbox;
-    QPointer<ScriptedAudioPlayer> m_player;
-    QPointer<SelvaneApp> m_app;
-    std::unique_ptr<HostWindow> m_window;
+    PortalWindow m_portal;
+    // Shorthands for the portal's parts.
+    std::unique_ptr<HostWindow> &m_window = m_portal.window;
+    QPointer<SelvaneApp> &m_app = m_portal.app;
+    QPointer<ScriptedAudioPlayer> &m_player = m_portal.player;
 
     // The real root against the sandbox (or against nothing), with a scripted audio output.
-    void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s)
+    void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s) { QVERIFY(m_portal.start(serverUrl)); }
+
+    // The sandbox's owner signs in and the portal connects to the realtime server.
+    void signIn()
     {
-        m_window = std::make_unique<HostWindow>(
-            QStringList(),
-            [this, serverUrl](const QStringList &, const SelvaneEntryServices &entry, QWidget *parent) {
-                SelvaneAppServices services;
-                services.apiBaseUrl = serverUrl;
-                services.realtimeUrl = serverUrl;
-                services.secureStore = std::make_shared<MemoryKeyValueStore>();
-                auto player = std::make_unique<ScriptedAudioPlayer>();
-                m_player = player.get();
-                services.audioPlayer = std::move(player);
-                services.desktopHost = entry.desktopHost;
-                m_app = new SelvaneApp(std::move(services), parent);
-                return m_app.data();
-            });
-        QSignalSpy firstFrame(m_window.get(), &HostWindow::firstFrameShown);
-        QVERIFY(m_window->start());
-        QVERIFY(firstFrame.wait(10000));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_portal.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(realtimeConnections() == 1, 20000);
     }
 
     bool iconDocked()
@@ -114,7 +100,15 @@ private Q_SLOTS:
     {
         AppTheme::apply(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_tray.start());
+    }
+
+    // The notification area runs for every case but the one about a desktop without it.
+    void init()
+    {
+        if (qstrcmp(QTest::currentTestFunction(), "withoutANotificationAreaCloseMinimises") == 0)
+            return;
+        if (!m_tray.isRunning())
+            QVERIFY(m_tray.start());
         QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
     }
 
@@ -125,19 +119,51 @@ private Q_SLOTS:
         m_sandbox.reset();
     }
 
+    // A desktop without a notification area: a hidden window could not be found again, so closing
+    // minimises it and says once why; the portal still rings and comes forward. Once a notification area
+    // appears, closing hides the window again.
+    void withoutANotificationAreaCloseMinimises()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        m_sandbox = std::make_unique<SandboxBackend>();
+        QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
+        startWindow(m_sandbox->url());
+        signIn();
+        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        QVERIFY(shell);
+        QSignalSpy announced(shell->bottomMessages(), &SnackbarHost::announced);
+
+        for (int close = 0; close < 2; ++close) {
+            QVERIFY(XSession::sendClose(m_window->winId()));
+            QTRY_VERIFY(m_window->isMinimized());
+            QVERIFY(m_window->isVisible());
+        }
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.first().first().toString(), HostWindow::kStillRunningMessage);
+        QTest::qWait(500);
+        QCOMPARE(realtimeConnections(), 1);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+
+        m_sandbox->createOrder();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->isPlaying(), 20000);
+        QTRY_VERIFY(onScreen());
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->isVisible());
+
+        QVERIFY(m_tray.start());
+        QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        QVERIFY(iconDocked());
+        QVERIFY(XSession::sendClose(m_window->winId()));
+        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY(!XSession::isViewable(m_window->winId()));
+    }
+
     void closeHidesWhileANewOrderStillRingsAndComesForward()
     {
         m_sandbox = std::make_unique<SandboxBackend>();
         QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
         startWindow(m_sandbox->url());
         QVERIFY(iconDocked());
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), SelvaneApp::Screen::signIn, 10000);
-        QWidget *page = m_app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
-        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), SelvaneApp::Screen::shell, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(realtimeConnections() == 1, 20000);
+        signIn();
 
         // The title bar's close: hidden, still running and still connected, the icon in place.
         QVERIFY(XSession::sendClose(m_window->winId()));

@@ -172,20 +172,26 @@ private Q_SLOTS:
 
     void signsInAndHandsOverTheRememberChoice_data()
     {
-        QTest::addColumn<bool>("remember");
-        QTest::newRow("remembered") << true;
-        QTest::newRow("not remembered") << false;
+        QTest::addColumn<QString>("tick"); // how "Se souvenir de moi" is ticked; empty: it is not
+        QTest::newRow("remembered") << u"click"_s;
+        QTest::newRow("remembered, ticked by a screen reader") << u"accessible toggle"_s;
+        QTest::newRow("not remembered") << QString();
     }
 
     void signsInAndHandsOverTheRememberChoice()
     {
-        QFETCH(bool, remember);
+        QFETCH(QString, tick);
+        const bool remember = !tick.isEmpty();
         Fixture f;
         f.server.enqueue(ScriptedHttpReply::json(200, kSignedIn));
         f.fill(u"+221 77 000 00 00"_s, u"secret"_s);
-        if (remember)
+        if (tick == u"click")
             QTest::mouseClick(f.remember(), Qt::LeftButton, {},
                               QPoint(f.remember()->width() - 5, 5)); // on its text
+        else if (remember)
+            QAccessible::queryAccessibleInterface(f.remember())
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(f.page->rememberMe(), remember);
 
         QTest::mouseClick(f.signIn(), Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<MemoryKeyValueStore> m_store;
     std::unique_ptr<SelvaneApp> m_app;
     QPointer<ScriptedAudioPlayer> m_player;
+    std::unique_ptr<QTemporaryDir> m_folder;
 
     SelvaneApp *startApp(const QString &baseUrl = {})
     {
@@ -70,6 +72,7 @@ private:
         services.apiBaseUrl = baseUrl.isEmpty() ? m_server->baseUrl() : baseUrl;
         services.realtimeUrl = ScriptedHttpServer::refusingBaseUrl();
         services.secureStore = m_store;
+        services.forgetMarkerPath = m_folder->filePath(u"session-forgotten"_s);
         auto player = std::make_unique<ScriptedAudioPlayer>();
         m_player = player.get();
         services.audioPlayer = std::move(player);
@@ -84,6 +87,16 @@ private:
         return QTest::qWaitFor([this] { return !m_app->isRestoring(); }, 30000);
     }
 
+    // The program ends and starts again over the same store.
+    bool restarted()
+    {
+        m_app.reset();
+        if (!QTest::qWaitFor([this] { return !m_player; }))
+            return false;
+        startApp();
+        return restored();
+    }
+
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
@@ -91,6 +104,7 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<ScriptedHttpServer>();
         m_store = std::make_shared<MemoryKeyValueStore>();
+        m_folder = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup()
@@ -100,6 +114,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_player);
         m_server.reset();
         m_store.reset();
+        m_folder.reset();
     }
 
     void withoutARememberedSessionTheSignInPageFollowsTheWaitingPage()
@@ -261,6 +276,74 @@ private Q_SLOTS:
         QVERIFY(lines[0].contains(u"scripted failure"_s));
         for (const QString &line : lines)
             QVERIFY(!line.contains(u"token-remembered"_s));
+    }
+
+    // The store refuses to delete the remembered session: the merchant is told, and no later start signs
+    // that session back in, until a new one is remembered.
+    void aSessionTheStoreCannotDeleteIsNotRestored_data()
+    {
+        QTest::addColumn<bool>("signOut"); // false: a sign-in without "remember" over an older session
+        QTest::newRow("sign-out") << true;
+        QTest::newRow("sign-in without remember") << false;
+    }
+
+    void aSessionTheStoreCannotDeleteIsNotRestored()
+    {
+        QFETCH(bool, signOut);
+        LogRecorder log;
+        if (signOut) {
+            m_store->setValue(kKey, stored(rememberedSession()));
+            m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
+        }
+        startApp();
+        QVERIFY(restored());
+        if (!signOut)
+            m_store->setValue(kKey, stored(rememberedSession()));
+        m_store->setRemoveFailing(true);
+
+        if (signOut) {
+            QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+            m_app->logout();
+            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+            QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
+        } else {
+            SelvaneSession session = rememberedSession();
+            session.token = u"token-new"_s;
+            m_app->authenticate(session, false);
+            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+            auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+            QTRY_COMPARE(shell->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
+        }
+        QCOMPARE(m_store->value(kKey), std::optional(stored(rememberedSession())));
+
+        // The next start tries the deletion again, asks the backend nothing and shows the sign-in page.
+        const int removes = m_store->removeCount();
+        const qsizetype requests = m_server->requests().size();
+        QVERIFY(restarted());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_store->removeCount(), removes + 1);
+        QCOMPARE(m_server->requests().size(), requests);
+        QCOMPARE(log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
+                 1);
+
+        // Once the store deletes again, the session goes at the next start.
+        m_store->setRemoveFailing(false);
+        QVERIFY(restarted());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(!m_store->value(kKey));
+
+        // A session remembered at a later sign-in is restored as usual.
+        m_store->setRemoveFailing(true);
+        m_app->authenticate(rememberedSession(), false);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        m_app->logout();
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        m_app->authenticate(rememberedSession(), true);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_store->value(kKey), std::optional(stored(rememberedSession())));
+        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
+        QVERIFY(restarted());
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
     }
 
     void aStoreFailingOnlyToSaveKeepsTheRefreshedSession()

@@ -9,6 +9,7 @@
 #include "widgets/spinner.h"
 #include "widgets/toggle_switch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -34,6 +35,32 @@ const QString kTurnedOff = u"Le démarrage automatique est désactivé."_s;
 const QString kWrite = u"setLaunchAtStartup(true)"_s;
 
 enum class Failure { none, hostMessage, other };
+
+// How the switch is flipped: by the pointer, by the keyboard, or by a screen reader through the
+// switch's accessible action.
+enum class Gesture { click, space, accessibleAction };
+
+void flipBy(ToggleSwitch *toggle, Gesture gesture)
+{
+    switch (gesture) {
+    case Gesture::click:
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        break;
+    case Gesture::space:
+        toggle->setFocus();
+        QTest::keyClick(toggle, Qt::Key_Space);
+        break;
+    case Gesture::accessibleAction: {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
+        QAccessibleActionInterface *actions = accessible->actionInterface();
+        QCOMPARE(actions->actionNames(), QStringList({QAccessibleActionInterface::toggleAction(),
+                                                       QAccessibleActionInterface::setFocusAction()}));
+        QVERIFY(accessible->state().checkable);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        break;
+    }
+    }
+}
 
 // The card inside a frame with its bottom messages, over a scripted host.
 struct Fixture
@@ -63,6 +90,7 @@ struct Fixture
 } // namespace
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Gesture)
 
 // The launch-at-startup card over a scripted host: what it reads, what it shows, how a change goes.
 class TestStartupSettingCard : public QObject
@@ -148,18 +176,24 @@ private Q_SLOTS:
 
     void flip_data()
     {
+        QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<bool>("from");
         QTest::addColumn<int>("readBack"); // -1: what was asked
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("on") << false << -1 << kOn << kTurnedOn;
-        QTest::newRow("off") << true << -1 << kOff << kTurnedOff;
+        for (const auto &[gesture, name] : {std::pair(Gesture::click, "click"), std::pair(Gesture::space, "space"),
+                                            std::pair(Gesture::accessibleAction, "accessible toggle")}) {
+            const QByteArray by = QByteArray(" by ") + name;
+            QTest::newRow(QByteArray("on" + by).constData()) << gesture << false << -1 << kOn << kTurnedOn;
+            QTest::newRow(QByteArray("off" + by).constData()) << gesture << true << -1 << kOff << kTurnedOff;
+        }
         // The host holds something else than what was asked: the card says what it holds.
-        QTest::newRow("on, but reads back off") << false << 0 << kOff << kTurnedOff;
+        QTest::newRow("on, but reads back off") << Gesture::click << false << 0 << kOff << kTurnedOff;
     }
 
     void flip()
     {
+        QFETCH(Gesture, gesture);
         QFETCH(bool, from);
         QFETCH(int, readBack);
         QFETCH(QString, status);
@@ -173,7 +207,7 @@ private Q_SLOTS:
         QSignalSpy announced(f.card.data(), &StartupSettingCard::statusAnnounced);
         f.host.clearCalls();
 
-        QTest::mouseClick(f.card->toggle(), Qt::LeftButton);
+        flipBy(f.card->toggle(), gesture);
         QCOMPARE(f.host.callCount(from ? u"setLaunchAtStartup(false)"_s : kWrite), 1);
         QCOMPARE(f.card->statusText(), status);
         QCOMPARE(f.card->toggle()->isChecked(), f.card->isOn());
@@ -271,6 +305,10 @@ private Q_SLOTS:
         QVERIFY(f.show());
         f.host.clearCalls();
         QTest::mouseClick(f.card->toggle(), Qt::LeftButton);
+        // A screen reader is offered no action on the inactive switch, and one forced changes nothing.
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(f.card->toggle())->actionInterface();
+        QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
         f.card->updateSetting(true);
         QVERIFY(f.host.calls().isEmpty());
         QVERIFY(!f.card->toggle()->isChecked());

@@ -1,3 +1,4 @@
+#include "pages/orders/status_chip.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -9,20 +10,26 @@
 #include "widgets/shadow_underlay.h"
 #include "widgets/spinner.h"
 #include "widgets/status_pill.h"
+#include "widgets/toggle_switch.h"
 #include "widgets/wrapped_label.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+using MakeControl = std::function<QAbstractButton *()>;
+Q_DECLARE_METATYPE(MakeControl)
 
 namespace {
 
@@ -259,6 +266,47 @@ private Q_SLOTS:
             const int after = plain.heightForWidth(widths[at]);
             QVERIFY2(after != before[at], "the change does not move the height: a weak case");
             QCOMPARE(wrapped.heightForWidth(widths[at]), after);
+        }
+    }
+
+    // A screen reader's Toggle (or Press) on a checkable painted control does what a click does: the same
+    // state afterwards and the same `clicked`, which is what the pages listen to.
+    void checkableControlsActLikeAClick_data()
+    {
+        QTest::addColumn<MakeControl>("make");
+        QTest::newRow("switch") << MakeControl([] { return new ToggleSwitch; });
+        QTest::newRow("status filter") << MakeControl(
+            [] { return new StatusChip(u"À valider"_s, false); });
+        QTest::newRow("status filter, selected") << MakeControl(
+            [] { return new StatusChip(u"Toutes"_s, true); });
+    }
+
+    void checkableControlsActLikeAClick()
+    {
+        QFETCH(MakeControl, make);
+        for (const QString &action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            const std::unique_ptr<QAbstractButton> clickedTwin(make());
+            clickedTwin->resize(clickedTwin->sizeHint());
+            QSignalSpy byMouse(clickedTwin.get(), &QAbstractButton::clicked);
+            QTest::mouseClick(clickedTwin.get(), Qt::LeftButton);
+
+            const std::unique_ptr<QAbstractButton> control(make());
+            QSignalSpy clicked(control.get(), &QAbstractButton::clicked);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.get());
+            QVERIFY(accessible->state().checkable);
+            QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+            accessible->actionInterface()->doAction(action);
+            QCOMPARE(byMouse.size(), 1);
+            QCOMPARE(clicked.size(), 1);
+            QCOMPARE(clicked.first(), byMouse.first());
+            QCOMPARE(control->isChecked(), clickedTwin->isChecked());
+            QCOMPARE(bool(accessible->state().checked), control->isChecked());
+            // Inactive, it offers no action and ignores one forced on it.
+            control->setEnabled(false);
+            QVERIFY(!accessible->actionInterface()->actionNames().contains(action));
+            accessible->actionInterface()->doAction(action);
+            QCOMPARE(clicked.size(), 1);
         }
     }
 

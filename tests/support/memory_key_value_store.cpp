@@ -6,31 +6,31 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<> MemoryKeyValueStore::access()
+QCoro::Task<> MemoryKeyValueStore::access(bool failing)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (m_failing)
+    if (failing)
         throw SecureStoreException(u"The secure store refused the access (scripted failure)."_s);
 }
 
 QCoro::Task<std::optional<QString>> MemoryKeyValueStore::read(QString key)
 {
     ++m_reads;
-    co_await access();
+    co_await access(m_failing);
     co_return value(key);
 }
 
 QCoro::Task<> MemoryKeyValueStore::write(QString key, QString value)
 {
     ++m_writes;
-    co_await access();
+    co_await access(m_failing);
     m_values.insert(key, value);
 }
 
 QCoro::Task<> MemoryKeyValueStore::remove(QString key)
 {
     ++m_removes;
-    co_await access();
+    co_await access(m_failing || m_removeFailing);
     m_values.remove(key);
 }
 

@@ -5,7 +5,8 @@
 #include <QHash>
 
 // An in-memory secure store for tests. Each operation completes on a later turn of the event loop,
-// as a real store does. With setFailing(true) every operation throws SecureStoreException.
+// as a real store does. With setFailing(true) every operation throws SecureStoreException; with
+// setRemoveFailing(true), only deletions do.
 class MemoryKeyValueStore : public SecureKeyValueStore
 {
 public:
@@ -14,6 +15,7 @@ public:
     QCoro::Task<> remove(QString key) override;
 
     void setFailing(bool failing) { m_failing = failing; }
+    void setRemoveFailing(bool failing) { m_removeFailing = failing; }
 
     // Direct access for setting up and checking a test; not counted as operations and never failing.
     std::optional<QString> value(const QString &key) const;
@@ -24,10 +26,11 @@ public:
     int removeCount() const { return m_removes; }
 
 private:
-    QCoro::Task<> access();
+    QCoro::Task<> access(bool failing);
 
     QHash<QString, QString> m_values;
     bool m_failing = false;
+    bool m_removeFailing = false;
     int m_reads = 0;
     int m_writes = 0;
     int m_removes = 0;

@@ -51,6 +51,7 @@ public:
     // Starts it and waits until it has claimed the notification area. False when it could not.
     bool start();
     void stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
     // The icons docked in it whose WM_CLASS instance is `instance`.
     QList<Window> icons(const QString &instance) const;
 

@@ -152,9 +152,14 @@ std::wstring PathOfLength(size_t length)
 }
 
 enum class Before {
-    Absent,      // no value of ours
-    HandWritten, // a value of ours with another path and arguments
-    NoRunKey,    // the Run key itself does not exist
+    Absent,       // no value of ours
+    HandWritten,  // a value of ours left by an installation that has moved, with arguments
+    NoRunKey,     // the Run key itself does not exist
+    Foreign,      // a value of ours that starts another program
+    OwnOtherCase, // this program, its path in other letter case, with an argument
+    OwnExpand,    // this program through an environment variable (REG_EXPAND_SZ)
+    OwnDisabled,  // this program, disabled in Task Manager
+    OwnApproved,  // this program, enabled again in Task Manager
 };
 
 enum class Action {
@@ -171,41 +176,91 @@ struct RunKeyCase
     std::wstring programPath;
     bool expectedResult;
     std::optional<std::wstring> expectedData; // the value's data afterwards; nullopt = absent
+    bool expectedEnabled;                     // whether the next sign-in starts the program
+    DWORD expectedType = REG_SZ;
 };
+
+const std::wstring kQuotedProgram = L"\"" + kProgramPath + L"\"";
+const std::wstring kForeignData = L"\"C:\\Tools\\another.exe\"";
+const std::wstring kOtherCaseData = L"\"c:\\PROGRAM FILES\\Selvane Quenordis\\SELVANE.exe\" --minimized";
+const std::wstring kExpandData = L"\"%SELVANE_CHECKS_FOLDER%\\selvane.exe\"";
+
+// The StartupApproved flag as Task Manager writes it: a state byte, three zeros, then when it was changed.
+void WriteApprovalFlag(BYTE state)
+{
+    const BYTE flag[12] = {state, 0, 0, 0, 0x30, 0x8d, 0x3e, 0x57, 0x6b, 0x56, 0xd9, 0x01};
+    WriteRaw(kStartupApprovedKeyPath, kRunValueName, REG_BINARY, flag, sizeof(flag));
+}
 
 void PrepareRunKey(Before before)
 {
+    DeleteRaw(kStartupApprovedKeyPath, kRunValueName);
     if (before == Before::NoRunKey) {
         RegDeleteKeyW(HKEY_CURRENT_USER, kRunKeyPath);
         return;
     }
     WriteString(kRunKeyPath, kNeighbourName, kNeighbourData);
-    if (before == Before::HandWritten)
+    switch (before) {
+    case Before::HandWritten:
         WriteString(kRunKeyPath, kRunValueName, kOtherPath);
-    else
+        break;
+    case Before::Foreign:
+        WriteString(kRunKeyPath, kRunValueName, kForeignData);
+        break;
+    case Before::OwnOtherCase:
+        WriteString(kRunKeyPath, kRunValueName, kOtherCaseData);
+        break;
+    case Before::OwnExpand:
+        WriteRaw(kRunKeyPath, kRunValueName, REG_EXPAND_SZ, kExpandData.c_str(),
+                 static_cast<DWORD>((kExpandData.size() + 1) * sizeof(wchar_t)));
+        break;
+    case Before::OwnDisabled:
+    case Before::OwnApproved:
+        WriteString(kRunKeyPath, kRunValueName, kQuotedProgram);
+        WriteApprovalFlag(before == Before::OwnDisabled ? 0x03 : 0x02);
+        break;
+    default:
         DeleteRaw(kRunKeyPath, kRunValueName);
+        break;
+    }
 }
 
 void RunKeyCases()
 {
-    const std::wstring quoted = L"\"" + kProgramPath + L"\"";
+    SetEnvironmentVariableW(L"SELVANE_CHECKS_FOLDER", L"C:\\Program Files\\Selvane Quenordis");
+    const std::wstring quoted = kQuotedProgram;
     const std::wstring longest = PathOfLength(kProgramPathCapacity - 1);
     const std::vector<RunKeyCase> cases = {
-        {"on writes the quoted path", Before::Absent, Action::On, kProgramPath, true, quoted},
-        {"on replaces a hand-written value", Before::HandWritten, Action::On, kProgramPath, true, quoted},
-        {"on creates a missing Run key", Before::NoRunKey, Action::On, kProgramPath, true, quoted},
-        {"on with a path of 259 characters", Before::Absent, Action::On, longest, true,
-         L"\"" + longest + L"\""},
+        {"on writes the quoted path", Before::Absent, Action::On, kProgramPath, true, quoted, true},
+        {"on replaces a hand-written value", Before::HandWritten, Action::On, kProgramPath, true, quoted, true},
+        {"on creates a missing Run key", Before::NoRunKey, Action::On, kProgramPath, true, quoted, true},
+        {"on with a path of 259 characters", Before::Absent, Action::On, longest, true, L"\"" + longest + L"\"",
+         true},
         {"on with a path of 260 characters fails", Before::Absent, Action::On, PathOfLength(260), false,
-         std::nullopt},
+         std::nullopt, false},
         {"on with a path of 300 characters leaves the old value", Before::HandWritten, Action::On,
-         PathOfLength(300), false, kOtherPath},
-        {"on with an empty path fails", Before::Absent, Action::On, L"", false, std::nullopt},
-        {"a hand-written value with another path reads as on", Before::HandWritten, Action::None, L"", true,
-         kOtherPath},
-        {"off deletes the value", Before::HandWritten, Action::Off, L"", true, std::nullopt},
-        {"off when the value is absent succeeds", Before::Absent, Action::Off, L"", true, std::nullopt},
-        {"off when the Run key is missing succeeds", Before::NoRunKey, Action::Off, L"", true, std::nullopt},
+         PathOfLength(300), false, kOtherPath, false},
+        {"on with an empty path fails", Before::Absent, Action::On, L"", false, std::nullopt, false},
+        // On means the next sign-in starts this program.
+        {"a value of a moved installation reads as off", Before::HandWritten, Action::None, L"", true, kOtherPath,
+         false},
+        {"a value starting another program reads as off", Before::Foreign, Action::None, L"", true, kForeignData,
+         false},
+        {"this program in other letter case, with an argument, reads as on", Before::OwnOtherCase, Action::None,
+         L"", true, kOtherCaseData, true},
+        {"this program through an environment variable reads as on", Before::OwnExpand, Action::None, L"", true,
+         kExpandData, true, REG_EXPAND_SZ},
+        {"a value disabled in Task Manager reads as off", Before::OwnDisabled, Action::None, L"", true, quoted,
+         false},
+        {"a value enabled again in Task Manager reads as on", Before::OwnApproved, Action::None, L"", true,
+         quoted, true},
+        {"on clears the Task Manager flag", Before::OwnDisabled, Action::On, kProgramPath, true, quoted, true},
+        {"on rewrites a value starting another program", Before::Foreign, Action::On, kProgramPath, true, quoted,
+         true},
+        {"off deletes the value", Before::HandWritten, Action::Off, L"", true, std::nullopt, false},
+        {"off when the value is absent succeeds", Before::Absent, Action::Off, L"", true, std::nullopt, false},
+        {"off when the Run key is missing succeeds", Before::NoRunKey, Action::Off, L"", true, std::nullopt,
+         false},
     };
     for (const RunKeyCase &c : cases) {
         const std::string name = "Run key, " + c.name;
@@ -217,13 +272,16 @@ void RunKeyCases()
         const std::optional<RawValue> value = ReadRaw(kRunKeyPath, kRunValueName);
         CheckEqual(value.has_value(), c.expectedData.has_value(), name, "whether the value exists");
         if (value && c.expectedData) {
-            CheckEqual(value->type, static_cast<DWORD>(REG_SZ), name, "value type REG_SZ");
+            CheckEqual(value->type, c.expectedType, name, "value type");
             // Terminator included in the stored size.
             Check(value->data == StringData(*c.expectedData), name,
                   "data and size: got " + std::to_string(value->data.size()) + " bytes, expected " +
                       std::to_string(StringData(*c.expectedData).size()));
         }
-        CheckEqual(IsLaunchAtStartupEnabled(), c.expectedData.has_value(), name, "IsLaunchAtStartupEnabled");
+        const std::wstring program = c.programPath.empty() ? kProgramPath : c.programPath;
+        CheckEqual(IsLaunchAtStartupEnabled(program), c.expectedEnabled, name, "IsLaunchAtStartupEnabled");
+        if (c.action == Action::On && c.expectedResult)
+            Check(!ReadRaw(kStartupApprovedKeyPath, kRunValueName), name, "no disabled flag is left");
 
         if (c.before != Before::NoRunKey) {
             const std::optional<RawValue> neighbour = ReadRaw(kRunKeyPath, kNeighbourName);
@@ -242,6 +300,7 @@ void RunKeyCases()
     const std::optional<RawValue> own = ReadRaw(kRunKeyPath, kRunValueName);
     Check(own && own->data == StringData(L"\"" + std::wstring(ownPath, ownLength) + L"\""),
           "Run key, running program", "the value holds this program's quoted path");
+    CheckEqual(IsLaunchAtStartupEnabled(), true, "Run key, running program", "on after writing");
     CheckEqual(SetLaunchAtStartup(false), true, "Run key, running program", "SetLaunchAtStartup(false)");
     CheckEqual(IsLaunchAtStartupEnabled(), false, "Run key, running program", "off after removal");
 }

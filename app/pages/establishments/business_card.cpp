@@ -6,6 +6,7 @@
 #include "pages/shell/elided_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 #include "widgets/icon_label.h"
 #include "widgets/status_pill.h"
 #include "widgets/wrapped_label.h"
@@ -95,5 +96,7 @@ BusinessCard::BusinessCard(const SelvaneEstablishment &establishment, QWidget *p
     column->addLayout(bottom);
 
     setAccessibleName(establishment.name);
+    setAccessibleDescription(accessibleSummary(
+        {m_statePill->accessibleName(), detail, address, m_orders->accessibleName(), m_role->text()}));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

@@ -1,9 +1,11 @@
 #include "pages/finances/finance_row.h"
 
+#include "pages/status/finance_status.h"
 #include "pages/status/finance_status_pill.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,6 +48,8 @@ FinanceRow::FinanceRow(FinanceRowFace face, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleDescription(accessibleSummary(
+        {m_face.title, m_face.detail, m_face.amount, financeStatusTone(m_face.status).label}));
     connect(this, &QAbstractButton::clicked, this, [this] { openDetails(); });
 }
 

@@ -27,6 +27,7 @@ OrderTableRow::OrderTableRow(const SelvaneOrder &order, std::function<void()> on
     , m_badge(new StatusBadge(order, this))
 {
     setAccessibleName(OrderTile::accessibleLabel(order));
+    setAccessibleDescription(OrderTile::accessibleDescription(order));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

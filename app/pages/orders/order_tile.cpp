@@ -8,6 +8,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/accessibility.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -41,6 +42,7 @@ OrderTile::OrderTile(const SelvaneOrder &order, std::function<void()> onActivate
 {
     setObjectName(identityKey());
     setAccessibleName(accessibleLabel(order));
+    setAccessibleDescription(accessibleDescription(order));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -69,6 +71,13 @@ QString OrderTile::accessibleLabel(const SelvaneOrder &order)
     else if (order.isInProgress())
         label += u", en cours"_s;
     return label;
+}
+
+QString OrderTile::accessibleDescription(const SelvaneOrder &order)
+{
+    return accessibleSummary({orderReference(order), orderClientText(order), order.selvaneName,
+                              formatCfa(order.foodOrderAmount), orderStatusTone(order).label,
+                              formatDate(order.createdAt)});
 }
 
 QString OrderTile::detailText(const SelvaneOrder &order)

@@ -25,6 +25,9 @@ public:
     // "order-<id>": a tile's identity across rebuilt lists.
     QString identityKey() const;
     static QString accessibleLabel(const SelvaneOrder &order);
+    // What the tile or the table row shows, for assistive technologies: reference, client,
+    // establishment, amount, status and date.
+    static QString accessibleDescription(const SelvaneOrder &order);
     // The second line: the customer's name (even when empty), " · " and the establishment.
     static QString detailText(const SelvaneOrder &order);
 

@@ -3,6 +3,21 @@
 #include <QFontMetricsF>
 #include <QtMath>
 
+#include <algorithm>
+
+namespace {
+
+// One line of the label's font with the room its style keeps for whole glyphs: as QLabel lays out its
+// text, and never less than the line even when the text is empty.
+int lineHeight(const QLabel &label)
+{
+    const QMargins margins = label.contentsMargins();
+    return std::max(label.QLabel::sizeHint().height(),
+                    label.fontMetrics().height() + margins.top() + margins.bottom());
+}
+
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString &text, const TextStyle &style, QWidget *parent)
     : QLabel(text, parent)
     , m_fullText(text)
@@ -16,12 +31,12 @@ ElidedLabel::ElidedLabel(const QString &text, const TextStyle &style, QWidget *p
 QSize ElidedLabel::sizeHint() const
 {
     // Rounded up, with a pixel to spare: a hint that cuts its own text short would elide it.
-    return {qCeil(QFontMetricsF(font()).horizontalAdvance(m_fullText)) + 1, fontMetrics().height()};
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(m_fullText)) + 1, lineHeight(*this)};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, fontMetrics().height()};
+    return {0, lineHeight(*this)};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)

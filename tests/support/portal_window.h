@@ -1,0 +1,63 @@
+#pragma once
+
+// Header only: it needs the host program's window, which the support library does not link.
+
+#include "support/memory_key_value_store.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/widget_lookup.h"
+
+#include "host_window.h"
+#include "main/selvane_app.h"
+#include "widgets/action_button.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The program's main window around the real application root against `serverUrl` (the sandbox, or an
+// address where nothing answers), with a store in memory and a scripted audio output: what the host
+// program runs, without the system's keyring and sound.
+struct PortalWindow
+{
+    std::unique_ptr<HostWindow> window;
+    QPointer<SelvaneApp> app;
+    QPointer<ScriptedAudioPlayer> player;
+
+    // Builds and starts the window, and waits for its first frame. False when it did not come.
+    bool start(const QString &serverUrl, const QString &programPath = {})
+    {
+        window = std::make_unique<HostWindow>(
+            QStringList(),
+            [this, serverUrl](const QStringList &, const SelvaneEntryServices &entry, QWidget *parent) {
+                SelvaneAppServices services;
+                services.apiBaseUrl = serverUrl;
+                services.realtimeUrl = serverUrl;
+                services.secureStore = std::make_shared<MemoryKeyValueStore>();
+                auto scripted = std::make_unique<ScriptedAudioPlayer>();
+                player = scripted.get();
+                services.audioPlayer = std::move(scripted);
+                services.desktopHost = entry.desktopHost;
+                app = new SelvaneApp(std::move(services), parent);
+                return app.data();
+            },
+            programPath);
+        QSignalSpy firstFrame(window.get(), &HostWindow::firstFrameShown);
+        return window->start() && firstFrame.wait(10000) && QTest::qWaitForWindowExposed(window.get());
+    }
+
+    // The sandbox's owner signs in on the sign-in page; true once the portal is shown.
+    bool signIn()
+    {
+        if (!QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::signIn; }, 10000))
+            return false;
+        QWidget *page = app->currentScreen();
+        QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")),
+                         SandboxBackend::kOwnerPhone);
+        QTest::keyClicks(fieldNamed(page, QStringLiteral("Mot de passe")), SandboxBackend::kOwnerPassword);
+        QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::shell; }, 20000);
+    }
+};
