@@ -329,8 +329,9 @@ private Q_SLOTS:
         QVERIFY(!m_app->session());
         QCOMPARE(m_store->removeCount(), removes + 1);
         QCOMPARE(m_store->value(kKey), remembered);
-        QCOMPARE(log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
-                 1);
+        QCOMPARE(
+            log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
+            1);
 
         // Once the store deletes again, the session goes at the next start.
         m_store->setRemoveFailing(false);

@@ -276,10 +276,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<MakeControl>("make");
         QTest::newRow("switch") << MakeControl([] { return new ToggleSwitch; });
-        QTest::newRow("status filter") << MakeControl(
-            [] { return new StatusChip(u"À valider"_s, false); });
-        QTest::newRow("status filter, selected") << MakeControl(
-            [] { return new StatusChip(u"Toutes"_s, true); });
+        QTest::newRow("status filter") << MakeControl([] { return new StatusChip(u"À valider"_s, false); });
+        QTest::newRow("status filter, selected")
+            << MakeControl([] { return new StatusChip(u"Toutes"_s, true); });
     }
 
     void checkableControlsActLikeAClick()
@@ -296,7 +295,8 @@ private Q_SLOTS:
             QSignalSpy clicked(control.get(), &QAbstractButton::clicked);
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.get());
             QVERIFY(accessible->state().checkable);
-            QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+            QCOMPARE(accessible->actionInterface()->actionNames().first(),
+                     QAccessibleActionInterface::toggleAction());
             accessible->actionInterface()->doAction(action);
             QCOMPARE(byMouse.size(), 1);
             QCOMPARE(clicked.size(), 1);
