@@ -75,7 +75,11 @@ QString programOfExec(const QString &value)
             continue;
         }
         const QChar next = value.at(++i);
-        unescaped += next == u's' ? u' ' : next == u'n' ? u'\n' : next == u't' ? u'\t' : next == u'r' ? u'\r' : next;
+        unescaped += next == u's'   ? u' '
+                     : next == u'n' ? u'\n'
+                     : next == u't' ? u'\t'
+                     : next == u'r' ? u'\r'
+                                    : next;
     }
     // Then the first argument: quoted with backslash escapes inside, or up to the first blank.
     QString program;

@@ -47,9 +47,8 @@ std::wstring_view ProgramOfCommand(std::wstring_view command)
 bool SamePath(std::wstring_view left, std::wstring_view right)
 {
     // Windows file names compare without regard to case.
-    return !left.empty() &&
-           CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(),
-                                static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
+    return !left.empty() && CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(),
+                                                 static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Whether Task Manager (or the Settings app) has disabled the value: the first byte of its flag is odd.

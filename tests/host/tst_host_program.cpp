@@ -156,6 +156,9 @@ private Q_SLOTS:
 
     void aKilledCopyDoesNotBlockTheNextStart()
     {
+        // With a notification area, so that closing hides the window.
+        m_tray = std::make_unique<XSession::TrayHost>();
+        QVERIFY(m_tray->start());
         QProcess *first = startProgram();
         QVERIFY(shownWindow());
         first->kill();

@@ -19,11 +19,11 @@ namespace {
 enum class ConfigHome { set, unset, relative };
 enum class Before {
     nothing,
-    handWritten,   // another program's entry
-    ownUnquoted,   // this program, written by hand without quotes
-    stalePath,     // this program's entry from an installation that has moved
-    hidden,        // this program, Hidden=true
-    switchedOff,   // this program, X-GNOME-Autostart-enabled=false
+    handWritten, // another program's entry
+    ownUnquoted, // this program, written by hand without quotes
+    stalePath,   // this program's entry from an installation that has moved
+    hidden,      // this program, Hidden=true
+    switchedOff, // this program, X-GNOME-Autostart-enabled=false
     emptyFile,
     autostartIsAFile,
     entryIsAFolder
@@ -199,19 +199,22 @@ private Q_SLOTS:
             writeFile(path, "[Desktop Entry]\nType=Application\nName=Autre\nExec=/usr/bin/another-program --flag\n");
             break;
         case Before::ownUnquoted:
-            writeFile(path, "[Desktop Entry]\nType=Application\nName=Selvane\nExec=/opt/selvane/bin/selvane\n");
+            writeFile(path,
+                      "[Desktop Entry]\nType=Application\nName=Selvane\nExec=/opt/selvane/bin/selvane\n");
             break;
         case Before::stalePath:
             writeFile(path, "[Desktop Entry]\nType=Application\nName=Selvane\n"
-                            "Exec=\"/home/awa/T\xc3\xa9l\xc3\xa9" "chargements/selvane/selvane\"\n");
+                            "Exec=\"/home/awa/T\xc3\xa9l\xc3\xa9"
+                            "chargements/selvane/selvane\"\n");
             break;
         case Before::hidden:
             writeFile(path, DesktopEntry::entryText(program).toUtf8() + "Hidden=true\n");
             break;
         case Before::switchedOff:
             // As GNOME's settings leave it: the key in the main group, before another group.
-            writeFile(path, DesktopEntry::entryText(program).toUtf8() +
-                                "X-GNOME-Autostart-enabled=false\n\n[Desktop Action Other]\nExec=/bin/true\n");
+            writeFile(path,
+                      DesktopEntry::entryText(program).toUtf8() +
+                          "X-GNOME-Autostart-enabled=false\n\n[Desktop Action Other]\nExec=/bin/true\n");
             break;
         case Before::emptyFile:
             writeFile(path, {});

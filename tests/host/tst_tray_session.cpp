@@ -46,7 +46,10 @@ private:
     QPointer<ScriptedAudioPlayer> &m_player = m_portal.player;
 
     // The real root against the sandbox (or against nothing), with a scripted audio output.
-    void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s) { QVERIFY(m_portal.start(serverUrl)); }
+    void startWindow(const QString &serverUrl = u"http://127.0.0.1:9"_s)
+    {
+        QVERIFY(m_portal.start(serverUrl));
+    }
 
     // The sandbox's owner signs in and the portal connects to the realtime server.
     void signIn()

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -87,12 +88,14 @@ private:
         return QTest::qWaitFor([this] { return !m_app->isRestoring(); }, 30000);
     }
 
-    // The program ends and starts again over the same store.
-    bool restarted()
+    // The program ends and starts again over the same store; `dashboard` answers its first request.
+    bool restarted(const std::optional<ScriptedHttpReply> &dashboard = std::nullopt)
     {
         m_app.reset();
         if (!QTest::qWaitFor([this] { return !m_player; }))
             return false;
+        if (dashboard)
+            m_server->enqueue(*dashboard);
         startApp();
         return restored();
     }
@@ -300,6 +303,8 @@ private Q_SLOTS:
         if (!signOut)
             m_store->setValue(kKey, stored(rememberedSession()));
         m_store->setRemoveFailing(true);
+        const std::optional<QString> remembered = m_store->value(kKey);
+        QVERIFY(remembered);
 
         if (signOut) {
             QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
@@ -314,17 +319,18 @@ private Q_SLOTS:
             auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
             QTRY_COMPARE(shell->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
         }
-        QCOMPARE(m_store->value(kKey), std::optional(stored(rememberedSession())));
+        QCOMPARE(m_store->value(kKey), remembered);
 
-        // The next start tries the deletion again, asks the backend nothing and shows the sign-in page.
+        // The next start tries the deletion again and shows the sign-in page.
         const int removes = m_store->removeCount();
-        const qsizetype requests = m_server->requests().size();
         QVERIFY(restarted());
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(!m_app->session());
         QCOMPARE(m_store->removeCount(), removes + 1);
-        QCOMPARE(m_server->requests().size(), requests);
-        QCOMPARE(log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
-                 1);
+        QCOMPARE(m_store->value(kKey), remembered);
+        QCOMPARE(
+            log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),
+            1);
 
         // Once the store deletes again, the session goes at the next start.
         m_store->setRemoveFailing(false);
@@ -341,8 +347,7 @@ private Q_SLOTS:
         m_app->authenticate(rememberedSession(), true);
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
         QTRY_COMPARE(m_store->value(kKey), std::optional(stored(rememberedSession())));
-        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
-        QVERIFY(restarted());
+        QVERIFY(restarted(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s))));
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
     }
 

@@ -54,7 +54,7 @@ void flipBy(ToggleSwitch *toggle, Gesture gesture)
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
         QAccessibleActionInterface *actions = accessible->actionInterface();
         QCOMPARE(actions->actionNames(), QStringList({QAccessibleActionInterface::toggleAction(),
-                                                       QAccessibleActionInterface::setFocusAction()}));
+                                                      QAccessibleActionInterface::setFocusAction()}));
         QVERIFY(accessible->state().checkable);
         actions->doAction(QAccessibleActionInterface::toggleAction());
         break;
@@ -181,8 +181,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("readBack"); // -1: what was asked
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
-        for (const auto &[gesture, name] : {std::pair(Gesture::click, "click"), std::pair(Gesture::space, "space"),
-                                            std::pair(Gesture::accessibleAction, "accessible toggle")}) {
+        for (const auto &[gesture, name] :
+             {std::pair(Gesture::click, "click"), std::pair(Gesture::space, "space"),
+              std::pair(Gesture::accessibleAction, "accessible toggle")}) {
             const QByteArray by = QByteArray(" by ") + name;
             QTest::newRow(QByteArray("on" + by).constData()) << gesture << false << -1 << kOn << kTurnedOn;
             QTest::newRow(QByteArray("off" + by).constData()) << gesture << true << -1 << kOff << kTurnedOff;
@@ -306,7 +307,8 @@ private Q_SLOTS:
         f.host.clearCalls();
         QTest::mouseClick(f.card->toggle(), Qt::LeftButton);
         // A screen reader is offered no action on the inactive switch, and one forced changes nothing.
-        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(f.card->toggle())->actionInterface();
+        QAccessibleActionInterface *actions =
+            QAccessible::queryAccessibleInterface(f.card->toggle())->actionInterface();
         QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         f.card->updateSetting(true);

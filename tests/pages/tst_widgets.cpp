@@ -1,6 +1,7 @@
 #include "pages/orders/status_chip.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "theme/glyph_room.h"
 #include "widgets/action_button.h"
 #include "widgets/inline_empty.h"
 #include "widgets/loading_state.h"
@@ -115,8 +116,8 @@ private Q_SLOTS:
         const int compactText = QFontMetrics(compact.font()).horizontalAdvance(u"Livrée"_s);
         QCOMPARE(normal.sizeHint().width(), normalText + 2 * 10);
         QCOMPARE(compact.sizeHint().width(), compactText + 2 * 8);
-        QCOMPARE(normal.sizeHint().height(), QFontMetrics(normal.font()).height() + 2 * 6);
-        QCOMPARE(compact.sizeHint().height(), QFontMetrics(compact.font()).height() + 2 * 3);
+        QCOMPARE(normal.sizeHint().height(), lineHeightWithGlyphs(normal.font()) + 2 * 6);
+        QCOMPARE(compact.sizeHint().height(), lineHeightWithGlyphs(compact.font()) + 2 * 3);
         QCOMPARE(accessibleName(const_cast<StatusPill *>(&compact)), u"Livrée"_s);
     }
 
@@ -275,10 +276,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<MakeControl>("make");
         QTest::newRow("switch") << MakeControl([] { return new ToggleSwitch; });
-        QTest::newRow("status filter") << MakeControl(
-            [] { return new StatusChip(u"À valider"_s, false); });
-        QTest::newRow("status filter, selected") << MakeControl(
-            [] { return new StatusChip(u"Toutes"_s, true); });
+        QTest::newRow("status filter") << MakeControl([] { return new StatusChip(u"À valider"_s, false); });
+        QTest::newRow("status filter, selected")
+            << MakeControl([] { return new StatusChip(u"Toutes"_s, true); });
     }
 
     void checkableControlsActLikeAClick()
@@ -295,7 +295,8 @@ private Q_SLOTS:
             QSignalSpy clicked(control.get(), &QAbstractButton::clicked);
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.get());
             QVERIFY(accessible->state().checkable);
-            QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+            QCOMPARE(accessible->actionInterface()->actionNames().first(),
+                     QAccessibleActionInterface::toggleAction());
             accessible->actionInterface()->doAction(action);
             QCOMPARE(byMouse.size(), 1);
             QCOMPARE(clicked.size(), 1);
