@@ -12,7 +12,8 @@
 HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString programPath)
     : m_arguments(std::move(arguments))
     , m_rootFactory(std::move(rootFactory))
-    , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
+    , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath()
+                                              : std::move(programPath))
 {
     setWindowTitle(QStringLiteral("Selvane"));
     setWindowIcon(programIcon());
@@ -116,7 +117,7 @@ void HostWindow::closeEvent(QCloseEvent *event)
 QWidget *HostWindow::createRoot()
 {
     try {
-        if (QWidget *root = m_rootFactory(m_arguments, SelvaneEntryServices{this}, this))
+        if (QWidget *root = m_rootFactory(m_arguments, SelvaneEntryServices{this, m_hostNotice}, this))
             return root;
         qCWarning(lcHost) << "The application gave no root widget";
     } catch (const std::exception &failure) {

@@ -21,8 +21,8 @@ class HostWindow : public QMainWindow, public DesktopHost
     Q_OBJECT
 
 public:
-    using RootFactory = std::function<QWidget *(const QStringList &arguments, const SelvaneEntryServices &services,
-                                                QWidget *parent)>;
+    using RootFactory = std::function<QWidget *(const QStringList &arguments,
+                                                const SelvaneEntryServices &services, QWidget *parent)>;
 
     // programPath: what launch at startup starts; by default the running program.
     explicit HostWindow(QStringList arguments, RootFactory rootFactory = createSelvaneRoot,
@@ -40,6 +40,9 @@ public:
 
     // Null before start.
     HostTray *tray() const { return m_tray; }
+
+    // What the application shows the merchant at start (see SelvaneEntryServices); call before start().
+    void setHostNotice(const QString &notice) { m_hostNotice = notice; }
 
     // DesktopHost
     void restoreAndActivate() override;
@@ -62,6 +65,7 @@ private:
 
     QStringList m_arguments;
     RootFactory m_rootFactory;
+    QString m_hostNotice;
     LaunchAtStartup m_launchAtStartup;
     HostTray *m_tray = nullptr;
     int m_pendingOrderCount = 0;

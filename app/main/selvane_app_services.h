@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/audio_player.h"
-#include "data/selvane_api.h"
 #include "data/secure_key_value_store.h"
+#include "data/selvane_api.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
 
@@ -27,4 +27,6 @@ struct SelvaneAppServices
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:
     // the host outlives the application.
     DesktopHost *desktopHost = nullptr;
+    // Shown as a bottom message once the root is built; empty: none.
+    QString startupNotice;
 };

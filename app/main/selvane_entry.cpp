@@ -7,7 +7,8 @@
 #include <QLocale>
 #include <QPointer>
 
-QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent)
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services,
+                           QWidget *parent)
 {
     // The arguments are handed over by the host; the application has no use for them.
     Q_UNUSED(arguments)
@@ -17,6 +18,7 @@ QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServi
         AppTheme::apply(*application);
     SelvaneAppServices appServices;
     appServices.desktopHost = services.desktopHost;
+    appServices.startupNotice = services.hostNotice;
     return new SelvaneApp(std::move(appServices), parent);
 }
 

@@ -12,10 +12,13 @@ struct SelvaneEntryServices
 {
     // None: no host. Not owned: the host outlives the root.
     DesktopHost *desktopHost = nullptr;
+    // A word of the host's for the merchant, shown at start as a bottom message; empty: none.
+    QString hostNotice;
 };
 
 // The application's entry: builds the root widget that the host embeds in its main window.
-QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent);
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services,
+                           QWidget *parent);
 
 // The application's end: takes down a root built by createSelvaneRoot in order (its screen, the realtime
 // connection, the alert), deletes it and completes once everything has let go. Any other widget is

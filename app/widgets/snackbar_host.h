@@ -24,7 +24,8 @@ public:
     explicit SnackbarHost(QWidget *frame);
     ~SnackbarHost() override;
 
-    // Replaces the message on screen (if any) with `text` for `duration`.
+    // Replaces the message on screen (if any) with `text` for `duration`: one paragraph of at most 300
+    // characters, drawn on at most 4 lines.
     void showMessage(const QString &text, std::chrono::milliseconds duration = kDefaultDuration,
                      const QColor &background = AppColors::kInk);
     // Removes the message on screen, if any.
@@ -49,6 +50,8 @@ protected:
 
 private:
     void place();
+    // The message broken to `textWidth`, the last line that fits ending in "…" when it is cut.
+    QStringList lines(int textWidth) const;
     QRect textRect(int width) const;
 
     QString m_text;

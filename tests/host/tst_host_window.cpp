@@ -87,11 +87,12 @@ private Q_SLOTS:
         const QStringList arguments{u"--minimized"_s, u"é t"_s, QString()};
         QStringList received;
         QWidget *parentGiven = nullptr;
-        HostWindow window(arguments, [&](const QStringList &given, const SelvaneEntryServices &, QWidget *parent) {
-            received = given;
-            parentGiven = parent;
-            return new QWidget(parent);
-        });
+        HostWindow window(arguments,
+                          [&](const QStringList &given, const SelvaneEntryServices &, QWidget *parent) {
+                              received = given;
+                              parentGiven = parent;
+                              return new QWidget(parent);
+                          });
         QVERIFY(window.start());
         QCOMPARE(received, arguments);
         QCOMPARE(parentGiven, &window);
@@ -106,15 +107,18 @@ private Q_SLOTS:
 
         using Factory = HostWindow::RootFactory;
         QTest::newRow("application starts") << Factory(plainRoot) << true << 0 << QString();
-        QTest::newRow("no root") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
-            return nullptr;
-        }) << false << 1 << u"The application gave no root widget"_s;
-        QTest::newRow("root throws") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
+        QTest::newRow("no root") << Factory([](const QStringList &, const SelvaneEntryServices &,
+                                               QWidget *) -> QWidget * { return nullptr; })
+                                 << false << 1 << u"The application gave no root widget"_s;
+        QTest::newRow("root throws") << Factory([](const QStringList &, const SelvaneEntryServices &,
+                                                   QWidget *) -> QWidget * {
             throw std::runtime_error("no services");
         }) << false << 1 << u"The application could not start: no services"_s;
         QTest::newRow("root throws a non-exception")
-            << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * { throw 42; }) << false << 1
-            << u"The application could not start"_s;
+            << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
+                   throw 42;
+               })
+            << false << 1 << u"The application could not start"_s;
     }
     void startAndExitCode()
     {
@@ -138,7 +142,8 @@ private Q_SLOTS:
 
         // The program: the event loop runs only when the application started; it is left once shown.
         bool shown = false;
-        const auto quitOnceShown = [&](const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent) {
+        const auto quitOnceShown = [&](const QStringList &arguments, const SelvaneEntryServices &services,
+                                       QWidget *parent) {
             QWidget *root = factory(arguments, services, parent);
             connect(qobject_cast<HostWindow *>(parent), &HostWindow::firstFrameShown, qApp, [&shown] {
                 shown = true;
@@ -151,7 +156,7 @@ private Q_SLOTS:
         connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
         guard.start(5000);
         QTemporaryDir runtime;
-        SingleInstance instance(u"tst_host_window"_s, runtime.path());
+        SingleInstance instance(u"tst_host_window"_s, {runtime.path()});
         QCOMPARE(runHostProgram({}, quitOnceShown, &instance), exitCode);
         QCOMPARE(shown, starts);
     }

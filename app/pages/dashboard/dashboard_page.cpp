@@ -85,8 +85,8 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, std::function<vo
         };
     };
     auto *activity = new QWidget(content);
-    m_recentOrders = new OrdersPanel(dashboard.recentOrders, u"Commandes récentes"_s, std::move(openOrder),
-                                     go(1), nullptr, activity);
+    m_recentOrders = new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown),
+                                     u"Commandes récentes"_s, std::move(openOrder), go(1), nullptr, activity);
     m_financeSummary =
         new FinanceSummary(dashboard.finances, dashboard.establishments.size(), go(2), activity);
     new SideColumnLayout(

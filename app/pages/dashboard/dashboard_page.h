@@ -23,6 +23,8 @@ public:
     static constexpr int kTwoColumnsFrom = 650;
     static constexpr int kSideBySideFrom = 1180;
     static constexpr int kFinanceWidth = 350;
+    // The panel shows the first of the recent orders; "Tout voir" leads to the others.
+    static constexpr int kRecentOrdersShown = 10;
 
     DashboardPage(const SelvaneDashboard &dashboard, std::function<void(int)> selectPage, OpenOrder openOrder,
                   QWidget *parent = nullptr);

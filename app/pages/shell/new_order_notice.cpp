@@ -1,5 +1,6 @@
 #include "pages/shell/new_order_notice.h"
 
+#include "data/outside_text.h"
 #include "data/selvane_order.h"
 #include "pages/formatting.h"
 #include "pages/orders/order_texts.h"
@@ -22,7 +23,12 @@ QString newOrderNoticeTitle(const SelvaneOrder &order)
 QString newOrderNoticeText(const SelvaneOrder &order)
 {
     const QString amount = formatCfa(order.foodOrderAmount);
-    return order.selvaneName.trimmed().isEmpty() ? amount : order.selvaneName.trimmed() + u" · "_s + amount;
+    const QString separator = u" · "_s;
+    // The establishment's name is the backend's: one line, without invisible characters, and short
+    // enough that the amount always shows.
+    const QString name =
+        oneLineText(order.selvaneName, kNewOrderNoticeTextLimit - amount.size() - separator.size());
+    return name.isEmpty() ? amount : name + separator + amount;
 }
 
 bool isWindowInFront(const QWidget *widget)

@@ -11,7 +11,8 @@ QString pendingOrdersText(int count);
 
 // "Nouvelle commande #QN-10482"
 QString newOrderNoticeTitle(const SelvaneOrder &order);
-// "Chez Tantie Awa · Plateau · 12 500 F CFA"
+// "Chez Tantie Awa · Plateau · 12 500 F CFA": plain text on one line, at most 100 characters.
+inline constexpr qsizetype kNewOrderNoticeTextLimit = 100;
 QString newOrderNoticeText(const SelvaneOrder &order);
 
 // Whether the merchant can see the window that holds `widget`: shown, not minimised and active.
