@@ -14,6 +14,5 @@ inline const QString kUnguardedNotice = QStringLiteral(
     "Selvane ne peut pas empêcher une deuxième ouverture : ne le lancez qu’une fois, sinon chaque "
     "commande sonnerait deux fois.");
 
-int runHostProgram(const QStringList &arguments,
-                   const HostWindow::RootFactory &rootFactory = createSelvaneRoot,
+int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &rootFactory = createSelvaneRoot,
                    SingleInstance *instance = nullptr);

@@ -12,8 +12,7 @@
 HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString programPath)
     : m_arguments(std::move(arguments))
     , m_rootFactory(std::move(rootFactory))
-    , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath()
-                                              : std::move(programPath))
+    , m_launchAtStartup(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
 {
     setWindowTitle(QStringLiteral("Selvane"));
     setWindowIcon(programIcon());

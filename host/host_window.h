@@ -21,8 +21,8 @@ class HostWindow : public QMainWindow, public DesktopHost
     Q_OBJECT
 
 public:
-    using RootFactory = std::function<QWidget *(const QStringList &arguments,
-                                                const SelvaneEntryServices &services, QWidget *parent)>;
+    using RootFactory = std::function<QWidget *(const QStringList &arguments, const SelvaneEntryServices &services,
+                                                QWidget *parent)>;
 
     // programPath: what launch at startup starts; by default the running program.
     explicit HostWindow(QStringList arguments, RootFactory rootFactory = createSelvaneRoot,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/audio_player.h"
-#include "data/secure_key_value_store.h"
 #include "data/selvane_api.h"
+#include "data/secure_key_value_store.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
 

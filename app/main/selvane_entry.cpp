@@ -7,8 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 
-QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services,
-                           QWidget *parent)
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent)
 {
     // The arguments are handed over by the host; the application has no use for them.
     Q_UNUSED(arguments)

@@ -87,12 +87,11 @@ private Q_SLOTS:
         const QStringList arguments{u"--minimized"_s, u"é t"_s, QString()};
         QStringList received;
         QWidget *parentGiven = nullptr;
-        HostWindow window(arguments,
-                          [&](const QStringList &given, const SelvaneEntryServices &, QWidget *parent) {
-                              received = given;
-                              parentGiven = parent;
-                              return new QWidget(parent);
-                          });
+        HostWindow window(arguments, [&](const QStringList &given, const SelvaneEntryServices &, QWidget *parent) {
+            received = given;
+            parentGiven = parent;
+            return new QWidget(parent);
+        });
         QVERIFY(window.start());
         QCOMPARE(received, arguments);
         QCOMPARE(parentGiven, &window);
@@ -107,18 +106,15 @@ private Q_SLOTS:
 
         using Factory = HostWindow::RootFactory;
         QTest::newRow("application starts") << Factory(plainRoot) << true << 0 << QString();
-        QTest::newRow("no root") << Factory([](const QStringList &, const SelvaneEntryServices &,
-                                               QWidget *) -> QWidget * { return nullptr; })
-                                 << false << 1 << u"The application gave no root widget"_s;
-        QTest::newRow("root throws") << Factory([](const QStringList &, const SelvaneEntryServices &,
-                                                   QWidget *) -> QWidget * {
+        QTest::newRow("no root") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
+            return nullptr;
+        }) << false << 1 << u"The application gave no root widget"_s;
+        QTest::newRow("root throws") << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
             throw std::runtime_error("no services");
         }) << false << 1 << u"The application could not start: no services"_s;
         QTest::newRow("root throws a non-exception")
-            << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * {
-                   throw 42;
-               })
-            << false << 1 << u"The application could not start"_s;
+            << Factory([](const QStringList &, const SelvaneEntryServices &, QWidget *) -> QWidget * { throw 42; }) << false << 1
+            << u"The application could not start"_s;
     }
     void startAndExitCode()
     {
@@ -142,8 +138,7 @@ private Q_SLOTS:
 
         // The program: the event loop runs only when the application started; it is left once shown.
         bool shown = false;
-        const auto quitOnceShown = [&](const QStringList &arguments, const SelvaneEntryServices &services,
-                                       QWidget *parent) {
+        const auto quitOnceShown = [&](const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent) {
             QWidget *root = factory(arguments, services, parent);
             connect(qobject_cast<HostWindow *>(parent), &HostWindow::firstFrameShown, qApp, [&shown] {
                 shown = true;
