@@ -12,8 +12,10 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
 {
     std::optional<SingleInstance> ownInstance;
     SingleInstance &guard = instance ? *instance : ownInstance.emplace();
-    switch (guard.claim()) {
+    const SingleInstance::Role role = guard.claim();
+    switch (role) {
     case SingleInstance::Role::first:
+    case SingleInstance::Role::unguarded:
         break;
     case SingleInstance::Role::handedOver:
         qCInfo(lcHost) << "Selvane is already running: its window was brought forward";
@@ -25,6 +27,8 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
     // Closing the window only hides it; the program ends through the tray menu.
     QApplication::setQuitOnLastWindowClosed(false);
     HostWindow window(arguments, rootFactory);
+    if (role == SingleInstance::Role::unguarded)
+        window.setHostNotice(kUnguardedNotice);
     QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);
     QObject::connect(&window, &HostWindow::quitFinished, qApp, [] { QCoreApplication::exit(0); });
     if (!window.start())

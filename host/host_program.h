@@ -9,5 +9,10 @@
 // the application with its tray icon, then the event loop until the tray menu's "Quitter" has released
 // the application. Returns the exit code: 0 after "Quitter" or when a running copy was shown instead,
 // 1 when the application cannot start or a running copy does not answer.
+// Shown when this copy cannot keep a second one out.
+inline const QString kUnguardedNotice = QStringLiteral(
+    "Selvane ne peut pas empêcher une deuxième ouverture : ne le lancez qu’une fois, sinon chaque "
+    "commande sonnerait deux fois.");
+
 int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &rootFactory = createSelvaneRoot,
                    SingleInstance *instance = nullptr);

@@ -3,6 +3,40 @@
 #include "count_badge.h"
 #include "host_logging.h"
 
+#ifdef SELVANE_HOST_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
+
+namespace {
+
+// Whether Qt hands this icon's notifications to a notification server over D-Bus, which reads their
+// body as markup (a "&" breaks it, a link becomes clickable): Qt does so when, as its first tray icon
+// is made, a StatusNotifierWatcher with a host runs on the session bus. Elsewhere (Windows, the
+// older X11 notification area) the body is shown as plain text.
+bool notificationBodyIsMarkup()
+{
+#ifdef SELVANE_HOST_DBUS
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 HostTray::HostTray(const QIcon &icon, QObject *parent)
     : QObject(parent)
 {
@@ -14,6 +48,7 @@ HostTray::HostTray(const QIcon &icon, QObject *parent)
     m_icon.setIcon(icon);
     m_icon.setToolTip(kToolTip);
     m_icon.setContextMenu(&m_menu);
+    m_bodyIsMarkup = notificationBodyIsMarkup();
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             Q_EMIT openRequested();
@@ -56,6 +91,6 @@ bool HostTray::notify(const QString &title, const QString &text)
 {
     if (!m_icon.isVisible() || !QSystemTrayIcon::supportsMessages())
         return false;
-    m_icon.showMessage(title, text, m_plainIcon);
+    m_icon.showMessage(title, m_bodyIsMarkup ? text.toHtmlEscaped() : text, m_plainIcon);
     return true;
 }

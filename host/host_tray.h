@@ -31,7 +31,8 @@ public:
     // tooltip; 0 gives back the plain icon and tooltip.
     void showPendingOrderCount(int count, const QString &text);
     // A desktop notification next to the icon; clicking it asks to open the window. False where the
-    // desktop shows none (no notification area).
+    // desktop shows none (no notification area). Both texts are plain, on one line; the text is escaped
+    // where the desktop reads it as markup.
     bool notify(const QString &title, const QString &text);
 
     // "Selvane Quenordis — 2 commandes à valider"; the plain tooltip for 0.
@@ -50,4 +51,5 @@ private:
     QMenu m_menu;
     QSystemTrayIcon m_icon;
     QIcon m_plainIcon;
+    bool m_bodyIsMarkup = false;
 };

@@ -127,7 +127,7 @@ void HostWindow::closeEvent(QCloseEvent *event)
 QWidget *HostWindow::createRoot()
 {
     try {
-        if (QWidget *root = m_rootFactory(m_arguments, SelvaneEntryServices{this}, this))
+        if (QWidget *root = m_rootFactory(m_arguments, SelvaneEntryServices{this, m_hostNotice}, this))
             return root;
         qCWarning(lcHost) << "The application gave no root widget";
     } catch (const std::exception &failure) {

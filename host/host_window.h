@@ -46,6 +46,9 @@ public:
     // Null before start.
     HostTray *tray() const { return m_tray; }
 
+    // What the application shows the merchant at start (see SelvaneEntryServices); call before start().
+    void setHostNotice(const QString &notice) { m_hostNotice = notice; }
+
     // DesktopHost
     void restoreAndActivate() override;
     void showPendingOrderCount(int count, const QString &text) override;
@@ -67,6 +70,7 @@ private:
 
     QStringList m_arguments;
     RootFactory m_rootFactory;
+    QString m_hostNotice;
     LaunchAtStartup m_launchAtStartup;
     HostTray *m_tray = nullptr;
     int m_pendingOrderCount = 0;

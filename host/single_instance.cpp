@@ -5,9 +5,17 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,13 +23,50 @@ namespace {
 
 // Anything longer than the request is not one of ours.
 constexpr qint64 kLongestRequest = 64;
+// A connection that sends nothing for this long is dropped.
+constexpr int kIdleConnectionMs = 3000;
+
+QString socketPath(const QString &folder, const QString &key)
+{
+    return folder + u'/' + key + u".socket"_s;
+}
+
+// A folder of this user's that nobody else may enter, made (0700) when missing. A link is refused: it
+// may lead to a folder another user controls. The socket's path must fit in a socket address.
+bool isPrivateFolder(const QString &folder, const QString &key)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return false;
+    if (QFile::encodeName(socketPath(folder, key)).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).path());
+        if (::mkdir(path.constData(), 0700) != 0)
+            return false;
+    }
+    struct stat status = {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 0077) == 0;
+}
+
+QString firstPrivateFolder(const QStringList &folders, const QString &key)
+{
+    for (const QString &folder : folders) {
+        if (isPrivateFolder(folder, key))
+            return folder;
+        if (!folder.isEmpty())
+            qCWarning(lcHost) << "Not a private folder for the single-instance lock:" << folder;
+    }
+    return {};
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(QString key, QString folder, QObject *parent)
+SingleInstance::SingleInstance(QString key, const QStringList &folders, QObject *parent)
     : QObject(parent)
     , m_key(std::move(key))
-    , m_folder(std::move(folder))
+    , m_folder(firstPrivateFolder(folders, m_key))
     , m_lock(lockPath())
 {
     // Held for the whole run: only a lock whose process is gone is stale, never an old one.
@@ -44,10 +89,11 @@ QString SingleInstance::defaultKey()
     return QStringLiteral(SELVANE_APP_ID);
 }
 
-QString SingleInstance::defaultFolder()
+QStringList SingleInstance::defaultFolders()
 {
-    // $XDG_RUNTIME_DIR (or Qt's private fallback) on Linux: per user, readable by nobody else.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/' + defaultKey(),
+            QDir::tempPath() + u'/' + defaultKey() + u'-' + QString::number(::geteuid())};
 }
 
 QString SingleInstance::lockPath() const
@@ -57,13 +103,16 @@ QString SingleInstance::lockPath() const
 
 QString SingleInstance::serverName() const
 {
-    return m_folder + u'/' + m_key + u".socket"_s;
+    return socketPath(m_folder, m_key);
 }
 
 SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
-    QDir().mkpath(m_folder);
+    if (m_folder.isEmpty()) {
+        qCWarning(lcHost) << "No private folder for the single-instance lock";
+        return Role::unguarded;
+    }
     while (true) {
         if (m_lock.tryLock(0)) {
             if (!listen())
@@ -71,9 +120,9 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
             return Role::first;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
-            // No lock can be written here: better one copy too many than none.
+            // Better one copy too many than none, but not without saying so.
             qCWarning(lcHost) << "The single-instance lock cannot be written:" << lockPath();
-            return Role::first;
+            return Role::unguarded;
         }
         if (askRunningCopy(std::chrono::milliseconds(1000)))
             return Role::handedOver;
@@ -113,14 +162,25 @@ bool SingleInstance::askRunningCopy(std::chrono::milliseconds timeout) const
 void SingleInstance::serve(QLocalSocket *socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        while (socket->canReadLine()) {
-            if (socket->readLine(kLongestRequest) == kShowRequest) {
-                Q_EMIT showRequested();
-                socket->write(kShownReply.data(), kShownReply.size());
-            }
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+    idle->start(kIdleConnectionMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kLongestRequest)
+                socket->abort();
+            return;
         }
-        if (socket->bytesAvailable() > kLongestRequest)
+        // One request per connection: the first line is answered, then the connection ends.
+        idle->stop();
+        socket->disconnect(this);
+        if (socket->readLine(kLongestRequest) != kShowRequest) {
             socket->abort();
+            return;
+        }
+        Q_EMIT showRequested();
+        socket->write(kShownReply.data(), kShownReply.size());
+        socket->disconnectFromServer();
     });
 }

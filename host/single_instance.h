@@ -3,6 +3,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -12,9 +13,11 @@ class QWinEventNotifier;
 
 // One running copy per user session: a second copy would open a second realtime connection, ring twice
 // and could validate an order twice. The first copy holds a lock file and listens on a local socket,
-// both in the user's private runtime folder; a later copy asks it to show its window and leaves. A lock
-// left behind by a killed copy is recognised as stale (its process is gone) and taken over. On Windows a
-// named pipe per user and logon session is both the lock and the channel (win/instance_pipe.h).
+// both in a private folder of the user's (the runtime folder, else a folder of its own that only the
+// user may enter); a later copy asks it to show its window and leaves. A lock left behind by a killed
+// copy is recognised as stale (its process is gone) and taken over. The running copy answers one
+// request per connection and drops a connection that stays silent. On Windows a named pipe per user
+// and logon session is both the lock and the channel (win/instance_pipe.h).
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,21 +30,30 @@ public:
         handedOver,
         // A copy holds the lock but never answered; this one should end.
         unanswered,
+        // No private folder can hold the lock: this copy runs, but cannot keep a second one out.
+        unguarded,
     };
 
-    // The lock and the socket are named after `key`, in `folder` (by default the user's runtime folder).
-    explicit SingleInstance(QString key = defaultKey(), QString folder = defaultFolder(),
+    // The lock and the socket are named after `key`, in the first of `folders` that is private to the
+    // user (made when missing): a folder of this user's, not a link, that nobody else may enter, with room
+    // for the socket's path.
+    explicit SingleInstance(QString key = defaultKey(), const QStringList &folders = defaultFolders(),
                             QObject *parent = nullptr);
     ~SingleInstance() override;
 
     static QString defaultKey();
-    static QString defaultFolder();
+    // $XDG_RUNTIME_DIR, then a folder of the program's in the user's cache folder, then one in the
+    // temporary folder named after the user's id.
+    static QStringList defaultFolders();
 
     // Takes the lock, or hands over to the copy that holds it. Waits up to `patience` for a copy that is
-    // still starting to answer. When the lock cannot be written at all, this copy runs unguarded (first).
+    // still starting to answer.
     Role claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
 #ifndef Q_OS_WIN
+    // The private folder chosen, or empty when none is usable.
+    QString folder() const { return m_folder; }
+
     QString lockPath() const;
 #endif
     QString serverName() const;

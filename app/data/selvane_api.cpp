@@ -127,7 +127,11 @@ QCoro::Task<SelvaneOrderPage> SelvaneApi::orders(QString token, qint64 page, qin
         reply["page"] = page;
     if (!reply.contains("page_size"))
         reply["page_size"] = pageSize;
-    co_return SelvaneOrderPage::fromJson(reply);
+    SelvaneOrderPage result = SelvaneOrderPage::fromJson(reply);
+    // A page never holds more orders than were asked for.
+    if (pageSize >= 0 && result.orders.size() > pageSize)
+        result.orders.resize(pageSize);
+    co_return result;
 }
 
 QCoro::Task<QList<SelvaneEstablishment>> SelvaneApi::establishments(QString token) const

@@ -1,5 +1,6 @@
 #include "data/selvane_realtime.h"
 
+#include "data/outside_text.h"
 #include "data/selvane_coercions.h"
 #include "data/selvane_logging.h"
 #include "data/socketio/socketio_client.h"
@@ -109,6 +110,7 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
     auto *socket = new SocketIoClient(std::move(options), this);
     QObject::connect(socket, &SocketIoClient::connected, this, [this] {
         qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s;
+        m_failureLog.reset();
         setConnection(SelvaneRealtimeConnection::State::connected);
     });
     QObject::connect(socket, &SocketIoClient::reconnectScheduled, this,
@@ -128,15 +130,22 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
         if (m_eventsOpen)
             publish(SelvaneRealtimeEvent::resync());
     });
-    QObject::connect(socket, &SocketIoClient::connectError, this, [](const QString &message) {
-        qCWarning(lcSocket).noquote() << u"Connexion Socket.IO refusée: "_s + message;
+    QObject::connect(socket, &SocketIoClient::connectError, this, [this](const QString &message) {
+        logFailure(u"Connexion Socket.IO refusée: "_s + loggableText(message));
     });
-    QObject::connect(socket, &SocketIoClient::errorOccurred, this, [](const QString &message) {
-        qCWarning(lcSocket).noquote() << u"Erreur Socket.IO: "_s + message;
+    QObject::connect(socket, &SocketIoClient::errorOccurred, this, [this](const QString &message) {
+        logFailure(u"Erreur Socket.IO: "_s + loggableText(message));
     });
     QObject::connect(socket, &SocketIoClient::eventReceived, this,
                      &SelvaneRealtimeService::handleSocketEvent);
     return socket;
+}
+
+// The server's texts are bounded and escaped, and a failure repeated at each attempt is told once a minute.
+void SelvaneRealtimeService::logFailure(const QString &line)
+{
+    if (const std::optional<QString> admitted = m_failureLog.admit(line))
+        qCWarning(lcSocket).noquote() << *admitted;
 }
 
 void SelvaneRealtimeService::handleSocketEvent(const QString &name, const Json &payload)

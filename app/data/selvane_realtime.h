@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_meta_type.h"
+#include "data/repeated_log_gate.h"
 #include "data/selvane_config.h"
 #include "data/selvane_realtime_event.h"
 #include "data/socketio/socketio_options.h"
@@ -110,6 +111,7 @@ private:
     SocketIoClient *createSocket(const QString &token);
     void publish(const SelvaneRealtimeEvent &event);
     void setConnection(SelvaneRealtimeConnection::State state, std::chrono::milliseconds retryDelay = {});
+    void logFailure(const QString &line);
 
     const QString m_serverUrl;
     const SelvaneRealtimeTimings m_timings;
@@ -118,4 +120,5 @@ private:
     std::optional<QString> m_token;
     bool m_eventsOpen = true;
     bool m_disposed = false;
+    RepeatedLogGate m_failureLog;
 };

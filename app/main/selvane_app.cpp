@@ -1,6 +1,7 @@
 #include "main/selvane_app.h"
 
 #include "data/keychain_key_value_store.h"
+#include "data/outside_text.h"
 #include "data/qt_audio_player.h"
 #include "data/selvane_logging.h"
 #include "data/selvane_order_alert.h"
@@ -33,7 +34,7 @@ QString errorText(const std::exception_ptr &error)
 
 void logSessionFailure(const QString &what, const std::exception_ptr &error)
 {
-    qCWarning(lcSession).noquote() << what + errorText(error);
+    qCWarning(lcSession).noquote() << what + loggableText(errorText(error));
 }
 
 // The services finish their disposal without the root; each lives until its own has ended.
@@ -78,6 +79,9 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     }
     m_restoring = true;
     rebuild();
+    if (!services.startupNotice.isEmpty())
+        m_messages->showMessage(services.startupNotice, std::chrono::milliseconds(kRootMessageMs),
+                                AppColors::kRed);
     restoreSession();
 }
 

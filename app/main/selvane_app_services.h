@@ -30,4 +30,6 @@ struct SelvaneAppServices
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:
     // the host outlives the application.
     DesktopHost *desktopHost = nullptr;
+    // Shown as a bottom message once the root is built; empty: none.
+    QString startupNotice;
 };

@@ -17,6 +17,7 @@ QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServi
         AppTheme::apply(*application);
     SelvaneAppServices appServices;
     appServices.desktopHost = services.desktopHost;
+    appServices.startupNotice = services.hostNotice;
     return new SelvaneApp(std::move(appServices), parent);
 }
 

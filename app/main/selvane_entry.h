@@ -13,10 +13,13 @@ struct SelvaneEntryServices
 {
     // None: no host. Not owned: the host outlives the root.
     DesktopHost *desktopHost = nullptr;
+    // A word of the host's for the merchant, shown at start as a bottom message; empty: none.
+    QString hostNotice;
 };
 
 // The application's entry: builds the root widget that the host embeds in its main window.
-QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services, QWidget *parent);
+QWidget *createSelvaneRoot(const QStringList &arguments, const SelvaneEntryServices &services,
+                           QWidget *parent);
 
 // Shows `text` for a while as a bottom message over whatever screen a root built by createSelvaneRoot
 // shows; any other widget ignores it.

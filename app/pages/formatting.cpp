@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -61,21 +60,18 @@ QString paymentStatusLabel(const QString &status)
     return key;
 }
 
-// Nearest whole number, halves away from zero, kept within 64 bits.
-qint64 roundToWhole(double amount)
+} // namespace
+
+std::optional<qint64> wholeFrancs(double amount)
 {
-    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    // Beyond 2^53 a double no longer holds every whole number: such an amount would show digits
+    // that were never sent.
+    constexpr double kLimit = 9007199254740992.0;
     const double rounded = std::round(amount);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= kLimit)
-        return std::numeric_limits<qint64>::max();
-    if (rounded < -kLimit)
-        return std::numeric_limits<qint64>::min();
+    if (!(std::abs(rounded) <= kLimit))
+        return std::nullopt;
     return qint64(rounded);
 }
-
-} // namespace
 
 QString formatInteger(qint64 value)
 {
@@ -97,20 +93,23 @@ QString formatInteger(qint64 value)
 
 QString formatCfa(double amount)
 {
-    return formatInteger(roundToWhole(amount)) + u" F CFA"_s;
+    const std::optional<qint64> francs = wholeFrancs(amount);
+    return francs ? formatInteger(*francs) + u" F CFA"_s : u"Montant illisible"_s;
 }
 
 QString formatSignedCfa(double amount)
 {
-    return (amount > 0 ? u"+"_s : QString()) + formatCfa(amount);
+    return (wholeFrancs(amount).value_or(0) > 0 ? u"+"_s : QString()) + formatCfa(amount);
 }
 
 QString balanceImpactLabel(double availableDelta, double reservedDelta)
 {
+    // A change that rounds to nothing is no change on screen.
+    const auto changed = [](double delta) { return wholeFrancs(delta).value_or(1) != 0; };
     QStringList parts;
-    if (availableDelta != 0)
+    if (changed(availableDelta))
         parts << u"Disponible "_s + formatSignedCfa(availableDelta);
-    if (reservedDelta != 0)
+    if (changed(reservedDelta))
         parts << u"Réservé "_s + formatSignedCfa(reservedDelta);
     return parts.isEmpty() ? u"Aucun changement"_s : parts.join(u" · "_s);
 }

@@ -1,8 +1,11 @@
 #include "widgets/snackbar_host.h"
 
+#include "data/outside_text.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -14,6 +17,9 @@ constexpr int kMinimumWidth = 240;
 constexpr int kOuterMargin = 24;
 constexpr QMargins kPadding(20, 14, 20, 14);
 constexpr int kRadius = 14;
+// A message (often the backend's) is one paragraph of at most this many characters and lines.
+constexpr qsizetype kMaximumCharacters = 300;
+constexpr int kMaximumLines = 4;
 
 } // namespace
 
@@ -53,10 +59,10 @@ void SnackbarHost::showMessage(const QString &text, std::chrono::milliseconds du
         return;
     }
     hideMessage();
-    m_text = text;
+    m_text = oneLineText(text, kMaximumCharacters);
     m_holdsScreen = holdsScreen;
     m_background = background;
-    setAccessibleName(text);
+    setAccessibleName(m_text);
     place();
     show();
     raise();
@@ -64,7 +70,7 @@ void SnackbarHost::showMessage(const QString &text, std::chrono::milliseconds du
     m_timeout.start(duration);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    Q_EMIT announced(text);
+    Q_EMIT announced(m_text);
 }
 
 void SnackbarHost::hideMessage()
@@ -96,12 +102,32 @@ SnackbarHost *SnackbarHost::of(const QWidget *widget)
     return nullptr;
 }
 
+QStringList SnackbarHost::lines(int textWidth) const
+{
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textWidth);
+        if (lines.size() == kMaximumLines - 1) {
+            // The last line room allows holds the rest, cut short.
+            lines << QFontMetrics(font()).elidedText(m_text.mid(line.textStart()), Qt::ElideRight, textWidth);
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 QRect SnackbarHost::textRect(int width) const
 {
-    const QFontMetrics metrics(font());
     const int textWidth = width - kPadding.left() - kPadding.right();
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_text);
-    return QRect(kPadding.left(), kPadding.top(), textWidth, bounds.height());
+    const int height = int(lines(textWidth).size()) * QFontMetrics(font()).lineSpacing();
+    return QRect(kPadding.left(), kPadding.top(), textWidth, height);
 }
 
 QSize SnackbarHost::sizeHint() const
@@ -139,5 +165,6 @@ void SnackbarHost::paintEvent(QPaintEvent *)
     painter.setBrush(m_background);
     painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.setPen(Qt::white);
-    painter.drawText(textRect(width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_text);
+    const QRect area = textRect(width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, lines(area.width()).join(u'\n'));
 }

@@ -24,8 +24,9 @@ public:
     explicit SnackbarHost(QWidget *frame);
     ~SnackbarHost() override;
 
-    // Replaces the message on screen (if any) with `text` for `duration`. A message shown as holding the
-    // screen is not replaced by a later one that does not: that one waits until its time is up.
+    // Replaces the message on screen (if any) with `text` for `duration`: one paragraph of at most 300
+    // characters, drawn on at most 4 lines. A message shown as holding the screen is not replaced by a
+    // later one that does not: that one waits until its time is up.
     void showMessage(const QString &text, std::chrono::milliseconds duration = kDefaultDuration,
                      const QColor &background = AppColors::kInk, bool holdsScreen = false);
     // Removes the message on screen, if any.
@@ -58,6 +59,8 @@ private:
 
     void expire();
     void place();
+    // The message broken to `textWidth`, the last line that fits ending in "…" when it is cut.
+    QStringList lines(int textWidth) const;
     QRect textRect(int width) const;
 
     QString m_text;

@@ -5,7 +5,6 @@
 #include "selvane_identity.h"
 
 #include <QDeadlineTimer>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWinEventNotifier>
 
@@ -16,8 +15,8 @@ constexpr DWORD kExchangeTimeoutMs = 1000;
 
 } // namespace
 
-// The pipe lives in the machine-wide pipe namespace, so `folder` names nothing here.
-SingleInstance::SingleInstance(QString key, QString, QObject *parent)
+// The pipe lives in the machine-wide pipe namespace, so folders name nothing here.
+SingleInstance::SingleInstance(QString key, const QStringList &, QObject *parent)
     : QObject(parent)
     , m_key(std::move(key))
 {}
@@ -29,9 +28,9 @@ QString SingleInstance::defaultKey()
     return QStringLiteral(SELVANE_APP_ID);
 }
 
-QString SingleInstance::defaultFolder()
+QStringList SingleInstance::defaultFolders()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return {};
 }
 
 QString SingleInstance::serverName() const

@@ -770,6 +770,23 @@ private Q_SLOTS:
         QCOMPARE(result.totalPages, totalPages);
     }
 
+    // A reply with more orders than the page asked for is cut to the page.
+    void ordersCutToThePageAskedFor()
+    {
+        nlohmann::ordered_json orders = nlohmann::ordered_json::array();
+        for (int id = 1; id <= 5000; ++id)
+            orders.push_back({{"id", id}});
+        const nlohmann::ordered_json data = {{"orders", orders}, {"total_count", 5000}, {"page_size", 5000}};
+        ScriptedHttpServer server;
+        server.enqueue(ScriptedHttpReply::json(200, successReply(QByteArray::fromStdString(data.dump()))));
+        const SelvaneOrderPage result = awaitTask(
+            SelvaneApi(server.baseUrl(), kTestLimits).orders(u"tok-1"_s, 1, 20, u"all"_s, QString()));
+        QCOMPARE(result.orders.size(), 20);
+        QCOMPARE(result.orders.first().id, qint64(1));
+        QCOMPARE(result.orders.last().id, qint64(20));
+        QCOMPARE(result.totalCount, qint64(5000));
+    }
+
     void establishmentsKeepOnlyObjects_data()
     {
         QTest::addColumn<QByteArray>("data");

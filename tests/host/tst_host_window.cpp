@@ -151,7 +151,7 @@ private Q_SLOTS:
         connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
         guard.start(5000);
         QTemporaryDir runtime;
-        SingleInstance instance(u"tst_host_window"_s, runtime.path());
+        SingleInstance instance(u"tst_host_window"_s, {runtime.path()});
         QCOMPARE(runHostProgram({}, quitOnceShown, &instance), exitCode);
         QCOMPARE(shown, starts);
     }

@@ -171,6 +171,21 @@ private Q_SLOTS:
         QCOMPARE(page->recentOrders()->orderList()->table()->rows().size(), 6);
     }
 
+    // However many recent orders the backend sends, the panel builds the first few.
+    void recentOrdersAreBounded()
+    {
+        SelvaneDashboard dashboard = fixtures::dashboard();
+        const QList<SelvaneOrder> sample = dashboard.recentOrders;
+        while (dashboard.recentOrders.size() < 5000)
+            dashboard.recentOrders += sample;
+        auto page = showDashboard(dashboard, 1200);
+        QVERIFY(page);
+        const AdaptiveOrderList *list = page->recentOrders()->orderList();
+        QTRY_VERIFY(list->table() || !list->tiles().isEmpty());
+        QCOMPARE(list->table() ? list->table()->rows().size() : list->tiles().size(),
+                 DashboardPage::kRecentOrdersShown);
+    }
+
     void shortcuts()
     {
         QList<int> selected;

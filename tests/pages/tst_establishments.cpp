@@ -2,6 +2,8 @@
 
 #include "pages/establishments/business_card.h"
 #include "pages/establishments/establishments_page.h"
+#include "pages/finances/compact_list_pager.h"
+#include "pages/pagination/pagination_arrow.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
@@ -198,6 +200,48 @@ private Q_SLOTS:
         QVERIFY(address->wordWrap());
         QVERIFY(address->height() >= 2 * address->fontMetrics().lineSpacing());
         QVERIFY(address->geometry().right() < card->child()->width());
+    }
+
+    // A long list is paged on screen: only the cards of the page shown exist, and the pager moves on.
+    void longListIsPaged_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("onLastPage");
+        QTest::newRow("one page exactly") << 12 << 1 << 12;
+        QTest::newRow("one more") << 13 << 2 << 1;
+        QTest::newRow("twenty thousand") << 20000 << 1667 << 8;
+    }
+    void longListIsPaged()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pages);
+        QFETCH(int, onLastPage);
+        QList<SelvaneEstablishment> establishments;
+        for (int index = 1; index <= count; ++index) {
+            SelvaneEstablishment establishment = fixtures::establishments().first();
+            establishment.name = u"Établissement %1"_s.arg(index);
+            establishments << establishment;
+        }
+        auto page = showPage(establishments, 950);
+        QVERIFY(page);
+        QCOMPARE(page->cards().size(), qMin(count, EstablishmentsPage::kCardsPerPage));
+        QCOMPARE(page->findChildren<BusinessCard *>().size(), page->cards().size());
+        QCOMPARE(page->cards().first()->accessibleName(), u"Établissement 1"_s);
+        if (pages == 1) {
+            QVERIFY(!page->pager());
+            return;
+        }
+        QVERIFY(page->pager());
+        QCOMPARE(page->pager()->text(), u"Page 1 sur %1"_s.arg(pages));
+
+        page->setCurrentPage(pages);
+        QCOMPARE(page->cards().size(), onLastPage);
+        QCOMPARE(page->cards().first()->accessibleName(),
+                 u"Établissement %1"_s.arg((pages - 1) * EstablishmentsPage::kCardsPerPage + 1));
+        QCOMPARE(page->pager()->text(), u"Page %1 sur %1"_s.arg(pages));
+        QVERIFY(!page->pager()->nextArrow()->isEnabled());
+        QTRY_COMPARE(page->findChildren<BusinessCard *>().size(), onLastPage);
     }
 
     void emptyList()

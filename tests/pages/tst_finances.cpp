@@ -259,10 +259,13 @@ private Q_SLOTS:
         QTest::newRow("reserved to available")
             << 2500.0 << -2500.0 << u"Disponible +2 500 F CFA · Réservé -2 500 F CFA"_s << u"+2 500 F CFA"_s;
         QTest::newRow("no change") << 0.0 << 0.0 << u"Aucun changement"_s << u"0 F CFA"_s;
-        QTest::newRow("0.3 is a change that rounds to +0")
-            << 0.3 << 0.0 << u"Disponible +0 F CFA"_s << u"+0 F CFA"_s;
-        QTest::newRow("-0.3 rounds to 0 without sign")
-            << -0.3 << 0.0 << u"Disponible 0 F CFA"_s << u"0 F CFA"_s;
+        QTest::newRow("0.4 rounds to no change, without sign")
+            << 0.4 << 0.0 << u"Aucun changement"_s << u"0 F CFA"_s;
+        QTest::newRow("-0.4 rounds to no change, without sign")
+            << -0.4 << 0.0 << u"Aucun changement"_s << u"0 F CFA"_s;
+        QTest::newRow("0.5 rounds to a franc") << 0.5 << 0.0 << u"Disponible +1 F CFA"_s << u"+1 F CFA"_s;
+        QTest::newRow("unreadable change")
+            << 1e300 << 0.0 << u"Disponible Montant illisible"_s << u"Montant illisible"_s;
         QTest::newRow("reserved only") << 0.0 << 15000.0 << u"Réservé +15 000 F CFA"_s << u"0 F CFA"_s;
     }
 
@@ -395,6 +398,14 @@ private Q_SLOTS:
                                << AppColors::kOrange << AppColors::kOrangeTint;
         QTest::newRow("credit") << 12340.4 << u"+12 340 F CFA"_s << AppColors::kGreen << u"south_west"_s
                                 << AppColors::kGreen << AppColors::kGreenTint;
+        QTest::newRow("debit that rounds to zero is shown as zero")
+            << -0.4 << u"+0 F CFA"_s << AppColors::kGreen << u"south_west"_s << AppColors::kGreen
+            << AppColors::kGreenTint;
+        QTest::newRow("debit that rounds to a franc")
+            << -0.5 << u"-1 F CFA"_s << AppColors::kInk << u"north_east"_s << AppColors::kOrange
+            << AppColors::kOrangeTint;
+        QTest::newRow("unreadable") << -1e300 << u"Montant illisible"_s << AppColors::kInk << u"north_east"_s
+                                    << AppColors::kOrange << AppColors::kOrangeTint;
     }
 
     void creditAndDebit()

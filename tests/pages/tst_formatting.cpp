@@ -53,8 +53,14 @@ private Q_SLOTS:
         QTest::newRow("small negative loses its sign") << -0.4 << u"0 F CFA"_s;
         QTest::newRow("two and a half") << 2.5 << u"3 F CFA"_s;
         QTest::newRow("minus two and a half") << -2.5 << u"-3 F CFA"_s;
-        QTest::newRow("beyond 64 bits") << 1e300 << u"9 223 372 036 854 775 807 F CFA"_s;
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"0 F CFA"_s;
+        QTest::newRow("largest exact whole number") << 9007199254740992.0 << u"9 007 199 254 740 992 F CFA"_s;
+        QTest::newRow("most negative exact whole number")
+            << -9007199254740992.0 << u"-9 007 199 254 740 992 F CFA"_s;
+        QTest::newRow("beyond exact whole numbers") << 2e16 << u"Montant illisible"_s;
+        QTest::newRow("beyond 64 bits") << 1e300 << u"Montant illisible"_s;
+        QTest::newRow("far below") << -1e300 << u"Montant illisible"_s;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << u"Montant illisible"_s;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"Montant illisible"_s;
     }
     void amounts()
     {

@@ -218,6 +218,77 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"Préparation 30 minutes"_s), qPrintable(text));
     }
 
+    // Texts from the backend have limits on paper: a huge customer name is cut to one line of text with
+    // an ellipsis (the roll stays short), and a long unbroken word is broken inside the value's column
+    // instead of running over its label.
+    void longTextsStayInTheirColumn_data()
+    {
+        QTest::addColumn<TicketPaper>("paper");
+        QTest::newRow("80 mm") << TicketPaper::receipt80mm;
+        QTest::newRow("A4") << TicketPaper::a4;
+    }
+    void longTextsStayInTheirColumn()
+    {
+        QFETCH(TicketPaper, paper);
+        SelvaneOrder order = kitchenOrder();
+        order.customerName = QString(200'000, u'W');
+        order.customerPhone = u"+225\n07\u202e48"_s;
+        const KitchenTicket ticket(order, 30, kPrintedAt);
+        QVERIFY(ticket.receiptHeightMm() < 250);
+        const QString path = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u"-long.pdf"_s);
+        QVERIFY(ticket.writePdf(path, paper));
+        QCOMPARE(pdfPages(path).count, 1);
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(u"Téléphone +225 0748"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Imprimé le"_s), qPrintable(text));
+
+        // Where each word stands on the page.
+        const QString boxes =
+            run(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s}).value_or(QString());
+        static const QRegularExpression word(
+            uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        static const QRegularExpression onlyW(u"^W+…?$"_s);
+        double labelRight = -1;
+        double valueLeft = 1e9;
+        double valueRight = 0;
+        qsizetype shown = 0;
+        for (auto match = word.globalMatch(boxes); match.hasNext();) {
+            const QRegularExpressionMatch next = match.next();
+            if (next.captured(3) == u"Client"_s)
+                labelRight = next.captured(2).toDouble();
+            if (onlyW.match(next.captured(3)).hasMatch()) {
+                valueLeft = std::min(valueLeft, next.captured(1).toDouble());
+                valueRight = std::max(valueRight, next.captured(2).toDouble());
+                shown += next.captured(3).count(u'W');
+            }
+        }
+        QVERIFY2(labelRight > 0 && valueLeft > labelRight, qPrintable(boxes));
+        QVERIFY(valueRight <= pdfPages(path).width);
+        QCOMPARE(shown, 119); // 120 characters with the ellipsis
+    }
+
+    // A ticket longer than its sheet goes on as many sheets as it needs: nothing after the first is lost.
+    void sheetsArePaginated()
+    {
+        SelvaneOrder order = kitchenOrder();
+        const QString words = u"Aminata Diallo Kouassi "_s.repeated(6);
+        order.customerName = words;
+        order.selvaneName = words;
+        order.paymentMethod = words;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = m_folder.filePath(u"a6-sheets.pdf"_s);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A6));
+        QCOMPARE(KitchenTicket::paperFor(printer.pageLayout()), TicketPaper::a4);
+        QVERIFY(KitchenTicket(order, 30, kPrintedAt).print(printer));
+        QVERIFY(pdfPages(path).count >= 2);
+        const QString text = pdfText(path);
+        for (const QString &expected :
+             {u"Commande #QN-10482"_s, u"Préparation 30 minutes"_s, u"Imprimé le"_s})
+            QVERIFY2(text.contains(expected), qPrintable(text));
+    }
+
     // "Imprimer le ticket" in the order dialog, for an order waiting for validation and for one already
     // validated, with its menu and its shortcut in the tooltip; a preparation time known from the validation
     // reaches the ticket.

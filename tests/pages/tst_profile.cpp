@@ -213,6 +213,74 @@ private Q_SLOTS:
         QCOMPARE(f.messages->message(), u"Profil enregistré."_s);
     }
 
+    // Line breaks, control, bidi and zero-width characters inside a field, and texts longer than the
+    // account holds, are refused under their field; nothing is sent.
+    void inputRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<int>("field"); // 0 name, 1 e-mail, 2 zone
+        QTest::addColumn<QString>("error");
+
+        const QString invisible = u"Retirez les retours à la ligne et les caractères invisibles."_s;
+        QTest::newRow("line break in the name") << u"Awa\nKoné"_s << u""_s << u"Plateau"_s << 0 << invisible;
+        QTest::newRow("terminal escape in the name") << u"Awa\x1b[2J"_s << u""_s << u""_s << 0 << invisible;
+        QTest::newRow("bidi override in the e-mail")
+            << u"Awa Koné"_s << u"awa@ic.\u202emoc"_s << u""_s << 1 << invisible;
+        QTest::newRow("zero-width space in the zone")
+            << u"Awa Koné"_s << u""_s << u"Pla\u200bteau"_s << 2 << invisible;
+        QTest::newRow("name too long")
+            << QString(101, u'a') << u""_s << u""_s << 0 << u"Au plus 100 caractères (101 saisis)."_s;
+        QTest::newRow("e-mail too long") << u"Awa Koné"_s << QString(250, u'a') + u"@c.ci"_s << u""_s << 1
+                                         << u"Au plus 254 caractères (255 saisis)."_s;
+        QTest::newRow("zone too long, emoji counted as one")
+            << u"Awa Koné"_s << u""_s << u"🍲"_s.repeated(81) << 2 << u"Au plus 80 caractères (81 saisis)."_s;
+    }
+
+    void inputRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, zone);
+        QFETCH(int, field);
+        QFETCH(QString, error);
+
+        Fixture f;
+        QVERIFY(f.show());
+        f.type(name, email, zone);
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        const QList<TextField *> fields = {f.form()->nameField(), f.form()->emailField(),
+                                           f.form()->zoneField()};
+        for (int index = 0; index < fields.size(); ++index)
+            QCOMPARE(fields.at(index)->errorText(), index == field ? error : QString());
+        QVERIFY(!f.form()->isSaving());
+        QTest::qWait(100);
+        QCOMPARE(f.server.requests().size(), 0);
+    }
+
+    // A profile the backend holds with a longer zone than the form allows is shown whole, and saves
+    // once shortened.
+    void overlongStoredValueSavesOnceShortened()
+    {
+        SelvaneProfile profile = fixtures::profile();
+        profile.zone = QString(120, u'z');
+        Fixture f(profile);
+        QVERIFY(f.show());
+        QCOMPARE(f.zone()->text(), profile.zone);
+        QSignalSpy saved(f.form(), &ProfileForm::saved);
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QCOMPARE(f.form()->zoneField()->errorText(), u"Au plus 80 caractères (120 saisis)."_s);
+        QCOMPARE(f.server.requests().size(), 0);
+
+        f.server.enqueue(ScriptedHttpReply::json(200, kSaved));
+        f.zone()->setText(QString(80, u'z'));
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(f.form()->zoneField()->errorText(), QString());
+        QCOMPARE(f.sent().constFirst().value("zone", ""), std::string(80, 'z'));
+    }
+
     // Enter moves from field to field; in the zone field it saves, with the same checks as the button.
     void enterMovesOnThenSaves()
     {

@@ -238,6 +238,34 @@ private Q_SLOTS:
         host->hideMessage();
         QVERIFY(!host->isVisible());
     }
+
+    // A backend message of any size keeps the box small: one paragraph, capped, at most four lines.
+    void snackbarCapsLongMessages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shownStart");
+        QTest::newRow("four million characters") << QString(4'000'000, u'x') << QString(20, u'x');
+        QTest::newRow("many short words") << u"Erreur "_s.repeated(500'000) << u"Erreur Erreur"_s;
+        QTest::newRow("many lines") << u"ligne\n"_s.repeated(1000) << u"ligne ligne"_s;
+    }
+    void snackbarCapsLongMessages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shownStart);
+        QWidget frame;
+        frame.resize(360, 500);
+        auto *host = new SnackbarHost(&frame);
+        frame.show();
+        host->showMessage(text);
+        QVERIFY(host->message().size() <= 300);
+        QVERIFY(host->message().endsWith(u"…"_s));
+        QVERIFY(host->message().startsWith(shownStart));
+        QVERIFY(frame.rect().contains(host->geometry()));
+        const int lineSpacing = QFontMetrics(host->font()).lineSpacing();
+        QVERIFY2(host->height() <= 4 * lineSpacing + 28, qPrintable(QString::number(host->height())));
+        QVERIFY(host->height() >= 4 * lineSpacing);
+        QVERIFY(host->grab().width() > 0);
+    }
 };
 
 QTEST_MAIN(TestOverlay)

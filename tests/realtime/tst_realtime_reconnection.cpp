@@ -48,9 +48,9 @@ private Q_SLOTS:
 
         service.connect(u"jeton"_s);
         // The server would hold a refused transport open for 45 s: retrying this fast means the
-        // client closed each one itself.
+        // client closed each one itself. The same refusal is logged once a minute, not per attempt.
         QTRY_VERIFY(peer.refusedCount() >= 3);
-        QVERIFY(log.messages(kSocket, QtWarningMsg, kRefused + u"Jeton invalide"_s).size() >= 3);
+        QCOMPARE(log.messages(kSocket, QtWarningMsg, kRefused), QStringList{kRefused + u"Jeton invalide"_s});
         QCOMPARE(peer.openConnectionCount(), 0);
         QVERIFY(recorder.events().isEmpty());
 
@@ -58,6 +58,27 @@ private Q_SLOTS:
         QTRY_COMPARE(peer.openConnectionCount(), 1);
         // Connected after failed attempts: events may have been missed meanwhile.
         QTRY_COMPARE(recorder.events(), QList{SelvaneRealtimeEvent::resync()});
+    }
+
+    // A refusal text is the peer's: a forged log line, terminal escapes or megabytes stay in one short line.
+    void refusalTextIsLoggedBoundedAndEscaped()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        const QString forged = u"Jeton invalide\n[selvane.session] Session ouverte\x1b[2J\u202e"_s;
+        QVERIFY(peer.refuseConnections(forged + QString(200000, u'A')));
+        LogRecorder log;
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        service.connect(u"jeton"_s);
+        QTRY_VERIFY(peer.refusedCount() >= 3);
+
+        const QStringList lines = log.messages(kSocket, QtWarningMsg, kRefused);
+        QCOMPARE(lines.size(), 1);
+        const QString line = lines.constFirst();
+        QVERIFY2(line.size() < 300, qPrintable(QString::number(line.size())));
+        QVERIFY(line.startsWith(kRefused +
+                                u"Jeton invalide\\n[selvane.session] Session ouverte\\x1b[2J\\u202e"_s));
+        QVERIFY(!line.contains(u'\n') && !line.contains(QChar(0x1b)) && !line.contains(QChar(0x202e)));
     }
 
     void restartedServerGivesOneResyncPerReconnection()
@@ -74,7 +95,8 @@ private Q_SLOTS:
             log.clear();
             peer.kill();
             QTRY_COMPARE(log.messages(kSocket, QtWarningMsg, kError).size(), 1);
-            QTRY_VERIFY(log.messages(kSocket, QtWarningMsg, kRefused).size() >= 2);
+            // Each outage is logged once: the connection in between made the next refusal news.
+            QTRY_COMPARE(log.messages(kSocket, QtWarningMsg, kRefused).size(), 1);
             QVERIFY(recorder.events().size() == round - 1);
 
             QVERIFY2(peer.restart(), qPrintable(peer.errorString()));

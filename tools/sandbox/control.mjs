@@ -1,6 +1,7 @@
 // The control endpoints under /sandbox/, for people and tests: new orders on demand, faults, reset, the request
 // log and a summary of the state. They answer plain JSON (not the backend's envelope); errors are
-// {"error": text} with a 4xx status.
+// {"error": text} with a 4xx status. A request that changes something must say it is JSON: a web page's
+// plain form post (which a browser sends cross-site without asking) is refused.
 
 import { Refusal, readBody, sendJson } from './http.mjs';
 import { isPendingValidation } from './portal.mjs';
@@ -24,6 +25,11 @@ export async function handleControl(request, response, url, sandbox) {
     sendJson(response, 404, { error: 'unknown control endpoint', endpoints: Object.keys(ROUTES) });
     return;
   }
+  if (!['GET', 'HEAD'].includes(request.method) && !isJsonRequest(request)) {
+    request.resume();
+    sendJson(response, 415, { error: 'control requests must be JSON (content-type: application/json)' });
+    return;
+  }
   try {
     const body = await jsonBody(request);
     sendJson(response, 200, route(sandbox, body, url.searchParams));
@@ -31,6 +37,11 @@ export async function handleControl(request, response, url, sandbox) {
     if (!(error instanceof Refusal)) throw error;
     sendJson(response, error.status, { error: error.message });
   }
+}
+
+function isJsonRequest(request) {
+  const mediaType = (request.headers['content-type'] ?? '').split(';')[0].trim().toLowerCase();
+  return mediaType === 'application/json';
 }
 
 // An empty body counts as {}.

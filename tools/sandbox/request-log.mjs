@@ -24,7 +24,7 @@ export function createRequestLog({ file } = {}) {
       };
       entries.push(entry);
       if (entries.length > KEPT_ENTRIES) entries = entries.slice(-KEPT_ENTRIES);
-      if (file) appendFileSync(file, `${JSON.stringify(entry)}\n`);
+      if (file) appendFileSync(file, `${JSON.stringify(entry)}\n`, { mode: 0o600 });
     },
     entries() {
       return entries;

@@ -1,7 +1,7 @@
 // One sandbox: the HTTP server with the backend endpoint, the control endpoints and the realtime server, over
 // one demo world. Tests create it in-process; server.mjs runs it from the command line.
 
-import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { handleBackend } from './backend.mjs';
 import { handleControl } from './control.mjs';
@@ -18,10 +18,12 @@ import { createSessions } from './sessions.mjs';
  * (orders waiting for validation at start and after a reset without a count), newOrderEverySeconds (0 for
  * never), logFile (JSON-lines request log), stateFile (where the sessions and the orders are kept, so that a
  * sandbox started again on the same file carries on where the last one stopped, like a real backend after a
- * restart) and env (where the demo credentials come from).
+ * restart), env (where the demo credentials come from) and allowRemote (listen on a host other than this
+ * machine's loopback; refused without it: the demo accounts and the control endpoints are open to anyone).
  */
 export function createSandbox({
   host = '127.0.0.1',
+  allowRemote = false,
   port = 0,
   latencyMs = 0,
   pending = DEFAULT_PENDING,
@@ -86,6 +88,10 @@ export function createSandbox({
     /** Starts listening; gives the base URL of the backend and the realtime server. */
     listen() {
       return new Promise((resolve, reject) => {
+        if (!allowRemote && !isLoopbackHost(host)) {
+          reject(new Error(`${host} is not this machine's loopback; listening there needs --allow-remote`));
+          return;
+        }
         httpServer.once('error', reject);
         httpServer.listen(port, host, () => {
           httpServer.off('error', reject);
@@ -160,8 +166,16 @@ function restoreState(file, world, sessions) {
   sessions.restore(state.sessions);
 }
 
+/** 127.0.0.0/8, ::1 or "localhost": reachable from this machine only. */
+export function isLoopbackHost(host) {
+  const bare = host.replace(/^\[(.*)\]$/, '$1').toLowerCase();
+  return bare === 'localhost' || bare === '::1' || /^127(\.\d{1,3}){3}$/.test(bare);
+}
+
 function saveState(file, world, sessions) {
   const state = { orders: world.orders, next_order_id: world.nextOrderId, sessions: sessions.list() };
-  writeFileSync(`${file}.tmp`, JSON.stringify(state));
+  // Tokens are in it: readable by the owner only, whatever the umask or an older file said.
+  rmSync(`${file}.tmp`, { force: true });
+  writeFileSync(`${file}.tmp`, JSON.stringify(state), { mode: 0o600 });
   renameSync(`${file}.tmp`, file);
 }

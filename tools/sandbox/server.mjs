@@ -4,13 +4,16 @@
 
 import { parseArgs } from 'node:util';
 import { DEFAULT_PENDING, MAX_PENDING } from './data.mjs';
-import { createSandbox } from './sandbox.mjs';
+import { createSandbox, isLoopbackHost } from './sandbox.mjs';
 
-const USAGE = `Usage: node tools/sandbox/server.mjs [--port N] [--host 127.0.0.1] [--new-order-every SECONDS]
-                                  [--latency MS] [--log-requests FILE] [--pending N] [--state-file FILE]
+const USAGE = `Usage: node tools/sandbox/server.mjs [--port N] [--host 127.0.0.1 [--allow-remote]]
+                                  [--new-order-every SECONDS] [--latency MS] [--log-requests FILE] [--pending N]
+                                  [--state-file FILE]
 
   --port N                  port to listen on (default 8787; 0 picks a free port)
-  --host ADDRESS            address to listen on (default 127.0.0.1)
+  --host ADDRESS            address to listen on (default 127.0.0.1; only loopback without --allow-remote)
+  --allow-remote            listen on an address other machines can reach: anyone there can sign in with the
+                            demo accounts and drive the control endpoints
   --new-order-every SECONDS create an order waiting for validation for every signed-in account this often
   --latency MS              delay every backend reply by MS milliseconds
   --log-requests FILE       append every backend request to FILE as one JSON line (secrets redacted)
@@ -38,6 +41,7 @@ function parseOptions() {
       options: {
         port: { type: 'string', default: '8787' },
         host: { type: 'string', default: '127.0.0.1' },
+        'allow-remote': { type: 'boolean', default: false },
         'new-order-every': { type: 'string', default: '0' },
         latency: { type: 'string', default: '0' },
         'log-requests': { type: 'string' },
@@ -54,8 +58,13 @@ function parseOptions() {
     console.log(USAGE);
     process.exit(0);
   }
+  if (!isLoopbackHost(values.host) && !values['allow-remote']) {
+    console.error(`--host ${values.host} is not this machine's loopback: add --allow-remote to listen there\n\n${USAGE}`);
+    process.exit(2);
+  }
   return {
     host: values.host,
+    allowRemote: values['allow-remote'],
     port: wholeNumber(values.port, '--port', 65535),
     newOrderEverySeconds: wholeNumber(values['new-order-every'], '--new-order-every'),
     latencyMs: wholeNumber(values.latency, '--latency'),
@@ -66,6 +75,12 @@ function parseOptions() {
 }
 
 const options = parseOptions();
+if (!isLoopbackHost(options.host)) {
+  console.error(
+    `warning: listening on ${options.host}: anyone who can reach it can sign in with the demo accounts and ` +
+      'drive the control endpoints',
+  );
+}
 const sandbox = createSandbox(options);
 let url;
 try {

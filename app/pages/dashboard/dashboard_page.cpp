@@ -79,7 +79,7 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
 
     auto *activity = new QWidget(content);
     m_recentOrders = new OrdersPanel(
-        dashboard.recentOrders, u"Commandes récentes"_s,
+        dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
         [this](const SelvaneOrder &order) { Q_EMIT orderOpened(order); }, [this] { Q_EMIT pageRequested(1); },
         nullptr, activity);
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);

@@ -21,6 +21,8 @@ public:
     static constexpr int kTwoColumnsFrom = 650;
     static constexpr int kSideBySideFrom = 1180;
     static constexpr int kFinanceWidth = 350;
+    // The panel shows the first of the recent orders; "Tout voir" leads to the others.
+    static constexpr int kRecentOrdersShown = 10;
 
     explicit DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent = nullptr);
 

@@ -1,6 +1,8 @@
 #include "pages/establishments/establishments_page.h"
 
 #include "pages/establishments/business_card.h"
+#include "pages/finances/compact_list_pager.h"
+#include "pages/finances/finance_list_paging.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/eyebrow.h"
@@ -17,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establishments, QWidget *parent)
     : QWidget(parent)
+    , m_establishments(establishments)
 {
     // Every widget is made where it stays: the scroll area first, then its content inside it.
     PageScroll *scroll = PageScroll::filling(this);
@@ -43,15 +46,58 @@ EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establ
                             u"Contactez Quenordis pour rattacher un établissement à votre compte."_s);
         layout->addWidget(new Panel(m_emptyNotice, 0, content));
     } else {
-        auto *grid = new QWidget(content);
-        auto *cards =
-            new WrapLayout(ColumnRule({{kThreeColumnsFrom, 3}, {kTwoColumnsFrom, 2}}), kCardSpacing, grid);
-        for (const SelvaneEstablishment &establishment : establishments) {
-            auto *card = new BusinessCard(establishment, grid);
-            cards->addWidget(card);
-            m_cards.append(card);
-        }
-        layout->addWidget(grid);
+        m_gridHolder = new QVBoxLayout;
+        m_gridHolder->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(m_gridHolder);
+        buildGrid();
     }
     scroll->setChild(content);
+}
+
+void EstablishmentsPage::setCurrentPage(int page)
+{
+    m_currentPage = page;
+    buildGrid();
+}
+
+void EstablishmentsPage::buildGrid()
+{
+    using namespace FinanceListPaging;
+    const int pages = pageCount(m_establishments.size(), kCardsPerPage);
+    m_currentPage = clampedPage(m_currentPage, pages);
+    const CompactListPager::ArrowFocus focus = CompactListPager::arrowFocus(m_pager);
+    if (m_grid) {
+        m_gridHolder->removeWidget(m_grid);
+        // Later: the old grid holds the arrow whose click led here.
+        m_grid->hide();
+        m_grid->deleteLater();
+    }
+    m_cards.clear();
+    m_pager = nullptr;
+
+    m_grid = new QWidget(m_gridHolder->parentWidget());
+    auto *column = new QVBoxLayout(m_grid);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *cardBox = new QWidget(m_grid);
+    auto *cards =
+        new WrapLayout(ColumnRule({{kThreeColumnsFrom, 3}, {kTwoColumnsFrom, 2}}), kCardSpacing, cardBox);
+    column->addWidget(cardBox);
+    const qsizetype first = firstIndex(m_currentPage, kCardsPerPage);
+    for (const SelvaneEstablishment &establishment :
+         m_establishments.mid(first, itemsOnPage(m_establishments.size(), m_currentPage, kCardsPerPage))) {
+        auto *card = new BusinessCard(establishment, cardBox);
+        cards->addWidget(card);
+        m_cards.append(card);
+    }
+    if (pages > 1) {
+        column->addSpacing(kCardSpacing);
+        m_pager = new CompactListPager(m_currentPage, pages, m_grid);
+        connect(m_pager, &CompactListPager::pageRequested, this, &EstablishmentsPage::setCurrentPage);
+        column->addWidget(m_pager);
+    }
+    m_gridHolder->addWidget(m_grid);
+    m_grid->show();
+    if (m_pager)
+        m_pager->restoreArrowFocus(focus);
 }

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -37,4 +38,23 @@ CompactListPager::CompactListPager(int currentPage, int pageCount, QWidget *pare
 QString CompactListPager::text() const
 {
     return m_text->text();
+}
+
+CompactListPager::ArrowFocus CompactListPager::arrowFocus(const CompactListPager *pager)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (!pager || !focused)
+        return ArrowFocus::none;
+    if (focused == pager->m_previous)
+        return ArrowFocus::previous;
+    return focused == pager->m_next ? ArrowFocus::next : ArrowFocus::none;
+}
+
+void CompactListPager::restoreArrowFocus(ArrowFocus focus)
+{
+    if (focus == ArrowFocus::none)
+        return;
+    PaginationArrow *same = focus == ArrowFocus::next ? m_next : m_previous;
+    PaginationArrow *other = focus == ArrowFocus::next ? m_previous : m_next;
+    (same->isEnabled() ? same : other)->setFocus(Qt::TabFocusReason);
 }

@@ -20,6 +20,13 @@ public:
     PaginationArrow *nextArrow() const { return m_next; }
     QString text() const;
 
+    // A pager replaced by a new one (the list moved to another page) hands the keyboard focus on: the
+    // arrow that had it, read before the old pager goes, and the same arrow of the new pager takes it
+    // (the other one when that one is disabled).
+    enum class ArrowFocus { none, previous, next };
+    static ArrowFocus arrowFocus(const CompactListPager *pager);
+    void restoreArrowFocus(ArrowFocus focus);
+
 Q_SIGNALS:
     void pageRequested(int page);
 

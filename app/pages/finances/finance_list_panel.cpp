@@ -5,12 +5,10 @@
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
 #include "pages/orders/horizontal_divider.h"
-#include "pages/pagination/pagination_arrow.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
 #include "widgets/wrapped_label.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -53,14 +51,7 @@ void FinanceListPanel::rebuild()
     m_currentPage = FinanceListPaging::clampedPage(m_currentPage, pages);
 
     // A pager arrow pressed from the keyboard gets the focus back in the new pager.
-    enum class Focus { none, previous, next } focus = Focus::none;
-    if (m_pager && QApplication::focusWidget()) {
-        if (QApplication::focusWidget() == m_pager->previousArrow())
-            focus = Focus::previous;
-        else if (QApplication::focusWidget() == m_pager->nextArrow())
-            focus = Focus::next;
-    }
-
+    const CompactListPager::ArrowFocus focus = CompactListPager::arrowFocus(m_pager);
     if (m_content) {
         m_holder->removeWidget(m_content);
         // Later: the old content may hold the sender of what led here (an arrow's click).
@@ -105,9 +96,6 @@ void FinanceListPanel::rebuild()
     m_holder->addWidget(m_content);
     m_content->show();
 
-    if (m_pager && focus != Focus::none) {
-        PaginationArrow *same = focus == Focus::next ? m_pager->nextArrow() : m_pager->previousArrow();
-        PaginationArrow *other = focus == Focus::next ? m_pager->previousArrow() : m_pager->nextArrow();
-        (same->isEnabled() ? same : other)->setFocus(Qt::TabFocusReason);
-    }
+    if (m_pager)
+        m_pager->restoreArrowFocus(focus);
 }

@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 bool isCredit(const SelvaneMovement &movement)
 {
-    return movement.amount >= 0;
+    // Judged on the amount shown, so a debit never reads "0 F CFA"; an unreadable amount is neither.
+    return wholeFrancs(movement.amount).value_or(-1) >= 0;
 }
 
 FinanceTone movementTone(const SelvaneMovement &movement)

@@ -20,7 +20,8 @@ struct FinanceTone
     friend bool operator==(const FinanceTone &, const FinanceTone &) = default;
 };
 
-// A credit when the amount is 0 or more, otherwise a debit.
+// A credit when the amount rounded to the franc is 0 or more, otherwise a debit (an amount that
+// cannot be shown counts as a debit, without a "+").
 bool isCredit(const SelvaneMovement &movement);
 // Credit: down-left arrow in green; debit: up-right arrow in orange.
 FinanceTone movementTone(const SelvaneMovement &movement);

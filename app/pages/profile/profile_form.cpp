@@ -1,5 +1,6 @@
 #include "pages/profile/profile_form.h"
 
+#include "data/outside_text.h"
 #include "data/selvane_api.h"
 #include "data/selvane_api_exception.h"
 #include "pages/shell/profile_avatar.h"
@@ -24,6 +25,10 @@ namespace {
 
 constexpr int kAvatarRadius = 28;
 constexpr int kMinimumNameLength = 2;
+// What the account can hold, in characters.
+constexpr qsizetype kNameLimit = 100;
+constexpr qsizetype kEmailLimit = 254;
+constexpr qsizetype kZoneLimit = 80;
 
 QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
@@ -32,6 +37,18 @@ QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
     label->setText(text);
     style.applyTo(label);
     return label;
+}
+
+// What keeps a field's text (trimmed) from being sent as the person meant it, if anything: a line break
+// or an invisible character (a pasted bidi override, a zero-width space) or more than `limit` characters.
+QString textProblem(const QString &text, qsizetype limit)
+{
+    if (containsInvisibleOrControl(text))
+        return u"Retirez les retours à la ligne et les caractères invisibles."_s;
+    const qsizetype length = text.toUcs4().size();
+    if (length > limit)
+        return u"Au plus %1 caractères (%2 saisis)."_s.arg(limit).arg(length);
+    return {};
 }
 
 } // namespace
@@ -139,12 +156,20 @@ TextField *ProfileForm::addField(const QString &label, const QString &text)
 
 bool ProfileForm::validate()
 {
-    const bool nameValid = m_name->lineEdit()->text().trimmed().size() >= kMinimumNameLength;
+    const QString name = m_name->lineEdit()->text().trimmed();
     const QString email = m_email->lineEdit()->text().trimmed();
-    const bool emailValid = email.isEmpty() || email.contains(u'@');
-    m_name->setErrorText(nameValid ? QString() : u"Saisissez votre nom."_s);
-    m_email->setErrorText(emailValid ? QString() : u"Saisissez une adresse e-mail valide."_s);
-    return nameValid && emailValid;
+    const QString zone = m_zone->lineEdit()->text().trimmed();
+    QString nameProblem = textProblem(name, kNameLimit);
+    if (nameProblem.isEmpty() && name.size() < kMinimumNameLength)
+        nameProblem = u"Saisissez votre nom."_s;
+    QString emailProblem = textProblem(email, kEmailLimit);
+    if (emailProblem.isEmpty() && !email.isEmpty() && !email.contains(u'@'))
+        emailProblem = u"Saisissez une adresse e-mail valide."_s;
+    const QString zoneProblem = textProblem(zone, kZoneLimit);
+    m_name->setErrorText(nameProblem);
+    m_email->setErrorText(emailProblem);
+    m_zone->setErrorText(zoneProblem);
+    return nameProblem.isEmpty() && emailProblem.isEmpty() && zoneProblem.isEmpty();
 }
 
 void ProfileForm::setSaving(bool saving)

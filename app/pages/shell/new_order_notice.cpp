@@ -1,5 +1,6 @@
 #include "pages/shell/new_order_notice.h"
 
+#include "data/outside_text.h"
 #include "data/selvane_order.h"
 #include "pages/formatting.h"
 #include "pages/orders/order_texts.h"
@@ -18,9 +19,13 @@ QString newOrderNoticeTitle(const SelvaneOrder &order)
 QString newOrderNoticeText(const SelvaneOrder &order, int waitingCount)
 {
     const QString amount = formatCfa(order.foodOrderAmount);
-    const QString text =
-        order.selvaneName.trimmed().isEmpty() ? amount : order.selvaneName.trimmed() + u" · "_s + amount;
-    return waitingCount > 1 ? text + u" · "_s + pendingOrdersText(waitingCount) : text;
+    const QString separator = u" · "_s;
+    const QString waiting = waitingCount > 1 ? separator + pendingOrdersText(waitingCount) : QString();
+    // The establishment's name is the backend's: one line, without invisible characters, and short
+    // enough that the amount and the count always show.
+    const QString name = oneLineText(order.selvaneName,
+                                     kNewOrderNoticeTextLimit - amount.size() - separator.size() - waiting.size());
+    return (name.isEmpty() ? amount : name + separator + amount) + waiting;
 }
 
 bool isWindowInFront(const QWidget *widget)

@@ -9,7 +9,8 @@ struct SelvaneOrder;
 // "Nouvelle commande #QN-10482"
 QString newOrderNoticeTitle(const SelvaneOrder &order);
 // "Chez Tantie Awa · Plateau · 12 500 F CFA", followed by " · 3 commandes à valider" when more than one
-// order waits.
+// order waits: plain text on one line, at most 100 characters.
+inline constexpr qsizetype kNewOrderNoticeTextLimit = 100;
 QString newOrderNoticeText(const SelvaneOrder &order, int waitingCount);
 
 // Whether the merchant can see the window that holds `widget`: shown, not minimised and active.

@@ -1,14 +1,15 @@
 #include "pages/ticket/kitchen_ticket.h"
 
+#include "data/outside_text.h"
 #include "pages/formatting.h"
 #include "pages/orders/order_texts.h"
 #include "pages/status/order_status.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -34,18 +35,36 @@ QFont ticketFont(double size, bool bold)
     return font;
 }
 
-// Draws `text` (when there is a painter) wrapped in `box`; gives its height.
-double drawWrapped(QPainter *painter, const QFont &font, const QRectF &box, int alignment,
+// Each value from the order is one line of text of at most this many characters before it is wrapped.
+constexpr qsizetype kValueLimit = 120;
+
+QString ticketValue(const QString &text)
+{
+    return oneLineText(text, kValueLimit);
+}
+
+// Draws `text` (when there is a painter) wrapped in `box`, a word too long for the box broken where it
+// must; gives its height.
+double drawWrapped(QPainter *painter, const QFont &font, const QRectF &box, Qt::Alignment alignment,
                    const QString &text)
 {
-    const QFontMetricsF metrics(font);
-    const int flags = alignment | Qt::TextWordWrap;
-    const QRectF needed = metrics.boundingRect(QRectF(box.left(), box.top(), box.width(), 1e6), flags, text);
+    QTextLayout layout(text, font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
     if (painter) {
         painter->setFont(font);
-        painter->drawText(QRectF(box.left(), box.top(), box.width(), needed.height()), flags, text);
+        layout.draw(painter, box.topLeft());
     }
-    return needed.height();
+    return height;
 }
 
 } // namespace
@@ -61,18 +80,18 @@ QList<KitchenTicket::Row> KitchenTicket::rows() const
     using Kind = Row::Kind;
     QList<Row> rows;
     rows.append({Kind::heading, {}, u"QUENORDIS · TICKET CUISINE"_s});
-    rows.append({Kind::centred, {}, m_order.selvaneName.trimmed()});
+    rows.append({Kind::centred, {}, ticketValue(m_order.selvaneName)});
     rows.append({Kind::title, {}, u"Commande "_s + orderReference(m_order)});
     rows.append({Kind::centred, {}, formatDate(m_order.createdAt)});
     rows.append({Kind::divider, {}, {}});
-    rows.append({Kind::field, u"Client"_s, orderClientText(m_order)});
+    rows.append({Kind::field, u"Client"_s, ticketValue(orderClientText(m_order))});
     if (!m_order.customerPhone.isEmpty())
-        rows.append({Kind::field, u"Téléphone"_s, m_order.customerPhone});
+        rows.append({Kind::field, u"Téléphone"_s, ticketValue(m_order.customerPhone)});
     rows.append({Kind::divider, {}, {}});
     rows.append({Kind::field, u"Montant"_s, formatCfa(m_order.foodOrderAmount)});
     rows.append({Kind::field, u"Montant net"_s, formatCfa(m_order.netAmount)});
-    rows.append({Kind::field, u"Paiement"_s, paymentLabel(m_order)});
-    rows.append({Kind::field, u"Statut"_s, orderStatusTone(m_order).label});
+    rows.append({Kind::field, u"Paiement"_s, ticketValue(paymentLabel(m_order))});
+    rows.append({Kind::field, u"Statut"_s, ticketValue(orderStatusTone(m_order).label)});
     if (m_preparationMinutes)
         rows.append({Kind::field, u"Préparation"_s, QString::number(*m_preparationMinutes) + u" minutes"_s});
     rows.append({Kind::divider, {}, {}});
@@ -80,54 +99,62 @@ QList<KitchenTicket::Row> KitchenTicket::rows() const
     return rows;
 }
 
-double KitchenTicket::layout(QPainter *painter, double left, double top, double width, double baseSize) const
+double KitchenTicket::drawRow(QPainter *painter, const Row &row, double left, double y, double width,
+                              double baseSize) const
+{
+    const double gap = baseSize * 0.45;
+    switch (row.kind) {
+    case Row::Kind::heading:
+        return drawWrapped(painter, ticketFont(baseSize * 0.8, true), {left, y, width, 0}, Qt::AlignHCenter,
+                           row.value) +
+               gap;
+    case Row::Kind::title:
+        return drawWrapped(painter, ticketFont(baseSize * 1.55, true), {left, y, width, 0}, Qt::AlignHCenter,
+                           row.value) +
+               gap;
+    case Row::Kind::centred:
+        if (row.value.isEmpty())
+            return 0;
+        return drawWrapped(painter, ticketFont(baseSize * 1.1, true), {left, y, width, 0}, Qt::AlignHCenter,
+                           row.value) +
+               gap;
+    case Row::Kind::divider:
+        if (painter) {
+            painter->setPen(QPen(Qt::black, std::max(0.5, baseSize / 14), Qt::DashLine));
+            painter->drawLine(QPointF(left, y + gap), QPointF(left + width, y + gap));
+            painter->setPen(Qt::black);
+        }
+        return gap * 3;
+    case Row::Kind::field: {
+        const double labelWidth = width * kLabelShare;
+        const QString value = row.value.isEmpty() ? u"Non renseigné"_s : row.value;
+        const double labelHeight = drawWrapped(painter, ticketFont(baseSize, false), {left, y, labelWidth, 0},
+                                               Qt::AlignLeft, row.label);
+        const double valueHeight =
+            drawWrapped(painter, ticketFont(baseSize, true), {left + labelWidth, y, width - labelWidth, 0},
+                        Qt::AlignRight, value);
+        return std::max(labelHeight, valueHeight) + gap;
+    }
+    case Row::Kind::footnote:
+        return drawWrapped(painter, ticketFont(baseSize * 0.8, false), {left, y, width, 0}, Qt::AlignHCenter,
+                           row.value) +
+               gap;
+    }
+    return 0;
+}
+
+double KitchenTicket::layout(QPainter *painter, double left, double top, double width, double baseSize,
+                             const std::function<bool()> &nextPage, double bottom) const
 {
     double y = top;
-    const double gap = baseSize * 0.45;
     for (const Row &row : rows()) {
-        switch (row.kind) {
-        case Row::Kind::heading:
-            y += drawWrapped(painter, ticketFont(baseSize * 0.8, true), {left, y, width, 0}, Qt::AlignHCenter,
-                             row.value) +
-                 gap;
-            break;
-        case Row::Kind::title:
-            y += drawWrapped(painter, ticketFont(baseSize * 1.55, true), {left, y, width, 0},
-                             Qt::AlignHCenter, row.value) +
-                 gap;
-            break;
-        case Row::Kind::centred:
-            if (!row.value.isEmpty())
-                y += drawWrapped(painter, ticketFont(baseSize * 1.1, true), {left, y, width, 0},
-                                 Qt::AlignHCenter, row.value) +
-                     gap;
-            break;
-        case Row::Kind::divider:
-            y += gap;
-            if (painter) {
-                painter->setPen(QPen(Qt::black, std::max(0.5, baseSize / 14), Qt::DashLine));
-                painter->drawLine(QPointF(left, y), QPointF(left + width, y));
-                painter->setPen(Qt::black);
-            }
-            y += gap * 2;
-            break;
-        case Row::Kind::field: {
-            const double labelWidth = width * kLabelShare;
-            const QString value = row.value.isEmpty() ? u"Non renseigné"_s : row.value;
-            const double labelHeight = drawWrapped(painter, ticketFont(baseSize, false),
-                                                   {left, y, labelWidth, 0}, Qt::AlignLeft, row.label);
-            const double valueHeight =
-                drawWrapped(painter, ticketFont(baseSize, true),
-                            {left + labelWidth, y, width - labelWidth, 0}, Qt::AlignRight, value);
-            y += std::max(labelHeight, valueHeight) + gap;
-            break;
+        // A row that would cross the bottom of a sheet starts the next one.
+        if (nextPage && y > top && y + drawRow(nullptr, row, left, y, width, baseSize) > bottom) {
+            if (!nextPage())
+                break;
+            y = top;
         }
-        case Row::Kind::footnote:
-            y += drawWrapped(painter, ticketFont(baseSize * 0.8, false), {left, y, width, 0},
-                             Qt::AlignHCenter, row.value) +
-                 gap;
-            break;
-        }
+        y += drawRow(painter, row, left, y, width, baseSize);
     }
     return y;
 }
@@ -193,7 +220,10 @@ bool KitchenTicket::print(QPagedPaintDevice &device) const
         const double left = std::max(margin, printable.left());
         const double width =
             std::min(kA4ColumnMm * kPointsPerMm, std::min(paper.width() - margin, printable.right()) - left);
-        layout(&painter, left, std::max(margin, printable.top()), width, kA4BaseSize);
+        const double bottom = std::min(paper.height() - margin, printable.bottom());
+        layout(
+            &painter, left, std::max(margin, printable.top()), width, kA4BaseSize,
+            [&device] { return device.newPage(); }, bottom);
     }
     return painter.end();
 }

@@ -1,11 +1,11 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { call, connectSocket, nextEvent, signInBody } from '../test-support/helpers.mjs';
+import { call, connectSocket, control, nextEvent, signInBody } from '../test-support/helpers.mjs';
 
 const SERVER = new URL('../server.mjs', import.meta.url).pathname;
 
@@ -63,6 +63,7 @@ test('the command line starts the sandbox, creates orders on a timer, logs reque
     assert.deepEqual(Object.keys(entry), ['seq', 'time', 'method', 'operation', 'headers', 'body']);
     assert.equal(entry.operation, 'auth_password_login');
   }
+  assert.equal((await stat(logFile)).mode & 0o777, 0o600, 'the log is the owner\'s alone');
   const logged = lines.join('\n');
   assert.ok(!logged.includes('ceebu-jen') && !logged.includes('thieboudienne') && !logged.includes(token));
 
@@ -80,7 +81,9 @@ test('a sandbox killed and started again on its state file keeps its sessions an
   const url = await listeningUrl(first);
   const { body } = await call(url, 'auth_password_login', { body: signInBody('owner') });
   const token = body.data.token;
-  const created = await (await fetch(`${url}/sandbox/orders`, { method: 'POST' })).json();
+  const created = (await control(url, 'POST', 'orders')).body;
+  // The tokens are in it: the owner's alone, whatever the umask.
+  assert.equal((await stat(stateFile)).mode & 0o777, 0o600);
 
   first.kill('SIGKILL');
   await once(first, 'close');
@@ -92,12 +95,12 @@ test('a sandbox killed and started again on its state file keeps its sessions an
   const dashboard = await call(url, 'selvane_portal_dashboard', { token });
   assert.equal(dashboard.status, 200, 'the token still works');
   assert.deepEqual(dashboard.body.data.recent_orders[0], created.order);
-  const next = await (await fetch(`${url}/sandbox/orders`, { method: 'POST' })).json();
+  const next = (await control(url, 'POST', 'orders')).body;
   assert.equal(next.delivery_id, created.delivery_id + 1, 'ids are never given twice');
 });
 
 test('bad options stop with the usage', async () => {
-  const cases = [['--port', 'eighty'], ['--pending', '11'], ['--verbose']];
+  const cases = [['--port', 'eighty'], ['--pending', '11'], ['--verbose'], ['--host', '0.0.0.0'], ['--host', '::']];
   await Promise.all(
     cases.map(async (args) => {
       const child = run(args);
@@ -106,4 +109,15 @@ test('bad options stop with the usage', async () => {
       assert.match(child.output, /Usage: node tools\/sandbox\/server\.mjs/);
     }),
   );
+});
+
+test('another machine may reach the sandbox only when asked for, with a warning', async (t) => {
+  const child = run(['--port', '0', '--host', '0.0.0.0', '--allow-remote']);
+  t.after(() => child.kill('SIGKILL'));
+  const deadline = Date.now() + 5000;
+  while (!/^listening on http:\/\/0\.0\.0\.0:\d+$/m.test(child.output)) {
+    if (child.exitCode !== null || Date.now() > deadline) throw new Error(`sandbox did not start:\n${child.output}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  assert.match(child.output, /^warning: listening on 0\.0\.0\.0: anyone who can reach it/m);
 });

@@ -254,3 +254,36 @@ describe('request log', () => {
     assert.deepEqual((await control(server.url, 'GET', 'requests')).body.requests, []);
   });
 });
+
+describe('requests from elsewhere', () => {
+  // A web page may post a plain form to any address without asking; only JSON may change the sandbox.
+  test('a control request that is not JSON is refused and changes nothing', async () => {
+    const before = (await control(server.url, 'GET', 'state')).body.orders.total;
+    const forms = [
+      { 'content-type': 'text/plain' },
+      { 'content-type': 'application/x-www-form-urlencoded' },
+      { 'content-type': 'multipart/form-data; boundary=x' },
+      {},
+    ];
+    for (const headers of forms) {
+      for (const path of ['orders', 'reset', 'faults', 'sessions/expire']) {
+        const response = await fetch(`${server.url}/sandbox/${path}`, { method: 'POST', headers, body: '{}' });
+        assert.equal(response.status, 415, `${path} ${JSON.stringify(headers)}`);
+        assert.match((await response.json()).error, /must be JSON/);
+      }
+    }
+    assert.equal((await control(server.url, 'GET', 'state')).body.orders.total, before);
+    const state = await fetch(`${server.url}/sandbox/state`);
+    assert.equal(state.status, 200, 'reading needs no content type');
+    const json = await fetch(`${server.url}/sandbox/orders`, {
+      method: 'POST',
+      headers: { 'content-type': 'Application/JSON; charset=utf-8' },
+    });
+    assert.equal(json.status, 200);
+  });
+
+  test('the library refuses a host other than loopback unless asked for', async () => {
+    const { createSandbox } = await import('../sandbox.mjs');
+    await assert.rejects(createSandbox({ host: '0.0.0.0' }).listen(), /allow-remote/);
+  });
+});
