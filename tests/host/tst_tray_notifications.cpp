@@ -9,6 +9,7 @@
 #include "data/selvane_order.h"
 #include "host_tray.h"
 #include "pages/shell/new_order_notice.h"
+#include "portal/pending_order_count.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -265,7 +266,7 @@ private Q_SLOTS:
         const SelvaneOrder order = orderFrom(establishment);
         const qsizetype before = m_server->shown().size();
 
-        QVERIFY(m_tray->notify(newOrderNoticeTitle(order), newOrderNoticeText(order)));
+        QVERIFY(m_tray->notify(newOrderNoticeTitle(order), newOrderNoticeText(order, 1)));
         QTRY_COMPARE(m_server->shown().size(), before + 1);
         const NotificationServer::Shown notification = m_server->shown().constLast();
         QCOMPARE(notification.summary, u"Nouvelle commande #QN-10482"_s);
@@ -279,11 +280,11 @@ private Q_SLOTS:
     // fresh, its texts as they were sent.
     void toolTipIsPlain()
     {
-        m_tray->showPendingOrderCount(2);
+        m_tray->showPendingOrderCount(2, pendingOrdersText(2));
         QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(itemProperty(u"ToolTip"_s).value<QDBusArgument>()).title,
                                   u"Selvane Quenordis — 2 commandes à valider"_s, 20000);
 
-        QVERIFY(m_tray->notify(u"Nouvelle commande #QN-7"_s, newOrderNoticeText(orderFrom(u"A&B <i>"_s))));
+        QVERIFY(m_tray->notify(u"Nouvelle commande #QN-7"_s, newOrderNoticeText(orderFrom(u"A&B <i>"_s), 1)));
         const ToolTip fresh = toolTipOf(itemProperty(u"ToolTip"_s).value<QDBusArgument>());
         QCOMPARE(fresh.title, u"Nouvelle commande #QN-7"_s);
         QCOMPARE(fresh.text, u"A&amp;B &lt;i&gt; · 12 500 F CFA"_s);

@@ -134,7 +134,7 @@ private Q_SLOTS:
         signIn();
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
         QVERIFY(shell);
-        QSignalSpy announced(shell->bottomMessages(), &SnackbarHost::announced);
+        QSignalSpy announced(SnackbarHost::of(shell), &SnackbarHost::announced);
 
         for (int close = 0; close < 2; ++close) {
             QVERIFY(XSession::sendClose(m_window->winId()));

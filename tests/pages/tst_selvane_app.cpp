@@ -317,7 +317,7 @@ private Q_SLOTS:
             m_app->authenticate(session, false);
             QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
             auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
-            QTRY_COMPARE(shell->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
+            QTRY_COMPARE(SnackbarHost::of(shell)->message(), SelvaneApp::kSessionNotForgottenMessage);
         }
         QCOMPARE(m_store->value(kKey), remembered);
 
