@@ -115,10 +115,10 @@ private Q_SLOTS:
             const OrdersTableActions actions{[](const SelvaneOrder &) {}, [](qint64) {}, [](int) {}};
             // Made in place, as the shell does.
             shown = new OrdersPage(
-                QStringLiteral("all"), [](const QString &) {},
+                QStringLiteral("all"),
                 [&](QWidget *parent) {
                     return new AsyncPage(
-                        PendingResult<SelvaneOrderPage>(loaded(page)), [] {},
+                        PendingResult<SelvaneOrderPage>(loaded(page)),
                         AsyncPage::Builder<SelvaneOrderPage>(
                             [actions, rows](const auto &value, QWidget *listParent) {
                                 return buildOrdersTable(value, rows, actions, listParent);
