@@ -112,7 +112,6 @@ private Q_SLOTS:
         for (int turn = 0; turn <= iterations; ++turn) {
             const double start = threadCpuMs();
             delete shown;
-            const OrdersTableActions actions{[](const SelvaneOrder &) {}, [](qint64) {}, [](int) {}};
             // Made in place, as the shell does.
             shown = new OrdersPage(
                 QStringLiteral("all"),
@@ -120,8 +119,8 @@ private Q_SLOTS:
                     return new AsyncPage(
                         PendingResult<SelvaneOrderPage>(loaded(page)),
                         AsyncPage::Builder<SelvaneOrderPage>(
-                            [actions, rows](const auto &value, QWidget *listParent) {
-                                return buildOrdersTable(value, rows, actions, listParent);
+                            [rows](const auto &value, QWidget *listParent) {
+                                return buildOrdersTable(value, rows, listParent);
                             }),
                         parent);
                 },

@@ -85,7 +85,7 @@ private Q_SLOTS:
         SelvaneOrderPage page = fixtures::orderPage(1, (totalCount + 9) / 10, totalCount);
         if (empty)
             page.orders.clear();
-        std::unique_ptr<OrdersTableScroll> area(buildOrdersTable(page, 10, {}));
+        std::unique_ptr<OrdersTableScroll> area(buildOrdersTable(page, 10));
         QCOMPARE(area->findChild<SmartPagination *>() != nullptr, paged);
         QCOMPARE(area->findChild<InlineEmpty *>() != nullptr, empty);
         QVERIFY(visibleLabelTexts(area->panel()).contains(orderCountTitle(totalCount)));
@@ -95,16 +95,19 @@ private Q_SLOTS:
     {
         QList<qint64> pages;
         QList<int> sizes;
-        OrdersTableActions actions{
-            {}, [&pages](qint64 page) { pages << page; }, [&sizes](int size) { sizes << size; }};
-        std::unique_ptr<OrdersTableScroll> area(
-            buildOrdersTable(fixtures::orderPage(3, 12, 118), 20, actions));
+        std::unique_ptr<OrdersTableScroll> area(buildOrdersTable(fixtures::orderPage(3, 12, 118), 20));
+        connect(area.get(), &OrdersTableScroll::pageChanged, this, [&pages](qint64 page) { pages << page; });
+        connect(area.get(), &OrdersTableScroll::pageSizeChanged, this, [&sizes](int size) { sizes << size; });
         area->resize(1200, 900);
         area->show();
         auto *pager = area->findChild<SmartPagination *>();
         QVERIFY(pager);
         const QStringList texts = visibleLabelTexts(pager);
         QVERIFY2(texts.contains(u"41–60 sur 118 résultats"_s), qPrintable(texts.join(u" | "_s)));
+        Q_EMIT pager->pageChanged(4);
+        Q_EMIT pager->pageSizeChanged(50);
+        QCOMPARE(pages, QList<qint64>{4});
+        QCOMPARE(sizes, QList<int>{50});
     }
 
     // The table from a panel width of 820, tiles below.
@@ -123,7 +126,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, table);
 
-        OrdersPanel panel(fixtures::recentOrders(), u"Commandes récentes"_s, {});
+        OrdersPanel panel(fixtures::recentOrders(), u"Commandes récentes"_s);
         panel.resize(width, panel.heightForWidth(width));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -140,8 +143,9 @@ private Q_SLOTS:
     void clickingOpensTheOrder()
     {
         QList<qint64> opened;
-        OrdersPanel panel(fixtures::recentOrders(), u"Commandes récentes"_s,
-                          [&opened](const SelvaneOrder &order) { opened << order.id; });
+        OrdersPanel panel(fixtures::recentOrders(), u"Commandes récentes"_s);
+        connect(&panel, &OrdersPanel::orderActivated, this,
+                [&opened](const SelvaneOrder &order) { opened << order.id; });
         panel.resize(1000, panel.heightForWidth(1000));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -159,7 +163,8 @@ private Q_SLOTS:
     void emptyList()
     {
         bool viewAll = false;
-        OrdersPanel panel({}, u"Commandes récentes"_s, {}, [&viewAll] { viewAll = true; });
+        OrdersPanel panel({}, u"Commandes récentes"_s, OrdersPanel::ViewAll::Offered);
+        connect(&panel, &OrdersPanel::viewAllRequested, this, [&viewAll] { viewAll = true; });
         QVERIFY(!panel.orderList());
         auto *empty = panel.findChild<InlineEmpty *>();
         QVERIFY(empty);

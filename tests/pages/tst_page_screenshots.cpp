@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
         save(dashboard.get(), u"dashboard"_s + suffix);
 
-        auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
+        auto *list = buildOrdersTable(fixtures::orderPage(), 10);
         auto orders = framed(new OrdersPage(u"all"_s, [list](QWidget *) { return list; }), 1, size);
         QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
         const bool table = list->panel()->orderList()->showsTable();
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void ordersListForms()
     {
         for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
-            auto *list = buildOrdersTable(fixtures::orderPage(), 10, {});
+            auto *list = buildOrdersTable(fixtures::orderPage(), 10);
             auto orders =
                 framed(new OrdersPage(u"in_progress"_s, [list](QWidget *) { return list; }), 1, size);
             QVERIFY(QTest::qWaitForWindowExposed(orders.get()));

@@ -78,10 +78,10 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     layout->addSpacing(20);
 
     auto *activity = new QWidget(content);
-    m_recentOrders = new OrdersPanel(
-        dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
-        [this](const SelvaneOrder &order) { Q_EMIT orderOpened(order); }, [this] { Q_EMIT pageRequested(1); },
-        nullptr, activity);
+    m_recentOrders = new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
+                                     OrdersPanel::ViewAll::Offered, nullptr, activity);
+    connect(m_recentOrders, &OrdersPanel::orderActivated, this, &DashboardPage::orderOpened);
+    connect(m_recentOrders, &OrdersPanel::viewAllRequested, this, [this] { Q_EMIT pageRequested(1); });
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);
     connect(m_financeSummary, &FinanceSummary::operationsRequested, this,
             [this] { Q_EMIT pageRequested(2); });

@@ -34,11 +34,9 @@ protected:
 
 } // namespace
 
-AdaptiveOrderList::AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrder onOpen, int tableFrom,
-                                     QWidget *parent)
+AdaptiveOrderList::AdaptiveOrderList(const QList<SelvaneOrder> &orders, int tableFrom, QWidget *parent)
     : QWidget(parent)
     , m_orders(orders)
-    , m_onOpen(std::move(onOpen))
     , m_tableFrom(tableFrom)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -49,7 +47,8 @@ AdaptiveOrderList::AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrde
 void AdaptiveOrderList::buildTable()
 {
     // The table is never narrower than the area; it scrolls sideways when it cannot shrink further.
-    m_table = new OrdersTable(m_orders, m_onOpen);
+    m_table = new OrdersTable(m_orders);
+    connect(m_table, &OrdersTable::orderActivated, this, &AdaptiveOrderList::orderActivated);
     m_tableScroll = new QScrollArea(this);
     m_tableScroll->setWidget(m_table);
     m_tableScroll->setWidgetResizable(true);
@@ -67,10 +66,8 @@ void AdaptiveOrderList::buildTiles()
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->setSpacing(kDivider);
     for (const SelvaneOrder &order : std::as_const(m_orders)) {
-        auto *tile = new OrderTile(order,
-                                   m_onOpen ? std::function<void()>([onOpen = m_onOpen, order] { onOpen(order); })
-                                            : std::function<void()>(),
-                                   m_tileList);
+        auto *tile = new OrderTile(order, m_tileList);
+        connect(tile, &OrderTile::clicked, this, [this, tile] { Q_EMIT orderActivated(tile->order()); });
         tileLayout->addWidget(tile);
         m_tiles.append(tile);
     }

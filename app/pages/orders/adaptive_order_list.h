@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/selvane_order.h"
-#include "pages/orders/open_order.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,8 +17,7 @@ class AdaptiveOrderList : public QWidget
     Q_OBJECT
 
 public:
-    AdaptiveOrderList(const QList<SelvaneOrder> &orders, OpenOrder onOpen, int tableFrom,
-                      QWidget *parent = nullptr);
+    AdaptiveOrderList(const QList<SelvaneOrder> &orders, int tableFrom, QWidget *parent = nullptr);
 
     bool showsTable() const { return m_showsTable; }
     // The table, once it has been shown; null before.
@@ -32,6 +30,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    void orderActivated(const SelvaneOrder &order);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -40,7 +41,6 @@ private:
     void buildTiles();
 
     QList<SelvaneOrder> m_orders;
-    OpenOrder m_onOpen;
     int m_tableFrom;
     QScrollArea *m_tableScroll = nullptr;
     OrdersTable *m_table = nullptr;

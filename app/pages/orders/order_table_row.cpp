@@ -21,7 +21,7 @@ constexpr int kBarHeight = 36;
 
 } // namespace
 
-OrderTableRow::OrderTableRow(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent)
+OrderTableRow::OrderTableRow(const SelvaneOrder &order, QWidget *parent)
     : QAbstractButton(parent)
     , m_order(order)
     , m_badge(new StatusBadge(order, this))
@@ -32,9 +32,6 @@ OrderTableRow::OrderTableRow(const SelvaneOrder &order, std::function<void()> on
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (onActivated)
-        connect(this, &QAbstractButton::clicked, this,
-                [onActivated = std::move(onActivated)] { onActivated(); });
 }
 
 QColor OrderTableRow::background() const

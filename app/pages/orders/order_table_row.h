@@ -4,8 +4,6 @@
 
 #include <QAbstractButton>
 
-#include <functional>
-
 class StatusBadge;
 
 // One row of the order table. Its background is the order's highlight, navy-tinted while hovered;
@@ -17,7 +15,7 @@ class OrderTableRow : public QAbstractButton
 public:
     static constexpr int kHeight = 72;
 
-    OrderTableRow(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent = nullptr);
+    explicit OrderTableRow(const SelvaneOrder &order, QWidget *parent = nullptr);
 
     const SelvaneOrder &order() const { return m_order; }
     bool isHovered() const { return m_hovered; }

@@ -32,7 +32,7 @@ QString tileIcon(const SelvaneOrder &order)
 
 } // namespace
 
-OrderTile::OrderTile(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent)
+OrderTile::OrderTile(const SelvaneOrder &order, QWidget *parent)
     : QAbstractButton(parent)
     , m_order(order)
     , m_amount(formatCfa(order.foodOrderAmount))
@@ -53,9 +53,6 @@ OrderTile::OrderTile(const SelvaneOrder &order, std::function<void()> onActivate
         m_background = value.value<QColor>();
         update();
     });
-    if (onActivated)
-        connect(this, &QAbstractButton::clicked, this,
-                [onActivated = std::move(onActivated)] { onActivated(); });
 }
 
 QString OrderTile::identityKey() const

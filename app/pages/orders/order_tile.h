@@ -5,8 +5,6 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include <functional>
-
 class QVariantAnimation;
 class StatusBadge;
 
@@ -19,7 +17,7 @@ class OrderTile : public QAbstractButton
 public:
     static constexpr int kHeight = 84;
 
-    OrderTile(const SelvaneOrder &order, std::function<void()> onActivated, QWidget *parent = nullptr);
+    explicit OrderTile(const SelvaneOrder &order, QWidget *parent = nullptr);
 
     const SelvaneOrder &order() const { return m_order; }
     // "order-<id>": a tile's identity across rebuilt lists.

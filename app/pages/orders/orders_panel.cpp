@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kBorderInset = 1;
 
-QWidget *headerRow(const QString &title, std::function<void()> onViewAll, QWidget *parent)
+} // namespace
+
+QWidget *OrdersPanel::headerRow(const QString &title, ViewAll viewAll, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -29,20 +31,17 @@ QWidget *headerRow(const QString &title, std::function<void()> onViewAll, QWidge
     titleLabel->setAccessibleName(title);
     layout->addWidget(titleLabel, 1);
 
-    if (onViewAll) {
-        auto *viewAll = new ActionButton(u"Tout voir"_s, ActionButton::Variant::Text, row);
-        viewAll->setIconName(u"arrow_forward"_s);
-        QObject::connect(viewAll, &QPushButton::clicked, row,
-                         [onViewAll = std::move(onViewAll)] { onViewAll(); });
-        layout->addWidget(viewAll);
+    if (viewAll == ViewAll::Offered) {
+        auto *button = new ActionButton(u"Tout voir"_s, ActionButton::Variant::Text, row);
+        button->setIconName(u"arrow_forward"_s);
+        connect(button, &QPushButton::clicked, this, &OrdersPanel::viewAllRequested);
+        layout->addWidget(button);
     }
     return row;
 }
 
-} // namespace
-
-OrdersPanel::OrdersPanel(const QList<SelvaneOrder> &orders, const QString &title, OpenOrder onOpen,
-                         std::function<void()> onViewAll, SmartPagination *pagination, QWidget *parent)
+OrdersPanel::OrdersPanel(const QList<SelvaneOrder> &orders, const QString &title, ViewAll viewAll,
+                         SmartPagination *pagination, QWidget *parent)
     : Panel(new QWidget, 0, parent)
 {
     QWidget *body = child();
@@ -52,7 +51,7 @@ OrdersPanel::OrdersPanel(const QList<SelvaneOrder> &orders, const QString &title
     bodyLayout->setContentsMargins(kBorderInset, 0, kBorderInset, pagination ? 0 : 14);
     bodyLayout->setSpacing(0);
 
-    bodyLayout->addWidget(headerRow(title, std::move(onViewAll), body));
+    bodyLayout->addWidget(headerRow(title, viewAll, body));
     bodyLayout->addWidget(new HorizontalDivider(body));
     if (orders.isEmpty()) {
         bodyLayout->addWidget(new InlineEmpty(u"inbox"_s, u"Aucune commande"_s,
@@ -60,7 +59,8 @@ OrdersPanel::OrdersPanel(const QList<SelvaneOrder> &orders, const QString &title
                                               body));
     } else {
         // The table starts at a panel width of kTableFrom, the list being inset on both sides.
-        m_orderList = new AdaptiveOrderList(orders, std::move(onOpen), kTableFrom - 2 * kBorderInset, body);
+        m_orderList = new AdaptiveOrderList(orders, kTableFrom - 2 * kBorderInset, body);
+        connect(m_orderList, &AdaptiveOrderList::orderActivated, this, &OrdersPanel::orderActivated);
         bodyLayout->addWidget(m_orderList);
     }
     if (pagination) {

@@ -21,14 +21,12 @@ constexpr double kColumnShares[] = {0.22, 0.22, 0.24, 0.16, 0.16};
 const QStringList OrdersTable::kHeadings = {u"COMMANDE"_s, u"CLIENT"_s, u"ÉTABLISSEMENT"_s, u"MONTANT"_s,
                                             u"STATUT"_s};
 
-OrdersTable::OrdersTable(const QList<SelvaneOrder> &orders, OpenOrder onOpen, QWidget *parent)
+OrdersTable::OrdersTable(const QList<SelvaneOrder> &orders, QWidget *parent)
     : QWidget(parent)
 {
     for (const SelvaneOrder &order : orders) {
-        auto *row = new OrderTableRow(order,
-                                      onOpen ? std::function<void()>([onOpen, order] { onOpen(order); })
-                                             : std::function<void()>(),
-                                      this);
+        auto *row = new OrderTableRow(order, this);
+        connect(row, &OrderTableRow::clicked, this, [this, row] { Q_EMIT orderActivated(row->order()); });
         m_rows.append(row);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

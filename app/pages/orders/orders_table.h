@@ -1,12 +1,11 @@
 #pragma once
 
-#include "pages/orders/open_order.h"
+#include "data/selvane_order.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
-struct SelvaneOrder;
 class OrderTableRow;
 
 // The five-column order table: COMMANDE, CLIENT, ÉTABLISSEMENT, MONTANT, STATUT. Clicking a row opens its
@@ -22,7 +21,7 @@ public:
     // Room for the accent bar before the reference, kept on every row so the references line up.
     static constexpr int kReferenceIndent = 14;
 
-    OrdersTable(const QList<SelvaneOrder> &orders, OpenOrder onOpen, QWidget *parent = nullptr);
+    explicit OrdersTable(const QList<SelvaneOrder> &orders, QWidget *parent = nullptr);
 
     const QList<OrderTableRow *> &rows() const { return m_rows; }
 
@@ -31,6 +30,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void orderActivated(const SelvaneOrder &order);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

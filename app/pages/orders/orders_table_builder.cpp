@@ -12,19 +12,20 @@ QString orderCountTitle(qint64 totalCount)
     return totalCount == 1 ? u"1 résultat"_s : QString::number(totalCount) + u" résultats"_s;
 }
 
-OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageSize,
-                                    const OrdersTableActions &actions, QWidget *parent)
+OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageSize, QWidget *parent)
 {
-    SmartPagination *pagination = nullptr;
-    if (page.totalCount != 0) {
-        pagination = new SmartPagination(page.page, page.totalPages, orderPageSize, page.totalCount);
-        QObject::connect(pagination, &SmartPagination::pageChanged, pagination, actions.setOrderPage);
-        QObject::connect(pagination, &SmartPagination::pageSizeChanged, pagination, actions.setOrderPageSize);
-    }
-    return new OrdersTableScroll(
+    auto *pagination = page.totalCount != 0
+                           ? new SmartPagination(page.page, page.totalPages, orderPageSize, page.totalCount)
+                           : nullptr;
+    auto *area = new OrdersTableScroll(
         [&](QWidget *panelParent) {
-            return new OrdersPanel(page.orders, orderCountTitle(page.totalCount), actions.openOrder, {},
+            return new OrdersPanel(page.orders, orderCountTitle(page.totalCount), OrdersPanel::ViewAll::Hidden,
                                    pagination, panelParent);
         },
         parent);
+    if (pagination) {
+        QObject::connect(pagination, &SmartPagination::pageChanged, area, &OrdersTableScroll::pageChanged);
+        QObject::connect(pagination, &SmartPagination::pageSizeChanged, area, &OrdersTableScroll::pageSizeChanged);
+    }
+    return area;
 }

@@ -8,4 +8,5 @@ OrdersTableScroll::OrdersTableScroll(const std::function<OrdersPanel *(QWidget *
     , m_panel(makePanel(childParent()))
 {
     setChild(m_panel);
+    connect(m_panel, &OrdersPanel::orderActivated, this, &OrdersTableScroll::orderActivated);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/selvane_order.h"
 #include "widgets/page_scroll.h"
 
 #include <functional>
@@ -19,6 +20,12 @@ public:
                                QWidget *parent = nullptr);
 
     OrdersPanel *panel() const { return m_panel; }
+
+Q_SIGNALS:
+    // What the list asks of the shell: an order's details, another page of results, another page size.
+    void orderActivated(const SelvaneOrder &order);
+    void pageChanged(qint64 page);
+    void pageSizeChanged(int pageSize);
 
 private:
     OrdersPanel *m_panel;

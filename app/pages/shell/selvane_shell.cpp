@@ -205,17 +205,19 @@ QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile, QWidget *pare
 
 QWidget *SelvaneShell::buildOrdersPage()
 {
-    const OrdersTableActions actions{[this](const SelvaneOrder &order) { showOrderDetails(order); },
-                                     [this](qint64 page) { setOrderPage(page); },
-                                     [this](int pageSize) { setOrderPageSize(pageSize); }};
     const int pageSize = m_state->orderPageSize();
     auto *page = new OrdersPage(
         m_state->orderStatus(),
-        [this, actions, pageSize](QWidget *parent) {
+        [this, pageSize](QWidget *parent) {
             auto *list = new AsyncPage(
                 m_state->ordersResult(),
-                [actions, pageSize](const SelvaneOrderPage &orders, QWidget *listParent) {
-                    return buildOrdersTable(orders, pageSize, actions, listParent);
+                [this, pageSize](const SelvaneOrderPage &orders, QWidget *listParent) {
+                    auto *area = buildOrdersTable(orders, pageSize, listParent);
+                    connect(area, &OrdersTableScroll::orderActivated, this,
+                            [this](const SelvaneOrder &order) { showOrderDetails(order); });
+                    connect(area, &OrdersTableScroll::pageChanged, m_state, &PortalState::setOrderPage);
+                    connect(area, &OrdersTableScroll::pageSizeChanged, m_state, &PortalState::setOrderPageSize);
+                    return area;
                 },
                 parent);
             connect(list, &AsyncPage::retryRequested, m_state, &PortalState::refreshCurrentPage);
