@@ -180,7 +180,8 @@ private Q_SLOTS:
             services.startupNotice = entry.hostNotice;
             auto *app = new SelvaneApp(std::move(services), parent);
             shown = app->bottomMessages()->message();
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            // Ended as the tray menu's "Quitter" ends it.
+            QTimer::singleShot(0, parent, [parent] { static_cast<HostWindow *>(parent)->quit(); });
             return app;
         };
         QCOMPARE(runHostProgram({}, factory, &instance), 0);

@@ -35,7 +35,12 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.start(2), qPrintable(m_sandbox.errorString()));
     }
 
-    void cleanupTestCase() { m_portal.window.reset(); }
+    void cleanupTestCase()
+    {
+        if (m_portal.window)
+            QVERIFY(m_portal.quit());
+        m_portal.window.reset();
+    }
 
     void aScreenReaderReachesEveryValue()
     {

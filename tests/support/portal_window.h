@@ -60,4 +60,13 @@ struct PortalWindow
         QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
         return QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::shell; }, 20000);
     }
+
+    // Ends the program as the tray menu's "Quitter" does, so that nothing is left half released; true once
+    // the application has been released.
+    bool quit()
+    {
+        QSignalSpy finished(window.get(), &HostWindow::quitFinished);
+        window->quit();
+        return !finished.isEmpty() || finished.wait(10000);
+    }
 };
