@@ -128,6 +128,10 @@ QAccessible::State AccessibleButton::state() const
     }
     if (button()->isDown())
         state.pressed = true;
+    if (const QVariant selected = button()->property("selected"); selected.isValid()) {
+        state.selectable = true;
+        state.selected = selected.toBool();
+    }
     return state;
 }
 

@@ -19,7 +19,9 @@ void installAccessibleFaces();
 // QAbstractButton: switches, filter chips, page numbers, rows, tiles, menu entries). Their one action,
 // Press or Toggle, does what a click does: Qt's own answer to Toggle flips the checked state without
 // `clicked`, so a switch would show a change that nobody made. The name is the accessible name or the
-// text; the description says what the control shows.
+// text; the description says what the control shows. A button that keeps a selection of its own (a
+// `selected` property, like the sidebar's entries) is selectable, and selected while it is: Qt would
+// announce a button that keeps a state as a check box.
 class AccessibleButton : public QAccessibleWidget
 {
 public:

@@ -2,7 +2,7 @@
 
 #include "pages/establishments/business_card.h"
 #include "pages/establishments/establishments_page.h"
-#include "pages/finances/compact_list_pager.h"
+#include "pages/pagination/compact_list_pager.h"
 #include "pages/pagination/pagination_arrow.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"

@@ -2,7 +2,6 @@
 
 #include "pages/finances/cashout_details_dialog.h"
 #include "pages/finances/cashout_row.h"
-#include "pages/finances/compact_list_pager.h"
 #include "pages/finances/finance_cashouts_panel.h"
 #include "pages/finances/finance_movements_panel.h"
 #include "pages/finances/finance_overview.h"
@@ -13,6 +12,7 @@
 #include "pages/finances/movement_details_dialog.h"
 #include "pages/finances/movement_row.h"
 #include "pages/formatting.h"
+#include "pages/pagination/compact_list_pager.h"
 #include "pages/pagination/pagination_arrow.h"
 #include "pages/status/finance_status_pill.h"
 #include "theme/app_colors.h"

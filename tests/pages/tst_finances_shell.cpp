@@ -2,7 +2,6 @@
 #include "support/sandbox_backend.h"
 
 #include "data/selvane_api.h"
-#include "pages/finances/compact_list_pager.h"
 #include "pages/finances/finance_cashouts_panel.h"
 #include "pages/finances/finance_movements_panel.h"
 #include "pages/finances/finance_row.h"
@@ -10,6 +9,7 @@
 #include "pages/finances/finances_page.h"
 #include "pages/finances/movement_details_dialog.h"
 #include "pages/finances/movement_row.h"
+#include "pages/pagination/compact_list_pager.h"
 #include "pages/pagination/pagination_arrow.h"
 #include "pages/shell/selvane_shell.h"
 #include "platform/selvane_window_controller.h"

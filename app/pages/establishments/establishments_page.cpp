@@ -1,8 +1,8 @@
 #include "pages/establishments/establishments_page.h"
 
 #include "pages/establishments/business_card.h"
-#include "pages/finances/compact_list_pager.h"
-#include "pages/finances/finance_list_paging.h"
+#include "pages/pagination/compact_list_pager.h"
+#include "pages/pagination/list_paging.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/eyebrow.h"
@@ -62,7 +62,7 @@ void EstablishmentsPage::setCurrentPage(int page)
 
 void EstablishmentsPage::buildGrid()
 {
-    using namespace FinanceListPaging;
+    using namespace ListPaging;
     const int pages = pageCount(m_establishments.size(), kCardsPerPage);
     m_currentPage = clampedPage(m_currentPage, pages);
     const CompactListPager::ArrowFocus focus = CompactListPager::arrowFocus(m_pager);

@@ -1,14 +1,13 @@
 #include "pages/finances/finance_cashouts_panel.h"
 
 #include "pages/finances/cashout_row.h"
-#include "pages/finances/finance_list_paging.h"
 
 using namespace Qt::StringLiterals;
 
 FinanceCashoutsPanel::FinanceCashoutsPanel(const QList<SelvaneCashout> &cashouts, QWidget *parent)
     : FinanceListPanel({u"payments"_s, u"Retraits"_s, u"Versements Wave et Orange Money."_s,
                         u"Aucun retrait"_s, u"Vos demandes de retrait apparaîtront ici."_s},
-                       FinanceListPaging::kCashoutsPerPage, parent)
+                       kPerPage, parent)
 {
     setCashouts(cashouts);
 }

@@ -9,6 +9,8 @@ class FinanceCashoutsPanel : public FinanceListPanel
     Q_OBJECT
 
 public:
+    static constexpr int kPerPage = 6;
+
     explicit FinanceCashoutsPanel(const QList<SelvaneCashout> &cashouts, QWidget *parent = nullptr);
 
     const QList<SelvaneCashout> &cashouts() const { return m_cashouts; }

@@ -1,10 +1,10 @@
 #include "pages/finances/finance_list_panel.h"
 
-#include "pages/finances/compact_list_pager.h"
-#include "pages/finances/finance_list_paging.h"
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
 #include "pages/orders/horizontal_divider.h"
+#include "pages/pagination/compact_list_pager.h"
+#include "pages/pagination/list_paging.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
 #include "widgets/wrapped_label.h"
@@ -25,7 +25,7 @@ FinanceListPanel::FinanceListPanel(Texts texts, int perPage, QWidget *parent)
 
 int FinanceListPanel::pageCount() const
 {
-    return FinanceListPaging::pageCount(m_itemCount, m_perPage);
+    return ListPaging::pageCount(m_itemCount, m_perPage);
 }
 
 QList<FinanceRow *> FinanceListPanel::rows() const
@@ -48,7 +48,7 @@ void FinanceListPanel::setCurrentPage(int page)
 void FinanceListPanel::rebuild()
 {
     const int pages = pageCount();
-    m_currentPage = FinanceListPaging::clampedPage(m_currentPage, pages);
+    m_currentPage = ListPaging::clampedPage(m_currentPage, pages);
 
     // A pager arrow pressed from the keyboard gets the focus back in the new pager.
     const CompactListPager::ArrowFocus focus = CompactListPager::arrowFocus(m_pager);
@@ -76,8 +76,8 @@ void FinanceListPanel::rebuild()
     if (m_itemCount == 0) {
         column->addWidget(new InlineEmpty(m_texts.icon, m_texts.emptyTitle, m_texts.emptyMessage, m_content));
     } else {
-        const qsizetype first = FinanceListPaging::firstIndex(m_currentPage, m_perPage);
-        const qsizetype shown = FinanceListPaging::itemsOnPage(m_itemCount, m_currentPage, m_perPage);
+        const qsizetype first = ListPaging::firstIndex(m_currentPage, m_perPage);
+        const qsizetype shown = ListPaging::itemsOnPage(m_itemCount, m_currentPage, m_perPage);
         for (qsizetype index = first; index < first + shown; ++index) {
             if (index > first)
                 column->addWidget(new HorizontalDivider(m_content));

@@ -1,6 +1,5 @@
 #include "pages/finances/finance_movements_panel.h"
 
-#include "pages/finances/finance_list_paging.h"
 #include "pages/finances/movement_row.h"
 
 using namespace Qt::StringLiterals;
@@ -9,7 +8,7 @@ FinanceMovementsPanel::FinanceMovementsPanel(const QList<SelvaneMovement> &movem
     : FinanceListPanel({u"receipt_long"_s, u"Derniers mouvements"_s,
                         u"Crédits et débits de vos portefeuilles."_s, u"Aucun mouvement"_s,
                         u"Les prochains crédits et retraits apparaîtront ici."_s},
-                       FinanceListPaging::kMovementsPerPage, parent)
+                       kPerPage, parent)
 {
     setMovements(movements);
 }

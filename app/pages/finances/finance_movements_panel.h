@@ -9,6 +9,8 @@ class FinanceMovementsPanel : public FinanceListPanel
     Q_OBJECT
 
 public:
+    static constexpr int kPerPage = 8;
+
     explicit FinanceMovementsPanel(const QList<SelvaneMovement> &movements, QWidget *parent = nullptr);
 
     const QList<SelvaneMovement> &movements() const { return m_movements; }

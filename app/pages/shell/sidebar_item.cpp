@@ -1,6 +1,5 @@
 #include "pages/shell/sidebar_item.h"
 
-#include "pages/shell/sidebar_item_accessible.h"
 
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
@@ -36,7 +35,6 @@ SidebarItem::SidebarItem(const NavItem &item, bool expanded, bool selected, QWid
     , m_selected(selected)
     , m_backgroundFade(new QVariantAnimation(this))
 {
-    installSidebarItemAccessibility();
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setText(item.label);

@@ -16,6 +16,8 @@ class QVariantAnimation;
 class SidebarItem : public QAbstractButton
 {
     Q_OBJECT
+    // Read by assistive technologies, which tell the entry as selectable and selected.
+    Q_PROPERTY(bool selected READ isSelected)
 
 public:
     static constexpr int kHeight = 52;

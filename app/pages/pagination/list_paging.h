@@ -2,11 +2,8 @@
 
 #include <QtGlobal>
 
-// The finance lists arrive whole and are paged here, on screen.
-namespace FinanceListPaging {
-
-inline constexpr int kMovementsPerPage = 8;
-inline constexpr int kCashoutsPerPage = 6;
+// Lists that arrive whole (finance movements and withdrawals, establishments) and are paged on screen.
+namespace ListPaging {
 
 // Pages needed for `items` at `perPage` a page, rounded up; 0 for an empty list.
 int pageCount(qsizetype items, int perPage);
@@ -19,4 +16,4 @@ int clampedPage(int current, int pageCount);
 qsizetype firstIndex(int page, int perPage);
 qsizetype itemsOnPage(qsizetype items, int page, int perPage);
 
-} // namespace FinanceListPaging
+} // namespace ListPaging

@@ -5,7 +5,8 @@
 class PaginationArrow;
 class QLabel;
 
-// The small pager under a finance list: the previous arrow, "Page <n> sur <count>" and the next arrow.
+// The small pager under a list paged on screen (finances, establishments): the previous arrow,
+// "Page <n> sur <count>" and the next arrow.
 // Choosing an arrow says which page is wanted; the list shows it.
 class CompactListPager : public QWidget
 {

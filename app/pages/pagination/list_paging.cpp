@@ -1,8 +1,8 @@
-#include "pages/finances/finance_list_paging.h"
+#include "pages/pagination/list_paging.h"
 
 #include <algorithm>
 
-namespace FinanceListPaging {
+namespace ListPaging {
 
 int pageCount(qsizetype items, int perPage)
 {
@@ -28,4 +28,4 @@ qsizetype itemsOnPage(qsizetype items, int page, int perPage)
     return std::clamp<qsizetype>(items - firstIndex(page, perPage), 0, perPage);
 }
 
-} // namespace FinanceListPaging
+} // namespace ListPaging

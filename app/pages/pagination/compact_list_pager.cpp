@@ -1,4 +1,4 @@
-#include "pages/finances/compact_list_pager.h"
+#include "pages/pagination/compact_list_pager.h"
 
 #include "pages/pagination/pagination_arrow.h"
 #include "theme/app_colors.h"
