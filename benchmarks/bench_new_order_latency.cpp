@@ -131,7 +131,9 @@ private Q_SLOTS:
             // CPU time of the UI thread from the dashboard's arrival to the dialog drawn: the work of the two
             // frames and of the dialog, whatever else the machine does.
             double cpuAtDashboard = 0, cpuToAnnounced = -1, cpuToDrawn = -1;
-            const QString previousMessage = SnackbarHost::of(shell())->message();
+            // Found once: the look below runs after every event, where a search would weigh on the road timed.
+            const SnackbarHost *messages = SnackbarHost::of(shell());
+            const QString previousMessage = messages->message();
             QElapsedTimer clock;
             QEventLoop road;
             const PendingResultState *before = shell()->state()->dashboardResult().state();
@@ -160,7 +162,7 @@ private Q_SLOTS:
                 SelvaneShell *current = shell();
                 if (!current || !clock.isValid())
                     return;
-                const QString shownMessage = SnackbarHost::of(current)->message();
+                const QString shownMessage = messages->message();
                 if (message < 0 && shownMessage != previousMessage &&
                     shownMessage.startsWith(u"Nouvelle commande"_s))
                     message = now();
