@@ -131,7 +131,7 @@ private Q_SLOTS:
             // CPU time of the UI thread from the dashboard's arrival to the dialog drawn: the work of the two
             // frames and of the dialog, whatever else the machine does.
             double cpuAtDashboard = 0, cpuToAnnounced = -1, cpuToDrawn = -1;
-            // Found once: the look below runs after every event, where a search would weigh on the road timed.
+            // Found once: the look below runs after every event, where a search would slow the road timed.
             const SnackbarHost *messages = SnackbarHost::of(shell());
             const QString previousMessage = messages->message();
             QElapsedTimer clock;

@@ -118,10 +118,9 @@ private Q_SLOTS:
                 [&](QWidget *parent) {
                     return new AsyncPage(
                         PendingResult<SelvaneOrderPage>(loaded(page)),
-                        AsyncPage::Builder<SelvaneOrderPage>(
-                            [rows](const auto &value, QWidget *listParent) {
-                                return buildOrdersTable(value, rows, listParent);
-                            }),
+                        AsyncPage::Builder<SelvaneOrderPage>([rows](const auto &value, QWidget *listParent) {
+                            return buildOrdersTable(value, rows, listParent);
+                        }),
                         parent);
                 },
                 &window);

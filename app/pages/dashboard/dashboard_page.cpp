@@ -78,8 +78,9 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     layout->addSpacing(20);
 
     auto *activity = new QWidget(content);
-    m_recentOrders = new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
-                                     OrdersPanel::ViewAll::Offered, nullptr, activity);
+    m_recentOrders =
+        new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
+                        OrdersPanel::ViewAll::Offered, nullptr, activity);
     connect(m_recentOrders, &OrdersPanel::orderActivated, this, &DashboardPage::orderOpened);
     connect(m_recentOrders, &OrdersPanel::viewAllRequested, this, [this] { Q_EMIT pageRequested(1); });
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);

@@ -19,13 +19,14 @@ OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageS
                            : nullptr;
     auto *area = new OrdersTableScroll(
         [&](QWidget *panelParent) {
-            return new OrdersPanel(page.orders, orderCountTitle(page.totalCount), OrdersPanel::ViewAll::Hidden,
-                                   pagination, panelParent);
+            return new OrdersPanel(page.orders, orderCountTitle(page.totalCount),
+                                   OrdersPanel::ViewAll::Hidden, pagination, panelParent);
         },
         parent);
     if (pagination) {
         QObject::connect(pagination, &SmartPagination::pageChanged, area, &OrdersTableScroll::pageChanged);
-        QObject::connect(pagination, &SmartPagination::pageSizeChanged, area, &OrdersTableScroll::pageSizeChanged);
+        QObject::connect(pagination, &SmartPagination::pageSizeChanged, area,
+                         &OrdersTableScroll::pageSizeChanged);
     }
     return area;
 }

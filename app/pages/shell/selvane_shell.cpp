@@ -216,7 +216,8 @@ QWidget *SelvaneShell::buildOrdersPage()
                     connect(area, &OrdersTableScroll::orderActivated, this,
                             [this](const SelvaneOrder &order) { showOrderDetails(order); });
                     connect(area, &OrdersTableScroll::pageChanged, m_state, &PortalState::setOrderPage);
-                    connect(area, &OrdersTableScroll::pageSizeChanged, m_state, &PortalState::setOrderPageSize);
+                    connect(area, &OrdersTableScroll::pageSizeChanged, m_state,
+                            &PortalState::setOrderPageSize);
                     return area;
                 },
                 parent);

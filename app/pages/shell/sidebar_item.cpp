@@ -1,6 +1,5 @@
 #include "pages/shell/sidebar_item.h"
 
-
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
