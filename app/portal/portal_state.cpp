@@ -59,10 +59,7 @@ PortalState::~PortalState()
 
 void PortalState::start()
 {
-    m_dashboardResult = requestDashboard(true);
-    m_ordersResult = requestOrders();
-    m_financesResult = requestFinances();
-    m_establishmentsResult = requestEstablishments();
+    requestAll();
     if (m_realtime) {
         m_realtimeSubscription =
             connect(m_realtime, &SelvaneRealtimeService::events, this, &PortalState::handleRealtimeEvent);
@@ -242,14 +239,19 @@ void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
     m_refreshDebounce.start();
 }
 
-void PortalState::reloadAll()
+void PortalState::requestAll()
 {
-    if (!m_active)
-        return;
     m_dashboardResult = requestDashboard(true);
     m_ordersResult = requestOrders();
     m_financesResult = requestFinances();
     m_establishmentsResult = requestEstablishments();
+}
+
+void PortalState::reloadAll()
+{
+    if (!m_active)
+        return;
+    requestAll();
     Q_EMIT changed();
 }
 

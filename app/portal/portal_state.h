@@ -93,15 +93,6 @@ public:
     void setOrderPage(qint64 page);
     void setOrderPageSize(int pageSize);
 
-    // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
-    // soon as it arrives, and the orders waiting for validation are looked up beside it.
-    PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
-    PendingResult<SelvaneOrderPage> requestOrders();
-    PendingResult<SelvaneFinances> requestFinances();
-    PendingResult<QList<SelvaneEstablishment>> requestEstablishments();
-    // Asks for the orders waiting for validation, for the announcer and the count.
-    void lookUpWaitingOrders();
-
     // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
     template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
     {
@@ -126,6 +117,16 @@ Q_SIGNALS:
     void sessionRefused();
 
 private:
+    // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
+    // soon as it arrives, and the orders waiting for validation are looked up beside it.
+    PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
+    PendingResult<SelvaneOrderPage> requestOrders();
+    PendingResult<SelvaneFinances> requestFinances();
+    PendingResult<QList<SelvaneEstablishment>> requestEstablishments();
+    // All four side by side, the dashboard announcing.
+    void requestAll();
+    // Asks for the orders waiting for validation, for the announcer and the count.
+    void lookUpWaitingOrders();
     void reloadAll();
     void catchUpWithOrders();
     void refuseSession();
