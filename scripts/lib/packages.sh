@@ -15,6 +15,8 @@ SELVANE_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
   # The tray and close-to-tray tests: a notification area and the close message of a title bar.
   trayer python3-xlib
+  # The screen-reader test: the accessibility bus and a client that reads the tree.
+  at-spi2-core python3-pyatspi
   # The kitchen ticket's PDF read back (pdftotext, pdfinfo) and rendered for a look (pdftoppm).
   poppler-utils
 )
