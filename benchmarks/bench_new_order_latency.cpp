@@ -5,14 +5,11 @@
 // Run inside scripts/lib/headless-session.sh (a sound server) from the source tree:
 //   SELVANE_LATENCY_RUNS=20 ./benchmarks/bench_new_order_latency
 
+#include "signed_in_portal.h"
+
 #include "data/qt_audio_player.h"
-#include "data/secure_key_value_store.h"
-#include "main/selvane_app.h"
 #include "pages/shell/order_details_dialog.h"
-#include "pages/shell/selvane_shell.h"
-#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
-#include "widgets/action_button.h"
 #include "widgets/next_frame.h"
 #include "widgets/snackbar_host.h"
 
@@ -32,15 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Nothing is remembered between runs.
-class ForgetfulStore : public SecureKeyValueStore
-{
-public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
-    QCoro::Task<> write(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-};
 
 double threadCpuMs()
 {
@@ -74,40 +62,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppTheme::apply(*qApp);
-        m_sandbox.setWorkingDirectory(QStringLiteral(SELVANE_SOURCE_DIR));
-        // The backend is another machine for a merchant: here it runs beside the program, at the lowest
-        // priority so it takes as little as it can of the cores the program's frames need.
-        m_sandbox.start(u"nice"_s, {u"-n"_s, u"19"_s, u"node"_s, u"tools/sandbox/server.mjs"_s, u"--port"_s,
-                                    u"0"_s, u"--pending"_s, u"0"_s});
-        QVERIFY(QTest::qWaitFor(
-            [this] {
-                const QString out = QString::fromUtf8(m_sandbox.peek(4096));
-                const qsizetype at = out.indexOf(u"listening on "_s);
-                if (at < 0)
-                    return false;
-                m_url = out.mid(at + 13).section(u'\n', 0, 0).trimmed();
-                return true;
-            },
-            10000));
+        m_url = bench::startSandbox(m_sandbox);
+        QVERIFY(!m_url.isEmpty());
 
         SelvaneAppServices services;
         services.apiBaseUrl = m_url;
         services.realtimeUrl = m_url;
-        services.secureStore = std::make_shared<ForgetfulStore>();
+        services.secureStore = std::make_shared<bench::ForgetfulStore>();
         auto player = std::make_unique<QtAudioPlayer>();
         m_player = player.get();
         services.audioPlayer = std::move(player);
         m_app = std::make_unique<SelvaneApp>(std::move(services));
         m_app->resize(1280, 800);
         m_app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
-        QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000));
-        QWidget *page = m_app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), u"+221 77 100 00 01"_s);
-        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), u"thieboudienne"_s);
-        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
-        QVERIFY(QTest::qWaitFor([this] { return !shell()->state()->dashboardResult().isLoading(); }, 20000));
+        QVERIFY(bench::signInAsOwner(*m_app));
         QTest::qWait(2000);
     }
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (const auto handshake = EngineIoHandshake::parse(frame)) {
         for (const auto duration : {handshake->pingInterval, handshake->pingTimeout})
-            FUZZ_CHECK(duration >= 1s && duration <= 24h);
+            FUZZ_CHECK(duration >= 1s && duration <= 2min);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // The JSON reader against the library's own parser: the same verdict and the same value, except that
-// the reader also refuses a raw NUL and nesting deeper than its limit.
+// the reader also refuses a raw NUL, nesting deeper than its limit and more values than its budget.
 #include "data/selvane_json_reader.h"
 
 #include "fuzz_support.h"
@@ -10,19 +10,21 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// Validates like the library's parser and measures the deepest nesting, without building anything.
+// Validates like the library's parser and measures the deepest nesting and the number of values, without
+// building anything.
 class DepthGauge : public nlohmann::json_sax<ordered_json>
 {
 public:
     std::size_t deepest = 0;
+    std::size_t values = 0;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t &) override { return true; }
-    bool string(string_t &) override { return true; }
-    bool binary(binary_t &) override { return true; }
+    bool null() override { return count(); }
+    bool boolean(bool) override { return count(); }
+    bool number_integer(number_integer_t) override { return count(); }
+    bool number_unsigned(number_unsigned_t) override { return count(); }
+    bool number_float(number_float_t, const string_t &) override { return count(); }
+    bool string(string_t &) override { return count(); }
+    bool binary(binary_t &) override { return count(); }
     bool start_object(std::size_t) override { return open(); }
     bool key(string_t &) override { return true; }
     bool end_object() override { return close(); }
@@ -34,10 +36,15 @@ public:
     }
 
 private:
+    bool count()
+    {
+        ++values;
+        return true;
+    }
     bool open()
     {
         deepest = std::max(deepest, ++m_depth);
-        return true;
+        return count();
     }
     bool close()
     {
@@ -64,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool hasNul = size > 0 && std::memchr(text, 0, size) != nullptr;
     DepthGauge gauge;
     const bool valid = !hasNul && ordered_json::sax_parse(text, text + size, &gauge);
-    FUZZ_CHECK(read.has_value() == (valid && gauge.deepest <= kMaxJsonDepth));
+    FUZZ_CHECK(read.has_value() ==
+               (valid && gauge.deepest <= kMaxJsonDepth && gauge.values <= kMaxJsonValues));
     if (!read)
         return 0;
 

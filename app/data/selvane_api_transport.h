@@ -17,7 +17,8 @@ struct SelvaneApiLimits
     std::chrono::milliseconds connect{15000};
     std::chrono::milliseconds replyHead{20000};
     std::chrono::milliseconds total{45000};
-    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    // The largest reply, a page of a hundred orders or the finances, is a few ten kilobytes.
+    qint64 maxBodyBytes = 4 * 1024 * 1024;
 };
 
 // An HTTP reply as received, whatever its status.

@@ -41,3 +41,11 @@ bool isSafeServerUrl(const QString &url)
     const QString host = parsed.host().toLower();
     return host == u"localhost"_s || QHostAddress(host).isLoopback();
 }
+
+QString displayableServerUrl(const QString &url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid())
+        return u"(adresse illisible)"_s;
+    return parsed.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}

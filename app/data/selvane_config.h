@@ -11,3 +11,7 @@ QString selvaneRealtimeUrl();
 // machine (localhost, 127.0.0.0/8, ::1), where nothing crosses a network. Anything else, an unreadable
 // URL included, is refused.
 bool isSafeServerUrl(const QString &url);
+
+// The URL as it may be logged and shown: without user information (a password may hide there), query
+// or fragment (a token may).
+QString displayableServerUrl(const QString &url);

@@ -9,6 +9,6 @@ SelvaneDashboard SelvaneDashboard::fromJson(const nlohmann::ordered_json &object
         .metrics = SelvaneMetrics::fromJson(asMap(jsonMember(object, "metrics"))),
         .finances = SelvaneFinanceSummary::fromJson(asMap(jsonMember(object, "finances"))),
         .establishments = recordsFromList<SelvaneEstablishment>(jsonMember(object, "establishments")),
-        .recentOrders = SelvaneOrder::listFromJson(jsonMember(object, "recent_orders")),
+        .recentOrders = SelvaneOrder::listFromJson(jsonMember(object, "recent_orders"), kMaxRecentOrders),
     };
 }

@@ -18,7 +18,11 @@ struct SelvaneDashboard
     SelvaneMetrics metrics;
     SelvaneFinanceSummary finances;
     QList<SelvaneEstablishment> establishments;
+    // The newest few orders; a longer list is cut to kMaxRecentOrders as it is read, so that neither the
+    // page nor the announcement pays for what a backend sends beyond them.
     QList<SelvaneOrder> recentOrders;
+
+    static constexpr qsizetype kMaxRecentOrders = 100;
 
     static SelvaneDashboard fromJson(const nlohmann::ordered_json &object);
 

@@ -17,12 +17,12 @@ class TreeBuilder : public nlohmann::json_sax<ordered_json>
 public:
     std::optional<ordered_json> take() { return std::move(m_result); }
 
-    bool null() override { return add(nullptr); }
-    bool boolean(bool value) override { return add(value); }
-    bool number_integer(number_integer_t value) override { return add(value); }
-    bool number_unsigned(number_unsigned_t value) override { return add(value); }
-    bool number_float(number_float_t value, const string_t &) override { return add(value); }
-    bool string(string_t &value) override { return add(std::move(value)); }
+    bool null() override { return count() && add(nullptr); }
+    bool boolean(bool value) override { return count() && add(value); }
+    bool number_integer(number_integer_t value) override { return count() && add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return count() && add(value); }
+    bool number_float(number_float_t value, const string_t &) override { return count() && add(value); }
+    bool string(string_t &value) override { return count() && add(std::move(value)); }
     bool binary(binary_t &) override { return false; } // never produced from JSON text
 
     bool start_object(std::size_t) override { return open(); }
@@ -51,11 +51,14 @@ private:
 
     bool open()
     {
-        if (m_open.size() == kMaxJsonDepth)
+        if (m_open.size() == kMaxJsonDepth || !count())
             return false;
         m_open.push_back({m_values.size(), m_keys.size()});
         return true;
     }
+
+    // Every value counts once: a list or an object when it opens, any other value as it comes.
+    bool count() { return ++m_valueCount <= kMaxJsonValues; }
 
     bool add(ordered_json &&value)
     {
@@ -70,6 +73,7 @@ private:
     std::vector<std::string> m_keys;
     std::vector<Open> m_open;
     std::optional<ordered_json> m_result;
+    std::size_t m_valueCount = 0;
 };
 
 // Beyond this many members a duplicate is looked up in an index rather than by a scan, so an object of

@@ -48,9 +48,10 @@ SelvaneOrder SelvaneOrder::fromJson(const nlohmann::ordered_json &object)
     };
 }
 
-QList<SelvaneOrder> SelvaneOrder::listFromJson(const nlohmann::ordered_json &value)
+QList<SelvaneOrder> SelvaneOrder::listFromJson(const nlohmann::ordered_json &value,
+                                               std::optional<qsizetype> limit)
 {
-    QList<SelvaneOrder> orders = recordsFromList<SelvaneOrder>(value);
+    QList<SelvaneOrder> orders = recordsFromList<SelvaneOrder>(value, limit);
     const qsizetype dropped = orders.removeIf([](const SelvaneOrder &order) { return order.id < 1; });
     if (dropped > 0)
         qCWarning(lcSession).noquote() << u"Commandes sans identifiant lisible écartées: %1"_s.arg(dropped);

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 // One delivery order of a food establishment.
 struct SelvaneOrder
 {
@@ -37,9 +39,11 @@ struct SelvaneOrder
 
     static SelvaneOrder fromJson(const nlohmann::ordered_json &object);
 
-    // The orders of a JSON list, in order, leaving out (and logging) those without a positive id:
-    // they could be neither told apart, nor announced once each, nor validated.
-    static QList<SelvaneOrder> listFromJson(const nlohmann::ordered_json &value);
+    // The orders of a JSON list (of its first `limit` items, when given), in order, leaving out (and
+    // logging) those without a positive id: they could be neither told apart, nor announced once each,
+    // nor validated.
+    static QList<SelvaneOrder> listFromJson(const nlohmann::ordered_json &value,
+                                            std::optional<qsizetype> limit = std::nullopt);
 
     friend bool operator==(const SelvaneOrder &, const SelvaneOrder &) = default;
 };

@@ -32,7 +32,8 @@ SocketIoTimings selvaneRealtimeSocketTimings()
     return SocketIoTimings{.reconnectionDelay = 1000ms,
                            .reconnectionDelayMax = 10000ms,
                            .randomizationFactor = 0.5,
-                           .timeout = 15000ms};
+                           .timeout = 15000ms,
+                           .stableAfter = 10000ms};
 }
 
 SelvaneRealtimeService::SelvaneRealtimeService(const QString &serverUrl, SelvaneRealtimeTimings timings,

@@ -17,7 +17,8 @@
 
 class SocketIoClient;
 
-// Reconnection starts after 1 s and doubles up to 10 s; an attempt gives up after 15 s.
+// Reconnection starts after 1 s and doubles up to 10 s, and starts over once a connection has held for
+// 10 s; an attempt gives up after 15 s.
 SocketIoTimings selvaneRealtimeSocketTimings();
 
 // The clocks of the realtime connection.
@@ -30,9 +31,12 @@ struct SelvaneRealtimeTimings
 
     SocketIoTimings socket;
     // How long the connection may stay down before the portal stops counting on it and catches up by
-    // reloading on its own, and how often it reloads from then on until the connection is back.
+    // reloading on its own, and how often it reloads from then on until the connection is back. Each of
+    // these delays is moved at random by up to `catchUpJitter` of itself either way, so that the portals
+    // cut off by one outage do not all reload at the same moment.
     std::chrono::milliseconds offlineAfter{30000};
     std::chrono::milliseconds offlineReloadInterval{30000};
+    double catchUpJitter = 0.2;
 };
 
 // Where the realtime connection stands, for whoever shows it or relies on it.

@@ -89,7 +89,7 @@ QString SelvaneApp::refusedServerUrl() const
 {
     for (const QString &url : {m_dataSource.baseUrl(), m_realtime->serverUrl()}) {
         if (!isSafeServerUrl(url))
-            return url;
+            return displayableServerUrl(url);
     }
     return {};
 }

@@ -1,7 +1,5 @@
 #include "portal/order_announcer.h"
 
-#include <algorithm>
-
 OrderAnnouncer::OrderAnnouncer(QObject *parent)
     : QObject(parent)
 {}
@@ -19,26 +17,12 @@ void OrderAnnouncer::takeOrders(const QList<SelvaneOrder> &orders)
     announceNext();
 }
 
-void OrderAnnouncer::takeWaitingOrders(const QList<SelvaneOrder> &orders, bool complete)
-{
-    m_lookingUp = false;
-    QSet<qint64> waiting;
-    for (const SelvaneOrder &order : orders) {
-        if (order.isPendingValidation())
-            waiting.insert(order.id);
-    }
-    if (complete) {
-        m_line.removeIf([&](const Waiting &entry) { return !waiting.contains(entry.order.id); });
-    }
-    takeOrders(orders);
-}
-
 void OrderAnnouncer::lookUpStarted()
 {
     m_lookingUp = true;
 }
 
-void OrderAnnouncer::lookUpFailed()
+void OrderAnnouncer::lookUpEnded()
 {
     m_lookingUp = false;
     announceNext();
@@ -63,7 +47,7 @@ void OrderAnnouncer::dialogOpened(const SelvaneOrder &order, bool isAlert)
 void OrderAnnouncer::dialogClosed()
 {
     m_dialogOpen = false;
-    if (!m_line.isEmpty())
+    if (!m_line.empty())
         Q_EMIT lookUpWanted();
     announceNext();
 }
@@ -71,7 +55,8 @@ void OrderAnnouncer::dialogClosed()
 QList<SelvaneOrder> OrderAnnouncer::line() const
 {
     QList<SelvaneOrder> orders;
-    for (const Waiting &entry : m_line)
+    orders.reserve(qsizetype(m_line.size()));
+    for (const auto &[place, entry] : m_line)
         orders.append(entry.order);
     return orders;
 }
@@ -80,31 +65,36 @@ void OrderAnnouncer::join(const SelvaneOrder &order, bool rings)
 {
     if (m_announced.contains(order.id) || m_settled.contains(order.id))
         return;
-    const auto known = std::find_if(m_line.begin(), m_line.end(),
-                                    [&](const Waiting &entry) { return entry.order.id == order.id; });
-    if (known != m_line.end()) {
-        known->order = order;
-        known->rings = known->rings || rings;
-        return;
+    if (const auto known = m_placeOf.constFind(order.id); known != m_placeOf.cend()) {
+        Waiting &entry = m_line.at(*known);
+        // Its place follows its creation time, which a newer answer may correct.
+        if (order.createdAt == entry.order.createdAt) {
+            entry.order = order;
+            entry.rings = entry.rings || rings;
+            return;
+        }
+        rings = entry.rings || rings;
+        leave(order.id);
     }
-    const auto before = [](const SelvaneOrder &a, const SelvaneOrder &b) {
-        return std::pair(a.createdAt, a.id) < std::pair(b.createdAt, b.id);
-    };
-    const auto place = std::find_if(m_line.begin(), m_line.end(),
-                                    [&](const Waiting &entry) { return before(order, entry.order); });
-    m_line.insert(place, Waiting{order, rings});
+    const Place place{order.createdAt, order.id};
+    m_line.emplace(place, Waiting{order, rings});
+    m_placeOf.insert(order.id, place);
 }
 
 void OrderAnnouncer::leave(qint64 orderId)
 {
-    m_line.removeIf([orderId](const Waiting &entry) { return entry.order.id == orderId; });
+    if (const auto known = m_placeOf.constFind(orderId); known != m_placeOf.cend()) {
+        m_line.erase(*known);
+        m_placeOf.erase(known);
+    }
 }
 
 void OrderAnnouncer::announceNext()
 {
-    if (m_dialogOpen || m_alertDue || m_lookingUp || m_line.isEmpty())
+    if (m_dialogOpen || m_alertDue || m_lookingUp || m_line.empty())
         return;
     m_alertDue = true;
-    const Waiting next = m_line.first();
+    // A copy: a receiver may change the line.
+    const Waiting next = m_line.begin()->second;
     Q_EMIT alertDue(next.order, next.rings);
 }

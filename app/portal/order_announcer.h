@@ -1,19 +1,26 @@
 #pragma once
 
 #include "data/selvane_order.h"
+#include "portal/recent_ids.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
+
+#include <map>
+#include <utility>
 
 // Decides whose alert opens next: every order waiting for validation that has not been announced yet,
 // one alert at a time, the oldest order first. It learns of orders only from the lists it is given and of
 // dialogs only from what it is told; it opens nothing itself, it asks with alertDue.
 //
-// An order counts as announced once its alert opens and is never announced again while the announcer
-// lives, also when that alert was closed without a validation. An order that a later answer shows past
-// waiting (validated elsewhere, cancelled), or that a complete look-up of the waiting orders leaves out,
-// leaves the line without a sound.
+// Lists only add: an order joins the line when an answer shows it waiting, and leaves it when a newer
+// answer shows it past waiting (validated elsewhere, cancelled) or once its alert opens; never because a
+// list left it out, since no reading of a backend's filters may silence an order. An order counts as
+// announced once its alert opens and is not announced again for as long as it is remembered (RecentIds:
+// two days), also when that alert was closed without a validation.
 class OrderAnnouncer : public QObject
 {
     Q_OBJECT
@@ -21,16 +28,15 @@ class OrderAnnouncer : public QObject
 public:
     explicit OrderAnnouncer(QObject *parent = nullptr);
 
-    // Orders as a fresh answer shows them (a dashboard's recent orders): the waiting ones never announced
-    // join the line, the others leave it for good (an order does not go back to waiting).
+    // Orders as a fresh answer shows them (a dashboard's recent orders, a look-up): the waiting ones never
+    // announced join the line, the others leave it for good (an order does not go back to waiting). The
+    // oldest waiting order opens at once when nothing holds it.
     void takeOrders(const QList<SelvaneOrder> &orders);
-    // The orders waiting for validation, as a look-up found them; with `complete`, none was left out, so
-    // an order of the line that is not among them waits no longer.
-    void takeWaitingOrders(const QList<SelvaneOrder> &orders, bool complete);
-    // A look-up of the waiting orders is under way: the next turn waits for its answer (takeWaitingOrders)
-    // or its failure, so that it goes to the oldest order waiting at that moment.
+    // A look-up asked for on lookUpWanted is under way: the next turn waits until it has ended, so that
+    // an order settled elsewhere while a dialog was open does not ring. Its answer, if any, comes first
+    // through takeOrders.
     void lookUpStarted();
-    void lookUpFailed();
+    void lookUpEnded();
     // An alert asked for while a dialog is on screen: it waits in the line, ringing once opened if any
     // request for it asked for ringing.
     void queueAlert(const SelvaneOrder &order, bool rings);
@@ -40,7 +46,7 @@ public:
     // The dialog has gone: the next turn comes (after a look-up, if someone starts one on lookUpWanted).
     void dialogClosed();
 
-    const QSet<qint64> &announcedOrderIds() const { return m_announced; }
+    QSet<qint64> announcedOrderIds() const { return m_announced.ids(); }
     // The orders waiting for their turn, oldest first.
     QList<SelvaneOrder> line() const;
 
@@ -57,16 +63,18 @@ private:
         SelvaneOrder order;
         bool rings = true;
     };
+    // Oldest first: by creation, then by id.
+    using Place = std::pair<QDateTime, qint64>;
 
     void join(const SelvaneOrder &order, bool rings);
     void leave(qint64 orderId);
     void announceNext();
 
-    // Oldest first.
-    QList<Waiting> m_line;
-    QSet<qint64> m_announced;
+    std::map<Place, Waiting> m_line;
+    QHash<qint64, Place> m_placeOf;
+    RecentIds m_announced;
     // Seen past waiting: an older answer arriving late never puts them back in the line.
-    QSet<qint64> m_settled;
+    RecentIds m_settled;
     bool m_lookingUp = false;
     bool m_dialogOpen = false;
     bool m_alertDue = false;

@@ -13,39 +13,24 @@ PendingOrderCount::PendingOrderCount(QObject *parent)
     : QObject(parent)
 {}
 
-void PendingOrderCount::replace(QSet<qint64> &list, const QList<SelvaneOrder> &orders)
+void PendingOrderCount::takeOrders(const QList<SelvaneOrder> &orders)
 {
-    list.clear();
     for (const SelvaneOrder &order : orders) {
-        if (order.isPendingValidation())
-            list.insert(order.id);
-        else
-            m_settled.insert(order.id);
+        if (!order.isPendingValidation())
+            settle(order.id);
+        else if (!m_settled.contains(order.id))
+            m_waiting.insert(order.id);
     }
-}
-
-void PendingOrderCount::takeRecentOrders(const QList<SelvaneOrder> &orders)
-{
-    replace(m_recent, orders);
-    recount();
-}
-
-void PendingOrderCount::takeWaitingOrders(const QList<SelvaneOrder> &orders)
-{
-    replace(m_waiting, orders);
-    recount();
-}
-
-void PendingOrderCount::takeOrderPage(const QList<SelvaneOrder> &orders)
-{
-    replace(m_onPage, orders);
     recount();
 }
 
 void PendingOrderCount::markValidated(qint64 orderId, int preparationMinutes)
 {
-    m_settled.insert(orderId);
+    settle(orderId);
     m_validatedMinutes.insert(orderId, preparationMinutes);
+    if (m_validatedMinutes.size() > RecentIds::kCapacity)
+        m_validatedMinutes.removeIf(
+            [this](QHash<qint64, int>::iterator entry) { return !m_settled.contains(entry.key()); });
     recount();
 }
 
@@ -55,11 +40,15 @@ std::optional<int> PendingOrderCount::validatedMinutes(qint64 orderId) const
     return found == m_validatedMinutes.cend() ? std::nullopt : std::optional<int>(*found);
 }
 
+void PendingOrderCount::settle(qint64 orderId)
+{
+    m_settled.insert(orderId);
+    m_waiting.remove(orderId);
+}
+
 void PendingOrderCount::recount()
 {
-    QSet<qint64> waiting = m_recent;
-    waiting.unite(m_waiting).unite(m_onPage).subtract(m_settled);
-    const int count = int(waiting.size());
+    const int count = int(m_waiting.size());
     if (count == m_count)
         return;
     m_count = count;
@@ -75,7 +64,7 @@ void PendingOrderCount::follow(const PendingResult<SelvaneDashboard> &dashboard,
         auto take = [this, state = dashboard.state()] {
             // A newer dashboard replaced this one meanwhile: its answer is the one that counts.
             if (state == m_dashboard.state() && m_dashboard.isReady())
-                takeRecentOrders(m_dashboard.value().recentOrders);
+                takeOrders(m_dashboard.value().recentOrders);
         };
         if (dashboard.isLoading())
             connect(dashboard.state(), &PendingResultState::finished, this, take);
@@ -86,7 +75,7 @@ void PendingOrderCount::follow(const PendingResult<SelvaneDashboard> &dashboard,
         m_orders = orders;
         auto take = [this, state = orders.state()] {
             if (state == m_orders.state() && m_orders.isReady())
-                takeOrderPage(m_orders.value().orders);
+                takeOrders(m_orders.value().orders);
         };
         if (orders.isLoading())
             connect(orders.state(), &PendingResultState::finished, this, take);
@@ -100,6 +89,6 @@ QCoro::Task<SelvaneOrderPage> PendingOrderCount::countWaiting(QCoro::Task<Selvan
 {
     SelvaneOrderPage page = co_await std::move(request);
     if (counter)
-        counter->takeWaitingOrders(page.orders);
+        counter->takeOrders(page.orders);
     co_return page;
 }

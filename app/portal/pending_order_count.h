@@ -4,23 +4,24 @@
 #include "data/selvane_dashboard.h"
 #include "data/selvane_order.h"
 #include "data/selvane_order_page.h"
+#include "portal/recent_ids.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <QCoroTask>
 
 #include <optional>
 
 // How many orders wait for the merchant's validation, read from what the shell loads anyway: the recent
-// orders of each dashboard, the orders waiting for validation looked up beside an announcing dashboard,
-// and the order page on screen. It never asks the backend anything itself.
+// orders of each dashboard, the newest orders looked up beside an announcing dashboard, and the order page
+// on screen. It never asks the backend anything itself.
 //
-// Each of the three lists replaces its own previous one; an order counts while one of them shows it
-// waiting. An order seen in any state past waiting (or validated here) never counts again, whatever an
-// older answer arriving later says: an order does not go back to waiting.
+// Lists only add, as for the announcer: an order counts once an answer shows it waiting, and stops counting
+// when an answer shows it past waiting or it is validated here, never because a list left it out. An order
+// seen past waiting never counts again, whatever an older answer arriving later says: an order does not go
+// back to waiting. An order no answer has shown waiting for two days is forgotten.
 // "1 commande à valider", "2 commandes à valider": how the count reads in the sidebar, the tray and the
 // notifications; empty for none.
 QString pendingOrdersText(int count);
@@ -34,20 +35,19 @@ public:
 
     int count() const { return m_count; }
 
-    void takeRecentOrders(const QList<SelvaneOrder> &orders);
-    void takeWaitingOrders(const QList<SelvaneOrder> &orders);
-    void takeOrderPage(const QList<SelvaneOrder> &orders);
+    // Orders as a fresh answer shows them.
+    void takeOrders(const QList<SelvaneOrder> &orders);
     // Validated here, with the preparation time chosen.
     void markValidated(qint64 orderId, int preparationMinutes);
     // The preparation time of an order validated here, for its kitchen ticket.
     std::optional<int> validatedMinutes(qint64 orderId) const;
 
     // Takes the value of each result once it has arrived (a failed one changes nothing). Results already
-    // followed are not followed twice; the latest one of a kind wins over older ones still running.
+    // followed are not followed twice.
     void follow(const PendingResult<SelvaneDashboard> &dashboard,
                 const PendingResult<SelvaneOrderPage> &orders);
 
-    // The waiting orders, passed through unchanged once counted.
+    // The looked-up orders, passed through unchanged once counted.
     static QCoro::Task<SelvaneOrderPage> countWaiting(QCoro::Task<SelvaneOrderPage> request,
                                                       QPointer<PendingOrderCount> counter);
 
@@ -55,13 +55,12 @@ Q_SIGNALS:
     void countChanged(int count);
 
 private:
-    void replace(QSet<qint64> &list, const QList<SelvaneOrder> &orders);
+    void settle(qint64 orderId);
     void recount();
 
-    QSet<qint64> m_recent;
-    QSet<qint64> m_waiting;
-    QSet<qint64> m_onPage;
-    QSet<qint64> m_settled;
+    RecentIds m_waiting;
+    RecentIds m_settled;
+    // Bounded like the settled orders: a ticket is printed again within the day, not weeks later.
     QHash<qint64, int> m_validatedMinutes;
     int m_count = 0;
     PendingResult<SelvaneDashboard> m_dashboard;

@@ -5,6 +5,7 @@
 #include "portal/pending_order_count.h"
 #include "portal/realtime_watch.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -42,11 +43,10 @@ PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService 
         Q_EMIT changed();
     });
     m_refreshDebounce.setSingleShot(true);
-    m_refreshDebounce.setInterval(kRealtimeReloadDelayMs);
     // Precise: a coarse timer may fire up to 5 % early or late, a delay felt on the way to the alert.
     m_refreshDebounce.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshDebounce, &QTimer::timeout, this, &PortalState::reloadAll);
-    connect(m_announcer, &OrderAnnouncer::lookUpWanted, this, &PortalState::lookUpWaitingOrders);
+    connect(m_announcer, &OrderAnnouncer::lookUpWanted, this, [this] { lookUpNewestOrders(true); });
     // The count follows every result the pages are given.
     connect(this, &PortalState::changed, this,
             [this] { m_pendingCount->follow(m_dashboardResult, m_ordersResult); });
@@ -174,9 +174,10 @@ PendingResult<SelvaneDashboard> PortalState::requestDashboard(bool notifyPending
 {
     if (!notifyPendingOrder)
         return PendingResult<SelvaneDashboard>(guarded(m_api.dashboard(m_token)));
-    // Both requests leave now, side by side: the recent orders hold only the newest few.
+    // Both requests leave now, side by side: the recent orders hold only the newest few. The dashboard's
+    // own waiting orders do not wait for the look-up.
     PendingResult<SelvaneDashboard> dashboard(dashboardThenAnnounce(guarded(m_api.dashboard(m_token)), this));
-    lookUpWaitingOrders();
+    lookUpNewestOrders(false);
     return dashboard;
 }
 
@@ -196,18 +197,23 @@ PendingResult<QList<SelvaneEstablishment>> PortalState::requestEstablishments()
     return PendingResult<QList<SelvaneEstablishment>>(guarded(m_api.establishments(m_token)));
 }
 
-void PortalState::lookUpWaitingOrders()
+void PortalState::lookUpNewestOrders(bool holdsNextAlert)
 {
     if (!m_active)
         return;
-    m_announcer->lookUpStarted();
-    announceWaiting(PendingOrderCount::countWaiting(guarded(m_api.orders(m_token, 1, kWaitingOrdersPageSize,
-                                                                         u"in_progress"_s, QString())),
-                                                    m_pendingCount),
-                    ++m_lookUpGeneration);
+    // Every status: what a backend lists under "in_progress" is its own reading, and may leave out the
+    // orders still waiting for validation.
+    QCoro::Task<SelvaneOrderPage> lookUp = PendingOrderCount::countWaiting(
+        guarded(m_api.orders(m_token, 1, kNewestOrdersPageSize, u"all"_s, QString())), m_pendingCount);
+    std::optional<int> generation;
+    if (holdsNextAlert) {
+        m_announcer->lookUpStarted();
+        generation = ++m_lookUpGeneration;
+    }
+    announceNewest(std::move(lookUp), generation);
 }
 
-QCoro::Task<> PortalState::announceWaiting(QCoro::Task<SelvaneOrderPage> lookUp, int generation)
+QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation)
 {
     const QPointer<PortalState> self(this);
     std::optional<SelvaneOrderPage> page;
@@ -215,13 +221,13 @@ QCoro::Task<> PortalState::announceWaiting(QCoro::Task<SelvaneOrderPage> lookUp,
         page.emplace(co_await std::move(lookUp));
     } catch (...) {
     }
-    // A newer look-up has the last word.
-    if (!self || !self->m_active || generation != self->m_lookUpGeneration)
+    if (!self || !self->m_active)
         co_return;
     if (page)
-        self->m_announcer->takeWaitingOrders(page->orders, page->totalCount <= page->orders.size());
-    else
-        self->m_announcer->lookUpFailed();
+        self->m_announcer->takeOrders(page->orders);
+    // Only the latest look-up that holds the next alert lets it go.
+    if (generation && *generation == self->m_lookUpGeneration)
+        self->m_announcer->lookUpEnded();
 }
 
 void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
@@ -235,8 +241,11 @@ void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
                               : u"Nouvelle commande reçue"_s,
                           kNewOrderMessageDuration);
     }
-    // A burst of events gives one reload, after the last one.
-    m_refreshDebounce.start();
+    // A burst of events gives one reload, after the last one; a stream that never pauses still reloads
+    // once the first event not yet served has waited for the ceiling.
+    if (!m_refreshDebounce.isActive())
+        m_reloadCeiling.setRemainingTime(kRealtimeReloadCeilingMs, Qt::PreciseTimer);
+    m_refreshDebounce.start(int(std::min<qint64>(kRealtimeReloadDelayMs, m_reloadCeiling.remainingTime())));
 }
 
 void PortalState::requestAll()

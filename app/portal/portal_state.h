@@ -6,6 +6,7 @@
 #include "data/selvane_realtime_event.h"
 #include "portal/session_guard.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <optional>
 
 class OrderAnnouncer;
 class PendingOrderCount;
@@ -21,9 +23,10 @@ class SelvaneRealtimeService;
 
 // What the signed-in portal knows and does, without a widget: the page on screen, the order query, the
 // four data requests the pages share (dashboard, current order page, finances, establishments) and the
-// look-up of the orders waiting for validation, the search and realtime reload delays, the subscription to
-// the realtime events, and the detection of a session the backend refuses. What it loads feeds the
-// announcer and the waiting count, which it owns. It tells of every change with a signal; the frame shows it.
+// look-up of the newest orders beside an announcing dashboard, the search and realtime reload delays, the
+// subscription to the realtime events, and the detection of a session the backend refuses. What it loads
+// feeds the announcer and the waiting count, which it owns. It tells of every change with a signal; the frame
+// shows it.
 //
 // Each result is replaced, never mutated; the results stay when the page changes, so a page loaded once
 // shows its last result again without a new request. After stop() nothing more happens.
@@ -42,10 +45,13 @@ public:
 
     static constexpr int kSearchDelayMs = 400;
     static constexpr int kRealtimeReloadDelayMs = 250;
+    // The longest a realtime event waits for its reload, however closely others follow it.
+    static constexpr int kRealtimeReloadCeilingMs = 2000;
     static constexpr std::chrono::milliseconds kNewOrderMessageDuration{5000};
     static constexpr std::chrono::milliseconds kValidatedMessageDuration{4000};
-    // Orders waiting for validation looked up beside an announcing dashboard (the backend's largest page).
-    static constexpr int kWaitingOrdersPageSize = 100;
+    // The newest orders, of every status, looked up beside an announcing dashboard (the backend's largest
+    // page): the recent orders hold only a few.
+    static constexpr int kNewestOrdersPageSize = 100;
 
     // Borrows the client and the realtime service (which may be null) and never disposes them.
     PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent = nullptr);
@@ -100,7 +106,8 @@ public:
                             [this](const SelvaneApiException &) { refuseSession(); });
     }
 
-    // A new-order message at once for a new order; all four data sets again after a quiet period.
+    // A new-order message at once for a new order; all four data sets again after a quiet period of 250 ms,
+    // at the latest 2 s after the first event not yet served.
     void handleRealtimeEvent(const SelvaneRealtimeEvent &event);
     // A validation succeeded: the dashboard (without announcement) and the orders again, and a message.
     void handleOrderValidated();
@@ -118,19 +125,20 @@ Q_SIGNALS:
 
 private:
     // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
-    // soon as it arrives, and the orders waiting for validation are looked up beside it.
+    // soon as it arrives, and the newest orders are looked up beside it.
     PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
     PendingResult<SelvaneOrderPage> requestOrders();
     PendingResult<SelvaneFinances> requestFinances();
     PendingResult<QList<SelvaneEstablishment>> requestEstablishments();
     // All four side by side, the dashboard announcing.
     void requestAll();
-    // Asks for the orders waiting for validation, for the announcer and the count.
-    void lookUpWaitingOrders();
+    // Asks for the newest orders, for the announcer and the count; `holdsNextAlert` when the next alert
+    // waits for the answer.
+    void lookUpNewestOrders(bool holdsNextAlert);
     void reloadAll();
     void catchUpWithOrders();
     void refuseSession();
-    QCoro::Task<> announceWaiting(QCoro::Task<SelvaneOrderPage> lookUp, int generation);
+    QCoro::Task<> announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation);
 
     SelvaneApi &m_api;
     const QString m_token;
@@ -145,8 +153,9 @@ private:
     int m_orderPageSize = 10;
     QTimer m_searchDebounce;
     QTimer m_refreshDebounce;
+    QDeadlineTimer m_reloadCeiling;
     QMetaObject::Connection m_realtimeSubscription;
-    // Only the latest look-up of the waiting orders is heard.
+    // Only the latest look-up that holds the next alert lets it go.
     int m_lookUpGeneration = 0;
 
     OrderAnnouncer *m_announcer;

@@ -1,5 +1,7 @@
 #include "portal/realtime_watch.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 using namespace std::chrono;
@@ -20,8 +22,11 @@ RealtimeWatch::RealtimeWatch(SelvaneRealtimeService *realtime, QString token, QO
     });
     m_offlineAfter.setSingleShot(true);
     connect(&m_offlineAfter, &QTimer::timeout, this, &RealtimeWatch::goOffline);
-    m_catchUp.setInterval(m_timings.offlineReloadInterval);
-    connect(&m_catchUp, &QTimer::timeout, this, &RealtimeWatch::catchUpDue);
+    m_catchUp.setSingleShot(true);
+    connect(&m_catchUp, &QTimer::timeout, this, [this] {
+        m_catchUp.start(jittered(m_timings.offlineReloadInterval));
+        Q_EMIT catchUpDue();
+    });
 
     connect(realtime, &SelvaneRealtimeService::connectionChanged, this, &RealtimeWatch::handleConnection);
     handleConnection(realtime->connection());
@@ -69,7 +74,8 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
     // Down: count the time from the loss, however many attempts come meanwhile.
     if (!m_catchUp.isActive() && !m_offlineAfter.isActive()) {
         const qint64 downFor = connection.downSince.msecsTo(QDateTime::currentDateTimeUtc());
-        m_offlineAfter.start(std::max<milliseconds>(0ms, m_timings.offlineAfter - milliseconds(downFor)));
+        m_offlineAfter.start(
+            std::max<milliseconds>(0ms, jittered(m_timings.offlineAfter) - milliseconds(downFor)));
     }
     RealtimeHealth health;
     if (m_catchUp.isActive())
@@ -89,7 +95,7 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
 void RealtimeWatch::scheduleServerReconnect()
 {
     // A connection that held for a while starts the delays again from the shortest.
-    if (m_connectedFor.isValid() && m_connectedFor.elapsed() >= m_timings.socket.reconnectionDelayMax.count())
+    if (m_connectedFor.isValid() && m_connectedFor.elapsed() >= m_timings.socket.stableAfter.count())
         m_serverBackoff.reset();
     m_connectedFor.invalidate();
     m_resyncOnConnect = true;
@@ -100,9 +106,16 @@ void RealtimeWatch::goOffline()
 {
     if (m_stopped || m_connection.state == SelvaneRealtimeConnection::State::connected)
         return;
-    m_catchUp.start();
+    m_catchUp.start(jittered(m_timings.offlineReloadInterval));
     publish(RealtimeHealth{RealtimeHealth::State::offline, m_health.retryDelay, m_connection.downSince});
     Q_EMIT catchUpDue();
+}
+
+milliseconds RealtimeWatch::jittered(milliseconds delay) const
+{
+    const double spread =
+        (2.0 * QRandomGenerator::global()->generateDouble() - 1.0) * m_timings.catchUpJitter;
+    return milliseconds(qint64(double(delay.count()) * (1.0 + spread)));
 }
 
 void RealtimeWatch::publish(RealtimeHealth health)

@@ -35,7 +35,7 @@ struct RealtimeHealth
 // with the socket's own backoff, and asks for a resync once back. While the connection stays down longer
 // than `offlineAfter`, it asks for a catch-up reload at once and then every `offlineReloadInterval`, so
 // that orders are still announced; that stops when the connection is back. The clocks are the realtime
-// service's timings.
+// service's timings, each catch-up delay moved at random by up to `catchUpJitter`.
 class RealtimeWatch : public QObject
 {
     Q_OBJECT
@@ -60,6 +60,7 @@ private:
     void handleConnection(const SelvaneRealtimeConnection &connection);
     void scheduleServerReconnect();
     void goOffline();
+    std::chrono::milliseconds jittered(std::chrono::milliseconds delay) const;
     void publish(RealtimeHealth health);
 
     QPointer<SelvaneRealtimeService> m_realtime;

@@ -63,6 +63,26 @@ private Q_SLOTS:
         QFETCH(bool, safe);
         QCOMPARE(isSafeServerUrl(url), safe);
     }
+
+    // What may be logged and shown of a configured address: no password, no token.
+    void displayableServerUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("http://192.168.1.20:8787")
+                               << QStringLiteral("http://192.168.1.20:8787");
+        QTest::newRow("user and password") << QStringLiteral("http://fatou:hunter2@api.example/v1")
+                                           << QStringLiteral("http://api.example/v1");
+        QTest::newRow("query and fragment")
+            << QStringLiteral("http://api.example/?token=abc#frag") << QStringLiteral("http://api.example/");
+        QTest::newRow("unreadable") << QStringLiteral("http://[::1") << QStringLiteral("(adresse illisible)");
+    }
+    void displayableServerUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        QCOMPARE(displayableServerUrl(url), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConfig)

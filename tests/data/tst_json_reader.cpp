@@ -19,6 +19,9 @@ private Q_SLOTS:
 
     void nestingLimit_data();
     void nestingLimit();
+
+    void valueBudget_data();
+    void valueBudget();
 };
 
 void TestJsonReader::sameAsTheLibrary_data()
@@ -109,6 +112,31 @@ void TestJsonReader::nestingLimit()
     // What is read may be copied and written without fear for the stack.
     const ordered_json copy = *value;
     QCOMPARE(QByteArray::fromStdString(copy.dump()), QByteArray(text).replace(" ", ""));
+}
+
+// A few megabytes of tiny values would cost hundreds in memory: past the budget, the text is refused.
+void TestJsonReader::valueBudget_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("read");
+    // A list of `count` items spelled `item`: count + 1 values when each item is one.
+    const auto list = [](const QByteArray &item, int count) -> QByteArray {
+        return "[" + QByteArray(item + ",").repeated(count - 1) + item + "]";
+    };
+    QTest::newRow("the list and 199,999 numbers") << list("0", 199999) << true;
+    QTest::newRow("the list and 200,000 numbers") << list("0", 200000) << false;
+    QTest::newRow("empty lists count too") << list("[]", 200000) << false;
+    QTest::newRow("texts, nulls and booleans count") << list("\"\",null,true", 66667) << false;
+    // Names are not values: 150,000 members of one object are 150,001 values.
+    QTest::newRow("members count once each")
+        << QByteArray("{" + QByteArray("\"k\":0,").repeated(149999) + "\"k\":0}") << true;
+}
+
+void TestJsonReader::valueBudget()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    QCOMPARE(readJson(text).has_value(), read);
 }
 
 QTEST_GUILESS_MAIN(TestJsonReader)

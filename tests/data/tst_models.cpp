@@ -335,6 +335,15 @@ void TestModels::dashboard()
     const auto sloppy = SelvaneDashboard::fromJson(json(R"({"profile": [1], "metrics": "x",
                                                            "establishments": {"name": "A"}})"));
     QCOMPARE(sloppy, SelvaneDashboard{});
+
+    // A backend that sends every order as "recent": the newest hundred are kept, in its order.
+    ordered_json many = ordered_json::array();
+    for (int id = 1000; id > 850; --id)
+        many.push_back({{"id", id}, {"food_order_status", "pending_validation"}});
+    const QList<SelvaneOrder> recent = SelvaneDashboard::fromJson({{"recent_orders", many}}).recentOrders;
+    QCOMPARE(recent.size(), SelvaneDashboard::kMaxRecentOrders);
+    QCOMPARE(recent.first().id, 1000);
+    QCOMPARE(recent.last().id, 901);
 }
 
 void TestModels::financeVisibility_data()

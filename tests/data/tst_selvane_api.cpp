@@ -393,14 +393,20 @@ private Q_SLOTS:
             << json(200, "{\"success\":true,\"data\":{}}\0{\"x\":1}"_ba) << QByteArray() << kUnreadable;
         QTest::newRow("raw NUL inside a text")
             << json(200, "{\"success\":true,\"data\":{\"name\":\"A\0B\"}}"_ba) << QByteArray() << kUnreadable;
-        QTest::newRow("17 MiB announced by its length")
-            << json(200, successReply("{\"pad\":\"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}"))
+        const qint64 limit = SelvaneApiLimits{}.maxBodyBytes;
+        QTest::newRow("a MiB more than the limit, announced by its length")
+            << json(200, successReply("{\"pad\":\"" + QByteArray(limit + 1024 * 1024, 'x') + "\"}"))
             << QByteArray() << kUnreadable;
-        QTest::newRow("17 MiB announced, never sent")
-            << headThenStall(17 * 1024 * 1024, "{\"success\":true") << QByteArray() << kUnreadable;
+        QTest::newRow("a MiB more than the limit announced, never sent")
+            << headThenStall(limit + 1024 * 1024, "{\"success\":true") << QByteArray() << kUnreadable;
         // 34 bytes of envelope and member around the padding.
-        const QByteArray atLimit = "{\"pad\":\"" + QByteArray(16 * 1024 * 1024 - 34, 'x') + "\"}";
-        QTest::newRow("16 MiB exactly is read") << json(200, successReply(atLimit)) << atLimit << QString();
+        const QByteArray atLimit = "{\"pad\":\"" + QByteArray(limit - 34, 'x') + "\"}";
+        QTest::newRow("the limit exactly is read")
+            << json(200, successReply(atLimit)) << atLimit << QString();
+        // Small in bytes, large in memory: each value costs about ten times its text.
+        const QByteArray zeros = "[0" + QByteArray(",0").repeated(300000) + "]";
+        QTest::newRow("300,000 tiny values")
+            << json(200, successReply("{\"x\":" + zeros + "}")) << QByteArray() << kUnreadable;
     }
     void hostileReplies()
     {
@@ -455,10 +461,11 @@ private Q_SLOTS:
         QTRY_VERIFY(server.clientGone());
         qInfo() << "written before the client let go:" << server.written()
                 << "peak memory growth:" << peakGrowth;
-        QVERIFY(server.written() > 16 * 1024 * 1024);
+        const qint64 limit = SelvaneApiLimits{}.maxBodyBytes;
+        QVERIFY(server.written() > limit);
         // Unbounded, the client would read on to the server's 1 GiB. The margins are the socket buffers
-        // of the kernel and the growth of the buffer that holds the 16 MiB.
-        QVERIFY2(server.written() < 96 * 1024 * 1024, QByteArray::number(server.written()));
+        // of the kernel and the growth of the buffer that holds the body up to the limit.
+        QVERIFY2(server.written() < limit + 80 * 1024 * 1024, QByteArray::number(server.written()));
         if (residentBefore > 0)
             QVERIFY2(peakGrowth < 64 * 1024 * 1024, QByteArray::number(peakGrowth));
     }

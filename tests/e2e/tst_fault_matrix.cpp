@@ -195,7 +195,9 @@ private Q_SLOTS:
     void init()
     {
         m_sandbox = std::make_unique<SandboxBackend>();
-        QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
+        // A strict "in_progress" filter: no announcement may rest on what it lists.
+        QVERIFY2(m_sandbox->start(0, {SandboxBackend::kStrictInProgress}),
+                 qPrintable(m_sandbox->errorString()));
         m_host = std::make_unique<ScriptedDesktopHost>();
         m_store = std::make_shared<MemoryKeyValueStore>();
         SelvaneAppServices services;

@@ -48,7 +48,9 @@ QStringList operationsOf(const nlohmann::json &requests)
 } // namespace
 
 // The road of a new order through the whole program: the real root, backend client and realtime
-// service against the sandbox backend; only the desktop host and the audio output are scripted.
+// service against the sandbox backend; only the desktop host and the audio output are scripted. The
+// sandbox reads "in_progress" strictly (orders being prepared only, not those waiting for validation), a
+// fair reading of a backend's filter on which no announcement may depend.
 class TestNewOrderRoad : public QObject
 {
     Q_OBJECT
@@ -71,7 +73,7 @@ private:
     bool signIn(int pending)
     {
         m_sandbox = std::make_unique<SandboxBackend>();
-        if (!m_sandbox->start(pending)) {
+        if (!m_sandbox->start(pending, {SandboxBackend::kStrictInProgress})) {
             qWarning("%s", qPrintable(m_sandbox->errorString()));
             return false;
         }
@@ -338,6 +340,56 @@ private Q_SLOTS:
         QVERIFY(dialogClosed());
         QTRY_VERIFY(waitingInLine().isEmpty());
         expectNothingMoreAnnounced(1);
+    }
+
+    // A chain's busy hour, or a server replaying its queue: a notification every 100 ms for 8 s never
+    // leaves the quiet period, yet the first order rings within 2.5 s of its notification.
+    void aSteadyStreamOfNotificationsStillRings()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QElapsedTimer stream;
+        qint64 rangAt = -1;
+        QObject watch;
+        connect(m_player, &ScriptedAudioPlayer::playStarted, &watch, [&] {
+            if (rangAt < 0)
+                rangAt = stream.elapsed();
+        });
+        stream.start();
+        const qint64 first = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        for (int sent = 1; stream.elapsed() < 8000; ++sent) {
+            QTest::qWait(int(std::max<qint64>(0, sent * 100 - stream.elapsed())));
+            QVERIFY(m_sandbox->createOrder().is_object());
+        }
+        qInfo("a notification every 100 ms for 8 s: the first order rang after %lld ms", rangAt);
+        QVERIFY2(rangAt >= 0 && rangAt <= 2500, qPrintable(QString::number(rangAt)));
+        QVERIFY(alertShows(first));
+    }
+
+    // A realtime server, or a proxy before it, that accepts every connection and drops it 100 ms later,
+    // for 30 s: the portal neither hammers it nor reloads in a loop, and an order rings once the server
+    // holds again.
+    void aFlappingRealtimeServerIsNotHammered()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        const int acceptedBefore = m_sandbox->state().value("realtime_connections_accepted", 0);
+        QVERIFY(m_sandbox->clearRequests().is_object());
+        QVERIFY(m_sandbox->setFaults({{"flap_realtime_ms", 100}}).is_object());
+        QVERIFY(m_sandbox->post(u"realtime/drop"_s).value("dropped", 0) >= 1);
+        QTest::qWait(30000);
+        QVERIFY(m_sandbox->setFaults({{"flap_realtime_ms", 0}}).is_object());
+        const int connections = m_sandbox->state().value("realtime_connections_accepted", 0) - acceptedBefore;
+        const int reloads = int(m_sandbox->requests(u"selvane_portal_dashboard"_s).size());
+        qInfo("30 s of a server dropping every connection after 100 ms: %d connections, %d reloads",
+              connections, reloads);
+        QVERIFY2(connections >= 1 && connections <= 8, qPrintable(QString::number(connections)));
+        QVERIFY2(reloads <= 8, qPrintable(QString::number(reloads)));
+
+        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(deliveryId));
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 1);
     }
 
     void anAlertDuringADetailsDialogRingsWhenItOpens()

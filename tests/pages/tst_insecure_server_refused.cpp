@@ -46,6 +46,9 @@ private Q_SLOTS:
             << u"http://api.quenordis.example"_s << local << u"http://api.quenordis.example"_s;
         QTest::newRow("realtime over http to a remote host")
             << local << u"http://192.168.1.20:8787"_s << u"http://192.168.1.20:8787"_s;
+        QTest::newRow("a password and a token in the refused address")
+            << local << u"http://admin:hunter2@192.168.1.20:8787/?token=abc"_s
+            << u"http://192.168.1.20:8787/"_s;
         QTest::newRow("http to 127.0.0.1") << local << local << QString();
         QTest::newRow("http to localhost") << u"http://localhost:9"_s << u"http://[::1]:9"_s << QString();
         QTest::newRow("https to a remote host")
@@ -85,6 +88,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::refused);
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().contains(refused), qPrintable(logged.first()));
+        QVERIFY(!logged.first().contains(u"hunter2"_s) && !logged.first().contains(u"token="_s));
         // On screen: why, and which address.
         QStringList shown;
         for (const QLabel *label : m_app->currentScreen()->findChildren<QLabel *>()) {
@@ -94,6 +98,7 @@ private Q_SLOTS:
         const QString text = shown.join(u'\n');
         QVERIFY2(text.contains(u"Connexion non sécurisée refusée"_s), qPrintable(text));
         QVERIFY2(text.contains(refused), qPrintable(text));
+        QVERIFY(!text.contains(u"hunter2"_s) && !text.contains(u"token="_s));
         // Nothing is read, and so nothing can be sent; the screen stays.
         QTest::qWait(200);
         QCOMPARE(store->readCount(), 0);

@@ -58,23 +58,7 @@ QList<SelvaneOrder> pendingOrders(const Ids &ids)
     return orders;
 }
 
-enum class Source { recent, waiting, page };
-
-void take(PendingOrderCount &count, Source source, const QList<SelvaneOrder> &orders)
-{
-    switch (source) {
-    case Source::recent:
-        return count.takeRecentOrders(orders);
-    case Source::waiting:
-        return count.takeWaitingOrders(orders);
-    case Source::page:
-        return count.takeOrderPage(orders);
-    }
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Source)
 
 class TestPendingCount : public QObject
 {
@@ -153,39 +137,33 @@ private Q_SLOTS:
         m_host.reset();
     }
 
-    // How the three lists the shell loads make one count.
+    // How the answers the shell loads (recent orders, newest orders, order page) make one count: they
+    // only add, and an order stops counting only when an answer shows it past waiting.
     void countRules_data()
     {
-        QTest::addColumn<QList<Source>>("sources");
         QTest::addColumn<QList<Ids>>("pending");
         QTest::addColumn<QList<Ids>>("preparing");
         QTest::addColumn<Ids>("validatedHere");
         QTest::addColumn<int>("count");
 
-        QTest::newRow("nothing loaded") << QList<Source>{} << QList<Ids>{} << QList<Ids>{} << Ids{} << 0;
-        QTest::newRow("one order in two lists counts once")
-            << QList<Source>{Source::recent, Source::waiting} << QList<Ids>{{1, 2}, {2, 3}}
-            << QList<Ids>{{}, {}} << Ids{} << 3;
-        QTest::newRow("a newer list of the same kind replaces the older one")
-            << QList<Source>{Source::waiting, Source::waiting} << QList<Ids>{{1, 2, 3}, {3}}
-            << QList<Ids>{{}, {}} << Ids{} << 1;
-        QTest::newRow("seen preparing in a newer list: no longer waiting")
-            << QList<Source>{Source::waiting, Source::recent} << QList<Ids>{{1, 2}, {}} << QList<Ids>{{}, {2}}
-            << Ids{} << 1;
+        QTest::newRow("nothing loaded") << QList<Ids>{} << QList<Ids>{} << Ids{} << 0;
+        QTest::newRow("one order in two answers counts once")
+            << QList<Ids>{{1, 2}, {2, 3}} << QList<Ids>{{}, {}} << Ids{} << 3;
+        QTest::newRow("an answer that leaves an order out does not stop it counting")
+            << QList<Ids>{{1, 2, 3}, {3}} << QList<Ids>{{}, {}} << Ids{} << 3;
+        QTest::newRow("a strict backend's look-up lists none of them: they still count")
+            << QList<Ids>{{1, 2}, {}} << QList<Ids>{{}, {7}} << Ids{} << 2;
+        QTest::newRow("seen preparing in a newer answer: no longer waiting")
+            << QList<Ids>{{1, 2}, {}} << QList<Ids>{{}, {2}} << Ids{} << 1;
         // An answer sent before the validation but arriving after it does not bring the order back.
         QTest::newRow("a late older answer cannot revive a settled order")
-            << QList<Source>{Source::recent, Source::waiting} << QList<Ids>{{}, {1, 2}} << QList<Ids>{{1}, {}}
-            << Ids{} << 1;
+            << QList<Ids>{{}, {1, 2}} << QList<Ids>{{1}, {}} << Ids{} << 1;
         QTest::newRow("validated here, before any reload")
-            << QList<Source>{Source::recent} << QList<Ids>{{1, 2}} << QList<Ids>{{}} << Ids{1} << 1;
-        QTest::newRow("the order page adds what the others leave out")
-            << QList<Source>{Source::recent, Source::page} << QList<Ids>{{1}, {7}} << QList<Ids>{{}, {1}}
-            << Ids{} << 1;
+            << QList<Ids>{{1, 2}} << QList<Ids>{{}} << Ids{1} << 1;
     }
 
     void countRules()
     {
-        QFETCH(QList<Source>, sources);
         QFETCH(QList<Ids>, pending);
         QFETCH(QList<Ids>, preparing);
         QFETCH(Ids, validatedHere);
@@ -193,11 +171,11 @@ private Q_SLOTS:
 
         PendingOrderCount counter;
         QSignalSpy changes(&counter, &PendingOrderCount::countChanged);
-        for (qsizetype i = 0; i < sources.size(); ++i) {
+        for (qsizetype i = 0; i < pending.size(); ++i) {
             QList<SelvaneOrder> orders = pendingOrders(pending.at(i));
             for (const qint64 id : preparing.at(i))
                 orders << preparingOrder(id);
-            take(counter, sources.at(i), orders);
+            counter.takeOrders(orders);
         }
         for (const qint64 id : validatedHere)
             counter.markValidated(id, 20);
@@ -401,7 +379,7 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         m_api = std::make_unique<SelvaneApi>(server.baseUrl());
         startShell(SelvaneSession{u"token-fatou"_s, {}});
-        m_shell->state()->pendingOrderCount()->takeWaitingOrders(pendingOrders({1, 2, 3}));
+        m_shell->state()->pendingOrderCount()->takeOrders(pendingOrders({1, 2, 3}));
         QTRY_COMPARE(ordersEntry()->badgeCount(), 3);
         QTest::qWait(300);
         const QString expanded = testOutputPath(u"pending_count_sidebar_expanded.png"_s);

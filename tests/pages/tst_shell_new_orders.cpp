@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ SelvaneOrder delivered(qint64 id)
     return orderInState(id, u"delivered"_s, u"delivered"_s);
 }
 
-// The four data sets, and the orders waiting for validation looked up beside the announcing dashboard.
+// The four data sets, and the newest orders looked up beside the announcing dashboard.
 constexpr int kStartRequests = 5;
 
 // Short clocks, so that losing the connection and catching up show within a test.
@@ -185,9 +186,8 @@ private Q_SLOTS:
         for (const auto &body : backendBodies(*m_server, u"selvane_portal_orders"_s, kStartRequests + 1))
             orderQueries << QString::fromStdString(body.dump());
         orderQueries.sort();
-        QCOMPARE(orderQueries,
-                 QStringList({uR"({"status":"all","query":"","page":3,"size":10})"_s,
-                              uR"({"status":"in_progress","query":"","page":1,"size":100})"_s}));
+        QCOMPARE(orderQueries, QStringList({uR"({"status":"all","query":"","page":3,"size":10})"_s,
+                                            uR"({"status":"all","query":"","page":1,"size":100})"_s}));
     }
 
     void aBurstOfEventsReloadsOnce()
@@ -201,6 +201,29 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
         QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
         QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
+    }
+
+    // Events closer together than the quiet period never let it end: the reload still comes 2 s after the
+    // first event not yet served, and the stream's end is served 250 ms after its last event.
+    void aSteadyStreamOfEventsReloadsAtTheCeiling()
+    {
+        QVERIFY(startShell());
+        QElapsedTimer stream;
+        stream.start();
+        qint64 firstReloadAt = -1;
+        qint64 id = 700;
+        while (stream.elapsed() < 3000) {
+            m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(++id, 41));
+            QTest::qWait(100);
+            if (firstReloadAt < 0 && m_server->requests().size() > kStartRequests)
+                firstReloadAt = stream.elapsed();
+        }
+        qInfo("first reload within a stream of events every 100 ms: after %lld ms", firstReloadAt);
+        QVERIFY2(firstReloadAt >= PortalState::kRealtimeReloadCeilingMs - 100 && firstReloadAt < 3000,
+                 qPrintable(QString::number(firstReloadAt)));
+        QTRY_COMPARE(m_server->requests().size(), 3 * kStartRequests);
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
+        QCOMPARE(m_server->requests().size(), 3 * kStartRequests);
     }
 
     void notificationsOfTheRealtimeServerReachTheShell()
@@ -327,7 +350,8 @@ private Q_SLOTS:
     }
 
     // The recent orders hold only the newest few: an order still waiting behind them is found among the
-    // orders waiting for validation, and, being the oldest, opens first; the newest follows it.
+    // newest orders looked up beside the dashboard. The dashboard's own waiting order opens without
+    // waiting for that look-up; each rings once, in the order their answers came.
     void ordersWaitingBehindTheRecentOnesAreAnnouncedToo()
     {
         SandboxBackend sandbox;
@@ -352,11 +376,13 @@ private Q_SLOTS:
         m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
         m_shell->resize(1280, 720);
         m_shell->show();
-        QVERIFY(dialogShows(oldest));
-        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{newest});
-        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{oldest});
+        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
+        const qint64 first = m_shell->orderDialog()->order().id;
+        QVERIFY2(first == newest || first == oldest, qPrintable(QString::number(first)));
+        const qint64 second = first == newest ? oldest : newest;
+        QTRY_COMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{second});
         closeDialog();
-        QVERIFY(dialogShows(newest));
+        QVERIFY(dialogShows(second));
         QVERIFY(m_shell->orderDialog()->isAlert());
         QTRY_VERIFY(m_player->isPlaying());
         closeDialog();

@@ -33,9 +33,9 @@ QList<SelvaneOrder> waitingOrders(const QStringList &spellings)
 // The announcer driven as the shell drives it, one arrival sequence per row. Steps:
 //   take IDS    a dashboard shows these orders waiting (given newest first, as the backend lists them)
 //   done ID     an answer shows the order past waiting (validated elsewhere, cancelled)
-//   found IDS   the look-up of the waiting orders answers: exactly these wait
+//   found IDS   the look-up of the newest orders answers: these wait, and it mentions no other waiting
+//               order (a backend whose filters leave them out, or a list too short to hold them)
 //   failed      the look-up fails
-//   lookup      a look-up of the waiting orders starts
 //   open        the shell opens the alert that was asked for last
 //   user ID     the merchant opens a details dialog of the order from a list
 //   queue ID    an alert is asked for while a dialog is on screen; "queue ID silent" without ringing
@@ -79,9 +79,10 @@ private Q_SLOTS:
         QTest::newRow("the look-up after a close puts newer orders behind")
             << true << QStringList{u"take 2 1"_s, u"open"_s, u"close"_s, u"found 3 2"_s}
             << QStringList{u"1"_s, u"2"_s};
-        QTest::newRow("the look-up after a close finds an order gone")
-            << true << QStringList{u"take 2 1"_s, u"open"_s, u"close"_s, u"found 3"_s, u"open"_s, u"close"_s}
-            << QStringList{u"1"_s, u"3"_s};
+        QTest::newRow("the look-up after a close no longer lists an order: it still rings")
+            << true << QStringList{u"take 2 1"_s, u"open"_s,  u"close"_s,  u"found 3"_s,
+                                   u"open"_s,     u"close"_s, u"failed"_s, u"open"_s}
+            << QStringList{u"1"_s, u"2"_s, u"3"_s};
         QTest::newRow("the next turn waits for the look-up")
             << true << QStringList{u"take 2 1"_s, u"open"_s, u"close"_s} << QStringList{u"1"_s};
         QTest::newRow("a failed look-up still lets the next one ring")
@@ -90,8 +91,23 @@ private Q_SLOTS:
         QTest::newRow("no look-up after a close with nobody waiting")
             << true << QStringList{u"take 1"_s, u"open"_s, u"close"_s, u"take 2"_s}
             << QStringList{u"1"_s, u"2"_s};
-        QTest::newRow("a look-up under way holds a dashboard's turn, then the oldest goes first")
-            << false << QStringList{u"lookup"_s, u"take 5"_s, u"found 5 2@0"_s} << QStringList{u"2"_s};
+        QTest::newRow("a dashboard's order opens without waiting for the look-up; an older one found follows")
+            << false << QStringList{u"take 5"_s, u"found 5 2@0"_s, u"open"_s, u"close"_s}
+            << QStringList{u"5"_s, u"2"_s};
+        // A backend whose "in_progress" lists only orders in preparation, or a look-up that says nothing of
+        // the orders waiting: only a reply showing an order past waiting takes it out of the line.
+        QTest::newRow("strict backend: none of the waiting orders looked up, each rings in turn")
+            << true << QStringList{u"take 3 2 1"_s, u"found"_s, u"open"_s,  u"close"_s, u"found"_s,
+                                   u"open"_s,       u"close"_s, u"found"_s, u"open"_s,  u"close"_s}
+            << QStringList{u"1"_s, u"2"_s, u"3"_s};
+        QTest::newRow("strict backend: a reply shows an order settled, it leaves the line")
+            << true << QStringList{u"take 3 2 1"_s, u"found"_s, u"open"_s, u"done 2"_s,
+                                   u"close"_s,      u"found"_s, u"open"_s, u"close"_s}
+            << QStringList{u"1"_s, u"3"_s};
+        QTest::newRow("strict backend: answers seen again announce no order twice")
+            << true << QStringList{u"take 2 1"_s, u"open"_s,  u"take 2 1"_s, u"close"_s,    u"found"_s,
+                                   u"open"_s,     u"close"_s, u"take 2 1"_s, u"found 2 1"_s}
+            << QStringList{u"1"_s, u"2"_s};
         QTest::newRow("a details dialog on screen holds every alert")
             << false << QStringList{u"user 5"_s, u"take 1"_s, u"close"_s} << QStringList{u"1"_s};
         QTest::newRow("a details dialog opened before the alert could: the alert comes after it")
@@ -128,11 +144,10 @@ private Q_SLOTS:
                 announcer.takeOrders(
                     {fixtures::orderInState(words.first().toLongLong(), u"preparing"_s, u"in_progress"_s)});
             } else if (verb == u"found") {
-                announcer.takeWaitingOrders(waitingOrders(words), true);
+                announcer.takeOrders(waitingOrders(words));
+                announcer.lookUpEnded();
             } else if (verb == u"failed") {
-                announcer.lookUpFailed();
-            } else if (verb == u"lookup") {
-                announcer.lookUpStarted();
+                announcer.lookUpEnded();
             } else if (verb == u"open") {
                 QVERIFY2(!due.isEmpty(), "no alert was asked for");
                 const auto order = due.last().first().value<SelvaneOrder>();

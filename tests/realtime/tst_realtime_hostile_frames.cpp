@@ -1,5 +1,6 @@
 #include "data/selvane_realtime.h"
 
+#include "support/log_recorder.h"
 #include "support/realtime_event_recorder.h"
 #include "support/socketio_peer.h"
 
@@ -136,38 +137,47 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("hostile"); // after the connect packet is accepted, before order 11
         QTest::addColumn<QList<qint64>>("announced");
         QTest::addColumn<int>("connections");
+        QTest::addColumn<int>("logged"); // lines telling of unreadable packets
 
         const QStringList none;
         const QString usualOpen;
         // Event list, payload and data are three levels: 253 lists inside make 256.
         QTest::newRow("256 levels read")
             << none << usualOpen << QStringList{orderFrame(10, u",\"x\":"_s + nestedLists(253))}
-            << QList<qint64>{10, 11} << 1;
+            << QList<qint64>{10, 11} << 1 << 0;
         QTest::newRow("257 levels ignored")
             << none << usualOpen << QStringList{orderFrame(10, u",\"x\":"_s + nestedLists(254))}
-            << QList<qint64>{11} << 1;
+            << QList<qint64>{11} << 1 << 1;
         QTest::newRow("150,000 levels ignored")
             << none << usualOpen << QStringList{u"42[\"notification\","_s + nestedLists(150000) + u']'}
-            << QList<qint64>{11} << 1;
+            << QList<qint64>{11} << 1 << 1;
         QTest::newRow("150,000 levels in the order's data ignored")
             << none << usualOpen
             << QStringList{orderFrame(10, u",\"customer_name\":"_s + nestedLists(150000))}
-            << QList<qint64>{11} << 1;
+            << QList<qint64>{11} << 1 << 1;
         QTest::newRow("raw NUL ignored")
-            << none << usualOpen << QStringList{orderFrame(10) + QChar(0) + u"{}"_s} << QList<qint64>{11}
+            << none << usualOpen << QStringList{orderFrame(10) + QChar(0) + u"{}"_s} << QList<qint64>{11} << 1
             << 1;
+        // One line a minute tells of them, not one a packet.
+        QTest::newRow("a hundred unreadable packets, one line")
+            << none << usualOpen << QStringList(100, QString(orderFrame(10) + QChar(0))) << QList<qint64>{11}
+            << 1 << 1;
         QTest::newRow("arabic-indic digit type ignored")
             << none << usualOpen << QStringList{u"4٤[\"notification\",{}]"_s, u"4２[\"notification\",{}]"_s}
-            << QList<qint64>{11} << 1;
+            << QList<qint64>{11} << 1 << 1;
         // A ping before the open packet has no session to keep alive; answering it and arming the
         // watchdog with no setting used to end the session at once.
         QTest::newRow("early ping ignored")
-            << QStringList{u"2"_s, u"2"_s} << usualOpen << none << QList<qint64>{11} << 1;
+            << QStringList{u"2"_s, u"2"_s} << usualOpen << none << QList<qint64>{11} << 1 << 0;
         // Zero ping settings would make the watchdog fire at once; the open packet is unreadable, and
         // the next connection, with sound settings, carries the order.
         QTest::newRow("zero ping settings refused")
             << none << u"0{\"sid\":\"z\",\"upgrades\":[],\"pingInterval\":0,\"pingTimeout\":0}"_s << none
-            << QList<qint64>{11} << 2;
+            << QList<qint64>{11} << 2 << 0;
+        // A watchdog of hours would leave a frozen server unnoticed for as long.
+        QTest::newRow("ping settings over two minutes refused")
+            << none << u"0{\"sid\":\"z\",\"upgrades\":[],\"pingInterval\":120001,\"pingTimeout\":20000}"_s
+            << none << QList<qint64>{11} << 2 << 0;
     }
     void hostileFrames()
     {
@@ -176,7 +186,9 @@ private Q_SLOTS:
         QFETCH(QStringList, hostile);
         QFETCH(QList<qint64>, announced);
         QFETCH(int, connections);
+        QFETCH(int, logged);
 
+        LogRecorder log;
         ScriptedEngineIoServer server;
         ScriptedEngineIoServer::Script first{beforeOpen, open.isEmpty() ? QString::fromLatin1(kOpen) : open,
                                              hostile};
@@ -200,6 +212,8 @@ private Q_SLOTS:
             QVERIFY(!server.connections().at(i).connectAccepted);
         // No pong before the open packet.
         QVERIFY(!server.connections().constFirst().received.contains(u"3"_s));
+        QCOMPARE(log.messages(u"selvane.socket"_s, QtWarningMsg, u"Paquet Socket.IO illisible"_s).size(),
+                 logged);
     }
 
     // A message far beyond any notification is refused by the socket before it is read: the connection

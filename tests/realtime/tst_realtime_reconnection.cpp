@@ -113,6 +113,42 @@ private Q_SLOTS:
                                            SelvaneRealtimeEvent::newOrder(9, std::nullopt)}));
     }
 
+    // A server that lets every connection go at once is not hammered: the delays start over only once a
+    // connection has held for `stableAfter`.
+    void aConnectionMustHoldBeforeTheDelaysStartOver()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SocketIoTimings timings = quickTimings();
+        timings.stableAfter = 1000ms;
+        SelvaneRealtimeService service(peer.url(), timings);
+        service.connect(u"jeton"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QList<int> attempts;
+        QObject listening;
+        connect(service.socket(), &SocketIoClient::reconnectScheduled, &listening,
+                [&attempts](int attempt) { attempts << attempt; });
+        const auto loseAndComeBack = [&] {
+            const qsizetype before = peer.connections().size();
+            attempts.clear();
+            peer.kill();
+            QTRY_VERIFY(!attempts.isEmpty());
+            QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+            QTRY_COMPARE_WITH_TIMEOUT(peer.connections().size(), before + 1, 10000);
+        };
+
+        // Lost right after coming back: the next delay goes on from where the last one was.
+        loseAndComeBack();
+        const int firstOutage = attempts.constLast();
+        loseAndComeBack();
+        QCOMPARE(attempts.constFirst(), firstOutage + 1);
+
+        // Held long enough: the next loss starts from the shortest delay.
+        QTest::qWait(int(timings.stableAfter.count()) + 300);
+        loseAndComeBack();
+        QCOMPARE(attempts.constFirst(), 1);
+    }
+
     // A stopped server closes nothing: only the missing pings tell, and a connection attempt hangs
     // until the client's own time-out.
     void frozenServerIsDetectedAndReconnected()
@@ -188,7 +224,8 @@ private Q_SLOTS:
         QTRY_COMPARE(states(), (QList{State::closedByServer, State::idle}));
     }
 
-    // With the service's own settings: 1 s doubling, half of it either way, never above 10 s.
+    // With the service's own settings: 1 s doubling, half of it either way, never above 10 s and at the
+    // cap between 5 and 10 s.
     void realDelaysStayWithinBounds()
     {
         SocketIoPeer peer;
@@ -220,6 +257,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::resync), 1, 15000);
         const qint64 quickReconnection = clock.elapsed() - quickRestart;
 
+        // The delays start over only once the connection has held for 10 s; before, a server that keeps
+        // dropping it at once would be hammered.
+        QTest::qWait(10500);
+
         // A longer outage: four refused attempts, then the server comes back.
         delays.clear();
         refusals = 0;
@@ -246,8 +287,8 @@ private Q_SLOTS:
                          delays[attempt] <= std::min(nominal * 3 / 2, 10000LL) + kLateness,
                      qPrintable(u"attempt %1 after %2 ms"_s.arg(attempt + 1).arg(delays[attempt])));
         }
-        // The fifth delay is 16 s less up to half, capped: 8 to 10 s.
-        QVERIFY2(delays[4] >= 8000 && delays[4] <= 10000 + kLateness, qPrintable(shown.join(u", ")));
+        // The fifth delay is past the cap: between half and all of it.
+        QVERIFY2(delays[4] >= 5000 && delays[4] <= 10000 + kLateness, qPrintable(shown.join(u", ")));
         QVERIFY(quickReconnection <= 10000 + kLateness);
         QVERIFY(lateReconnection <= 10000 + kLateness);
     }

@@ -144,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(!EngineIoHandshake::parse(u"not json"_s));
     }
 
-    // Under a second the ping watchdog would give up on a healthy connection at once.
+    // Under a second the ping watchdog would give up on a healthy connection at once; over two minutes
+    // it would leave a frozen server unnoticed for long.
     void pingSettings_data()
     {
         QTest::addColumn<QString>("interval");
@@ -156,7 +157,9 @@ private Q_SLOTS:
         QTest::newRow("zero timeout") << u"25000"_s << u"0"_s << false;
         QTest::newRow("both zero") << u"0"_s << u"0"_s << false;
         QTest::newRow("just under a second") << u"999"_s << u"20000"_s << false;
-        QTest::newRow("over a day") << u"86400001"_s << u"20000"_s << false;
+        QTest::newRow("two minutes each") << u"120000"_s << u"120000"_s << true;
+        QTest::newRow("interval over two minutes") << u"120001"_s << u"20000"_s << false;
+        QTest::newRow("timeout over two minutes") << u"25000"_s << u"120001"_s << false;
         QTest::newRow("fraction") << u"25000.5"_s << u"20000"_s << false;
     }
     void pingSettings()
@@ -169,14 +172,15 @@ private Q_SLOTS:
         QCOMPARE(handshake.has_value(), readable);
     }
 
-    // 1 s doubling up to 10 s, moved by up to half of itself either way.
+    // 1 s doubling up to 10 s, moved by up to half of itself either way; at the cap, between half and all
+    // of it.
     void backoffDelays_data()
     {
         QTest::addColumn<double>("random");
         QTest::addColumn<QList<qint64>>("delays");
-        QTest::newRow("lowest") << 0.0 << QList<qint64>{500, 1000, 2000, 4000, 8000, 10000};
-        QTest::newRow("nominal") << 0.5 << QList<qint64>{1000, 2000, 4000, 8000, 10000, 10000};
-        QTest::newRow("highest") << 0.9999 << QList<qint64>{1499, 2999, 5999, 10000, 10000, 10000};
+        QTest::newRow("lowest") << 0.0 << QList<qint64>{500, 1000, 2000, 4000, 5000, 5000};
+        QTest::newRow("nominal") << 0.5 << QList<qint64>{1000, 2000, 4000, 7000, 7500, 7500};
+        QTest::newRow("highest") << 0.9999 << QList<qint64>{1499, 2999, 5999, 9999, 9999, 9999};
     }
     void backoffDelays()
     {
@@ -199,7 +203,7 @@ private Q_SLOTS:
             const auto delay = backoff.next();
             QVERIFY2(delay >= 500ms && delay <= 10000ms, qPrintable(QString::number(delay.count())));
         }
-        QCOMPARE(backoff.next(), 10000ms);
+        QCOMPARE(backoff.next(), 5000ms);
     }
 };
 

@@ -26,9 +26,10 @@ SandboxBackend::~SandboxBackend()
     }
 }
 
-bool SandboxBackend::start(int pending)
+bool SandboxBackend::start(int pending, const QStringList &options)
 {
     m_pending = pending;
+    m_options = options;
     return launch(u"0"_s);
 }
 
@@ -56,9 +57,10 @@ bool SandboxBackend::launch(const QString &port)
         return false;
     }
     m_process.setProgram(u"node"_s);
-    m_process.setArguments({sourcePath(u"tools/sandbox/server.mjs"_s), u"--port"_s, port, u"--pending"_s,
-                            QString::number(m_pending), u"--state-file"_s,
-                            m_stateFolder.filePath(u"state.json"_s)});
+    m_process.setArguments(QStringList{sourcePath(u"tools/sandbox/server.mjs"_s), u"--port"_s, port,
+                                       u"--pending"_s, QString::number(m_pending), u"--state-file"_s,
+                                       m_stateFolder.filePath(u"state.json"_s)} +
+                           m_options);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

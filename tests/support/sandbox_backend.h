@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -25,13 +26,16 @@ public:
     // The sandbox's owner account: client role, three establishments, sees the finances.
     static inline const QString kOwnerPhone = QStringLiteral("+221 77 100 00 01");
     static inline const QString kOwnerPassword = QStringLiteral("thieboudienne");
+    // The option by which its "in_progress" filter lists only the orders being prepared, leaving out those
+    // waiting for validation.
+    static inline const QString kStrictInProgress = QStringLiteral("--strict-in-progress");
 
     explicit SandboxBackend(QObject *parent = nullptr);
     ~SandboxBackend() override;
 
-    // Starts the sandbox with `pending` orders waiting for validation; waits until it listens. False
-    // (see errorString()) when it could not start.
-    bool start(int pending = 0);
+    // Starts the sandbox with `pending` orders waiting for validation and the command-line `options`
+    // (kept for restart()); waits until it listens. False (see errorString()) when it could not start.
+    bool start(int pending = 0, const QStringList &options = {});
     // SIGKILL: every connection breaks at once. Waits for the process to end.
     void kill();
     // Starts again on the same port from the state the last run left. False (see errorString()) when it
@@ -59,6 +63,7 @@ private:
     QProcess m_process;
     QTemporaryDir m_stateFolder;
     int m_pending = 0;
+    QStringList m_options;
     QString m_url;
     QString m_error;
 };

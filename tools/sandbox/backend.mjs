@@ -29,7 +29,7 @@ export async function handleBackend(request, response, url, { store, sessions, f
   } else if (request.method !== 'POST') {
     sendJson(response, 405, failure('Méthode non autorisée.', 'method_not_allowed'));
   } else {
-    const reply = runOperation({ store, sessions }, operation, bodyText, request.headers.authorization);
+    const reply = runOperation({ store, sessions, faults }, operation, bodyText, request.headers.authorization);
     sendJson(response, reply.status, reply.body);
   }
 }

@@ -75,6 +75,7 @@ function state({ store, sessions, faults, realtime }) {
       realtime_connections: connections.get(account.id) ?? 0,
     })),
     sessions: sessions.count(),
+    realtime_connections_accepted: realtime.acceptedConnections,
     orders: {
       total: store.world.orders.length,
       pending_validation: store.world.orders.filter(isPendingValidation).length,
@@ -84,11 +85,14 @@ function state({ store, sessions, faults, realtime }) {
 }
 
 function createOrder(sandbox, body) {
-  const { food_selvane_id: establishmentId } = body;
+  const { food_selvane_id: establishmentId, behind_recent: behindRecent = false } = body;
   if (establishmentId !== undefined && !Number.isInteger(establishmentId)) {
     throw new Refusal(400, '"food_selvane_id" must be an establishment id', 'invalid_order');
   }
-  const { order, notified } = sandbox.createOrder(establishmentId);
+  if (typeof behindRecent !== 'boolean') {
+    throw new Refusal(400, '"behind_recent" must be true or false', 'invalid_order');
+  }
+  const { order, notified } = sandbox.createOrder(establishmentId, { behindRecent });
   return {
     delivery_id: order.id,
     food_selvane_id: order.food_selvane_id,

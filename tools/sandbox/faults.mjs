@@ -1,15 +1,18 @@
 // Faults injected on request: a fixed latency, replies that replace the next backend replies (a number of them
-// or all of them for a while), and refusal of realtime handshakes.
+// or all of them for a while), refusal of realtime handshakes, realtime connections dropped soon after they
+// open, and a strict reading of the "in_progress" filter that leaves out the orders waiting for validation.
 
 import { Refusal, failure } from './http.mjs';
 
 const DEFAULT_FAULT_STATUS = 500;
 const DEFAULT_FAULT_BODY = failure('Une erreur interne est survenue. Réessayez plus tard.', 'injected_fault');
 
-/** `latencyMs` is the latency to come back to when the faults are cleared. */
-export function createFaults({ latencyMs = 0 } = {}) {
+/** `latencyMs` and `strictInProgress` are the values to come back to when the faults are cleared. */
+export function createFaults({ latencyMs = 0, strictInProgress = false } = {}) {
   let latency = latencyMs;
   let refuseRealtime = false;
+  let flapRealtime = 0;
+  let strict = strictInProgress;
   let queue = [];
 
   return {
@@ -19,22 +22,43 @@ export function createFaults({ latencyMs = 0 } = {}) {
     get refuseRealtime() {
       return refuseRealtime;
     },
+    /** Milliseconds after which every accepted realtime connection is dropped; 0 for never. */
+    get flapRealtimeMs() {
+      return flapRealtime;
+    },
+    get strictInProgress() {
+      return strict;
+    },
 
     /** Applies a fault request of the control endpoint (see the README); throws a Refusal when malformed. */
     configure(request) {
       if (request === null || typeof request !== 'object' || Array.isArray(request)) {
         throw new Refusal(400, 'the body must be a JSON object', 'invalid_fault');
       }
-      const { latency_ms: newLatency, refuse_realtime: newRefuse, next } = request;
+      const {
+        latency_ms: newLatency,
+        refuse_realtime: newRefuse,
+        flap_realtime_ms: newFlap,
+        strict_in_progress: newStrict,
+        next,
+      } = request;
       if (newLatency !== undefined && !(Number.isInteger(newLatency) && newLatency >= 0)) {
         throw new Refusal(400, '"latency_ms" must be a whole number of milliseconds', 'invalid_fault');
       }
       if (newRefuse !== undefined && typeof newRefuse !== 'boolean') {
         throw new Refusal(400, '"refuse_realtime" must be true or false', 'invalid_fault');
       }
+      if (newFlap !== undefined && !(Number.isInteger(newFlap) && newFlap >= 0)) {
+        throw new Refusal(400, '"flap_realtime_ms" must be a whole number of milliseconds', 'invalid_fault');
+      }
+      if (newStrict !== undefined && typeof newStrict !== 'boolean') {
+        throw new Refusal(400, '"strict_in_progress" must be true or false', 'invalid_fault');
+      }
       const replies = next === undefined ? [] : (Array.isArray(next) ? next : [next]).map(replyFault);
       if (newLatency !== undefined) latency = newLatency;
       if (newRefuse !== undefined) refuseRealtime = newRefuse;
+      if (newFlap !== undefined) flapRealtime = newFlap;
+      if (newStrict !== undefined) strict = newStrict;
       queue.push(...replies);
     },
 
@@ -54,6 +78,8 @@ export function createFaults({ latencyMs = 0 } = {}) {
     clear() {
       latency = latencyMs;
       refuseRealtime = false;
+      flapRealtime = 0;
+      strict = strictInProgress;
       queue = [];
     },
 
@@ -61,6 +87,8 @@ export function createFaults({ latencyMs = 0 } = {}) {
       return {
         latency_ms: latency,
         refuse_realtime: refuseRealtime,
+        flap_realtime_ms: flapRealtime,
+        strict_in_progress: strict,
         next: queue
           .filter((fault) => fault.until === null || fault.until > now)
           .map((fault) => ({

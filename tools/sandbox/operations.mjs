@@ -13,7 +13,7 @@ import {
   ordersOf,
 } from './portal.mjs';
 
-const RECENT_ORDERS = 8;
+export const RECENT_ORDERS = 8;
 const MAX_PAGE_SIZE = 100;
 const MAX_PREPARATION_MINUTES = 240;
 const MAX_ZONE_LENGTH = 80;
@@ -31,10 +31,11 @@ const OPERATIONS = {
 };
 
 /**
- * Runs one backend function. `store.world` is the current demo world; `authorization` is the request's
- * Authorization header, if any. Gives the HTTP status and the envelope.
+ * Runs one backend function. `store.world` is the current demo world; `faults` may change how it reads a
+ * request; `authorization` is the request's Authorization header, if any. Gives the HTTP status and the
+ * envelope.
  */
-export function runOperation({ store, sessions }, name, bodyText, authorization) {
+export function runOperation({ store, sessions, faults }, name, bodyText, authorization) {
   try {
     const operation = Object.hasOwn(OPERATIONS, name) ? OPERATIONS[name] : null;
     if (!operation) throw new Refusal(404, 'Opération inconnue.', 'unknown_operation');
@@ -42,6 +43,7 @@ export function runOperation({ store, sessions }, name, bodyText, authorization)
     const context = {
       world: store.world,
       sessions,
+      faults,
       session,
       account: session && store.world.accounts.find((account) => account.id === session.accountId),
       body: parseBody(bodyText),
@@ -112,7 +114,7 @@ function dashboard({ world, account }) {
   };
 }
 
-function orders({ world, account, body }) {
+function orders({ world, account, body, faults }) {
   if (typeof body.status !== 'string' || !Object.hasOwn(ORDER_FILTERS, body.status)) {
     throw new Refusal(422, 'Filtre de commandes inconnu.', 'invalid_status');
   }
@@ -131,7 +133,13 @@ function orders({ world, account, body }) {
     MAX_PAGE_SIZE,
     () => new Refusal(422, 'Taille de page invalide.', 'invalid_page_size'),
   );
-  return orderPage(world, account, { status: body.status, query, page, size });
+  return orderPage(world, account, {
+    status: body.status,
+    query,
+    page,
+    size,
+    strictInProgress: faults?.strictInProgress ?? false,
+  });
 }
 
 function establishments({ world, account }) {

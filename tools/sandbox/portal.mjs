@@ -13,6 +13,10 @@ export const ORDER_FILTERS = {
   cancelled: (order) => CANCELLED_STATUSES.has(order.status),
 };
 
+// Another fair reading of "En cours": only the orders already being prepared, not those still waiting for
+// validation.
+const STRICT_ORDER_FILTERS = { ...ORDER_FILTERS, in_progress: isInPreparation };
+
 export function isPendingValidation(order) {
   return order.food_order_status === 'pending_validation' && !TERMINAL_STATUSES.has(order.status);
 }
@@ -22,6 +26,10 @@ export function isInProgress(order) {
     (order.food_order_status === 'pending_validation' || order.food_order_status === 'preparing') &&
     !TERMINAL_STATUSES.has(order.status)
   );
+}
+
+export function isInPreparation(order) {
+  return order.food_order_status === 'preparing' && !TERMINAL_STATUSES.has(order.status);
 }
 
 /** The account's orders, newest first. */
@@ -41,10 +49,14 @@ export function establishmentsOf(world, account) {
     }));
 }
 
-/** One page of the account's orders for a status key and a search text. */
-export function orderPage(world, account, { status, query, page, size }) {
+/**
+ * One page of the account's orders for a status key and a search text; with `strictInProgress`, "in_progress"
+ * leaves out the orders waiting for validation.
+ */
+export function orderPage(world, account, { status, query, page, size, strictInProgress = false }) {
   const matches = matcher(query);
-  const orders = ordersOf(world, account).filter((order) => ORDER_FILTERS[status](order) && matches(order));
+  const filter = (strictInProgress ? STRICT_ORDER_FILTERS : ORDER_FILTERS)[status];
+  const orders = ordersOf(world, account).filter((order) => filter(order) && matches(order));
   const totalPages = Math.ceil(orders.length / size);
   return {
     orders: orders.slice((page - 1) * size, page * size),

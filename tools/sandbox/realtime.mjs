@@ -28,6 +28,13 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
   const sockets = () => [...io.of('/').sockets.values()];
   // Closing the transport without a disconnect packet: a client told to disconnect would not come back.
   const loseConnection = (socket) => socket.conn.close();
+  let accepted = 0;
+
+  io.on('connection', (socket) => {
+    accepted += 1;
+    // A server, or a proxy before it, that lets every connection go soon after accepting it.
+    if (faults.flapRealtimeMs > 0) setTimeout(() => loseConnection(socket), faults.flapRealtimeMs);
+  });
 
   return {
     /** Announces a new order waiting for validation; gives the number of sockets told. */
@@ -62,6 +69,11 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
     /** Closes the connections whose session has ended; their reconnection attempts are then refused. */
     dropRevoked() {
       for (const socket of sockets()) if (!sessions.find(socket.data.token)) loseConnection(socket);
+    },
+
+    /** Connections accepted since the start. */
+    get acceptedConnections() {
+      return accepted;
     },
 
     /** Number of live connections of each account id. */

@@ -9,13 +9,15 @@ import { demoCredentials } from './credentials.mjs';
 import { DEFAULT_PENDING, MAX_PENDING, createPendingOrder, generateDemoData } from './data.mjs';
 import { createFaults } from './faults.mjs';
 import { Refusal, failure, sendJson } from './http.mjs';
+import { RECENT_ORDERS } from './operations.mjs';
 import { attachRealtime } from './realtime.mjs';
 import { createRequestLog } from './request-log.mjs';
 import { createSessions } from './sessions.mjs';
 
 /**
  * Options: host and port to listen on (port 0 picks a free one), latencyMs (initial fixed latency), pending
- * (orders waiting for validation at start and after a reset without a count), newOrderEverySeconds (0 for
+ * (orders waiting for validation at start and after a reset without a count), strictInProgress (the "in_progress"
+ * filter leaves out the orders waiting for validation, also after a reset), newOrderEverySeconds (0 for
  * never), logFile (JSON-lines request log), stateFile (where the sessions and the orders are kept, so that a
  * sandbox started again on the same file carries on where the last one stopped, like a real backend after a
  * restart), env (where the demo credentials come from) and allowRemote (listen on a host other than this
@@ -26,6 +28,7 @@ export function createSandbox({
   allowRemote = false,
   port = 0,
   latencyMs = 0,
+  strictInProgress = false,
   pending = DEFAULT_PENDING,
   newOrderEverySeconds = 0,
   logFile,
@@ -36,7 +39,7 @@ export function createSandbox({
   const store = { world: generateDemoData({ credentials, pending }) };
   const sessions = createSessions();
   if (stateFile) restoreState(stateFile, store.world, sessions);
-  const faults = createFaults({ latencyMs });
+  const faults = createFaults({ latencyMs, strictInProgress });
   const requestLog = createRequestLog({ file: logFile });
   const shutdown = new AbortController();
   let newOrderTimer = null;
@@ -68,13 +71,21 @@ export function createSandbox({
       requestLog.clear();
     },
 
-    /** A new order waiting for validation, announced to the realtime sockets of the accounts that see it. */
-    createOrder(establishmentId = store.world.establishments.find((establishment) => establishment.is_active).id) {
+    /**
+     * A new order waiting for validation, announced to the realtime sockets of the accounts that see it. With
+     * `behindRecent`, it is dated just before the newest orders, so that a dashboard's recent orders leave it
+     * out (for an account that sees every establishment).
+     */
+    createOrder(
+      establishmentId = store.world.establishments.find((establishment) => establishment.is_active).id,
+      { behindRecent = false } = {},
+    ) {
       const establishment = store.world.establishments.find((candidate) => candidate.id === establishmentId);
       if (!establishment) throw new Refusal(404, `no establishment ${establishmentId}`, 'unknown_establishment');
       if (!establishment.is_active)
         throw new Refusal(409, `establishment ${establishmentId} is paused`, 'paused_establishment');
-      const order = createPendingOrder(store.world, { establishmentId });
+      const createdAt = behindRecent ? justBeforeRecentOrders(store.world) : Date.now();
+      const order = createPendingOrder(store.world, { establishmentId, createdAt });
       return { order, notified: realtime.announceOrder(order) };
     },
 
@@ -150,6 +161,11 @@ export function createSandbox({
   }
 
   return sandbox;
+}
+
+function justBeforeRecentOrders(world) {
+  const newest = world.orders.map((order) => Date.parse(order.created_at)).sort((a, b) => b - a);
+  return (newest[RECENT_ORDERS - 1] ?? Date.now()) - 1000;
 }
 
 function restoreState(file, world, sessions) {

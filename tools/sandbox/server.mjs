@@ -8,7 +8,7 @@ import { createSandbox, isLoopbackHost } from './sandbox.mjs';
 
 const USAGE = `Usage: node tools/sandbox/server.mjs [--port N] [--host 127.0.0.1 [--allow-remote]]
                                   [--new-order-every SECONDS] [--latency MS] [--log-requests FILE] [--pending N]
-                                  [--state-file FILE]
+                                  [--state-file FILE] [--strict-in-progress]
 
   --port N                  port to listen on (default 8787; 0 picks a free port)
   --host ADDRESS            address to listen on (default 127.0.0.1; only loopback without --allow-remote)
@@ -18,7 +18,9 @@ const USAGE = `Usage: node tools/sandbox/server.mjs [--port N] [--host 127.0.0.1
   --latency MS              delay every backend reply by MS milliseconds
   --log-requests FILE       append every backend request to FILE as one JSON line (secrets redacted)
   --pending N               orders waiting for validation at start (default ${DEFAULT_PENDING})
-  --state-file FILE         keep the sessions and the orders in FILE, and start from it when it exists`;
+  --state-file FILE         keep the sessions and the orders in FILE, and start from it when it exists
+  --strict-in-progress      the "in_progress" filter lists only orders being prepared, not those waiting for
+                            validation`;
 
 const ACCOUNT_NOTES = {
   owner: 'signs in as "client"; owner of the 3 establishments; sees the finances',
@@ -47,6 +49,7 @@ function parseOptions() {
         'log-requests': { type: 'string' },
         pending: { type: 'string', default: String(DEFAULT_PENDING) },
         'state-file': { type: 'string' },
+        'strict-in-progress': { type: 'boolean', default: false },
         help: { type: 'boolean', short: 'h' },
       },
     }));
@@ -71,6 +74,7 @@ function parseOptions() {
     logFile: values['log-requests'],
     pending: wholeNumber(values.pending, '--pending', MAX_PENDING),
     stateFile: values['state-file'],
+    strictInProgress: values['strict-in-progress'],
   };
 }
 

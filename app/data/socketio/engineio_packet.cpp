@@ -7,10 +7,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A day is far beyond any sensible ping setting; larger values are treated as garbage. Below a second
-// the ping watchdog would give up on a healthy connection at once and reconnect in a loop.
+// Servers ping every half minute or so; beyond two minutes a setting is garbage, and would leave a frozen
+// server unnoticed for that long. Below a second the ping watchdog would give up on a healthy connection
+// at once and reconnect in a loop.
 constexpr std::chrono::milliseconds kMinDuration = 1s;
-constexpr std::chrono::milliseconds kMaxDuration = 24h;
+constexpr std::chrono::milliseconds kMaxDuration = 2min;
 
 std::optional<std::chrono::milliseconds> duration(const Json &object, const char *key)
 {

@@ -27,7 +27,9 @@ std::chrono::milliseconds SocketIoBackoff::next()
     const double nominal = double(m_base.count()) * std::ldexp(1.0, std::min(m_attempts, kMaxDoublings));
     if (m_attempts < INT_MAX)
         ++m_attempts;
-    const double deviation = (2.0 * m_random() - 1.0) * m_randomizationFactor * nominal;
-    const double delay = std::clamp(nominal + deviation, 0.0, double(m_max.count()));
-    return std::chrono::milliseconds(qint64(delay));
+    const double centre = std::min(nominal, double(m_max.count()));
+    const double low = centre * (1.0 - m_randomizationFactor);
+    const double high = std::min(centre * (1.0 + m_randomizationFactor), double(m_max.count()));
+    const double delay = low + m_random() * (high - low);
+    return std::chrono::milliseconds(qint64(std::max(delay, 0.0)));
 }

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <functional>
 
-// Delays between reconnection attempts: the base delay doubled for every attempt already made,
-// moved at random by up to `randomizationFactor` of itself either way, and never above `max`.
+// Delays between reconnection attempts: the base delay doubled for every attempt already made, moved at
+// random by up to `randomizationFactor` of itself either way, and never above `max`. Once the doubling
+// reaches `max`, the delays spread below it (between max × (1 − randomizationFactor) and max), so clients
+// that lost the same server do not all come back at the same moment.
 class SocketIoBackoff
 {
 public:

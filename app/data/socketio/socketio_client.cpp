@@ -32,6 +32,8 @@ SocketIoClient::SocketIoClient(SocketIoOptions options, QObject *parent)
 {
     m_attemptTimer.setSingleShot(true);
     connect(&m_attemptTimer, &QTimer::timeout, this, [this] { failAttempt(u"timeout"_s); });
+    m_stableTimer.setSingleShot(true);
+    connect(&m_stableTimer, &QTimer::timeout, this, [this] { m_backoff.reset(); });
     m_reconnectTimer.setSingleShot(true);
     m_reconnectTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
@@ -63,6 +65,7 @@ void SocketIoClient::close()
     m_connected = false;
     m_attemptTimer.stop();
     m_reconnectTimer.stop();
+    m_stableTimer.stop();
     m_backoff.reset();
     dropSession();
     if (wasConnected)
@@ -112,9 +115,10 @@ void SocketIoClient::handleMessage(const QString &message)
     const auto packet = SocketIoPacket::decode(message);
     if (!packet) {
         // Dropped alone: an unreadable packet (too deeply nested, a raw NUL, a foreign digit…) must not
-        // cost the connection, or the next order with it.
-        qCWarning(lcSocket).noquote()
-            << u"Paquet Socket.IO illisible ignoré (%1 caractères)."_s.arg(message.size());
+        // cost the connection, or the next order with it. A server sending nothing else is told once a
+        // minute, not once a packet.
+        if (const auto line = m_unreadableLog.admit(u"Paquet Socket.IO illisible ignoré."_s))
+            qCWarning(lcSocket).noquote() << *line;
         return;
     }
     if (packet->nsp == u"/"_s)
@@ -130,7 +134,7 @@ void SocketIoClient::handlePacket(const SocketIoPacket &packet)
         m_attemptTimer.stop();
         m_connected = true;
         const int attempts = m_backoff.attempts();
-        m_backoff.reset();
+        m_stableTimer.start(m_options.timings.stableAfter);
         Q_EMIT connected();
         if (attempts > 0 && m_connected)
             Q_EMIT reconnected(attempts);
@@ -145,6 +149,7 @@ void SocketIoClient::handlePacket(const SocketIoPacket &packet)
         m_active = false;
         m_connected = false;
         m_attemptTimer.stop();
+        m_stableTimer.stop();
         m_backoff.reset();
         dropSession();
         if (wasConnected)
@@ -188,6 +193,7 @@ void SocketIoClient::handleSessionClosed(const QString &reason, bool failure)
         return;
     }
     m_connected = false;
+    m_stableTimer.stop();
     if (failure)
         Q_EMIT errorOccurred(reason);
     Q_EMIT disconnected(reason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_meta_type.h"
+#include "data/repeated_log_gate.h"
 #include "data/socketio/socketio_backoff.h"
 #include "data/socketio/socketio_options.h"
 
@@ -14,7 +15,8 @@ struct SocketIoPacket;
 
 // A Socket.IO client socket on the default namespace, with its own connection manager: it connects
 // when asked, and after a lost or refused connection it keeps trying again, spacing the attempts
-// with SocketIoBackoff, until close() or a disconnect decided by the server. A refusal by the server
+// with SocketIoBackoff, until close() or a disconnect decided by the server. The delays start over
+// only once a connection has held for `stableAfter`. A refusal by the server
 // (connect_error) is retried too, and the transport the server would keep open is closed at once.
 // Its signals may be emitted from inside its own work: delete it with deleteLater().
 class SocketIoClient : public QObject
@@ -36,7 +38,8 @@ public:
 
 Q_SIGNALS:
     void connected();
-    // After connected(), when the connection came back through reconnection attempts.
+    // After connected(), when the connection came back through reconnection attempts; `attempts` counts
+    // them since a connection last held.
     void reconnected(int attempts);
     void reconnectAttempt(int attempt);
     // A failed or lost connection will be tried again after `delay`; `attempt` counts from 1.
@@ -67,7 +70,9 @@ private:
     SocketIoBackoff m_backoff;
     QTimer m_attemptTimer;
     QTimer m_reconnectTimer;
+    QTimer m_stableTimer;
     QPointer<EngineIoSession> m_session;
+    RepeatedLogGate m_unreadableLog;
     bool m_active = false;
     bool m_connected = false;
 };

@@ -17,6 +17,9 @@ struct SocketIoTimings
     double randomizationFactor = 0.5;
     // From opening the WebSocket to the server's acceptance of the connect packet.
     std::chrono::milliseconds timeout{20000};
+    // How long a connection must hold before the delays start over from the shortest: a server (or a
+    // proxy) that accepts and drops every connection at once is not hammered.
+    std::chrono::milliseconds stableAfter{10000};
 };
 
 // One client's connection: WebSocket transport only, default namespace, its own manager, reconnection

@@ -73,6 +73,13 @@ describe('reset and new orders', () => {
     assert.equal((await control(server.url, 'POST', 'orders', { food_selvane_id: 57 })).status, 409, 'paused');
     assert.equal((await control(server.url, 'POST', 'orders', { food_selvane_id: 99 })).status, 404);
     assert.equal((await control(server.url, 'POST', 'orders', { food_selvane_id: '41' })).status, 400);
+
+    const behind = (await control(server.url, 'POST', 'orders', { behind_recent: true })).body.order;
+    const recent = (await dashboard()).recent_orders;
+    assert.equal(recent.length, 8);
+    assert.ok(!recent.some((order) => order.id === behind.id), 'left out of the recent orders');
+    assert.ok(recent.every((order) => order.created_at > behind.created_at));
+    assert.equal((await control(server.url, 'POST', 'orders', { behind_recent: 1 })).status, 400);
   });
 });
 
@@ -199,6 +206,9 @@ describe('faults', () => {
       { latency_ms: -1 },
       { latency_ms: '100' },
       { refuse_realtime: 'yes' },
+      { flap_realtime_ms: -1 },
+      { flap_realtime_ms: 0.5 },
+      { strict_in_progress: 1 },
       { next: { count: 0 } },
       { next: { status: 99 } },
       { next: { raw: 'a', body: {} } },
@@ -214,7 +224,39 @@ describe('faults', () => {
       assert.equal(typeof body.error, 'string');
     }
     const { body } = await control(server.url, 'GET', 'state');
-    assert.deepEqual(body.faults, { latency_ms: 0, refuse_realtime: false, next: [] });
+    assert.deepEqual(body.faults, {
+      latency_ms: 0,
+      refuse_realtime: false,
+      flap_realtime_ms: 0,
+      strict_in_progress: false,
+      next: [],
+    });
+  });
+
+  test('the strict "in_progress" leaves out the orders waiting for validation, until cleared', async () => {
+    const inProgress = async () =>
+      (
+        await call(server.url, 'selvane_portal_orders', {
+          body: { status: 'in_progress', query: '', page: 1, size: 100 },
+          token: owner,
+        })
+      ).body.data.orders;
+    const waiting = await waitingIds();
+    assert.equal(waiting.length, 2);
+    assert.deepEqual(
+      (await inProgress()).filter((order) => waiting.includes(order.id)).map((order) => order.id),
+      waiting,
+    );
+
+    const { body } = await control(server.url, 'POST', 'faults', { strict_in_progress: true });
+    assert.equal(body.faults.strict_in_progress, true);
+    const strict = await inProgress();
+    assert.ok(strict.length > 0);
+    assert.ok(strict.every((order) => order.food_order_status === 'preparing'), 'only orders being prepared');
+    assert.deepEqual(await waitingIds(), waiting, 'the dashboard still shows them waiting');
+
+    await control(server.url, 'DELETE', 'faults');
+    assert.equal((await inProgress()).filter((order) => waiting.includes(order.id)).length, 2);
   });
 });
 

@@ -107,6 +107,28 @@ describe('handshake', () => {
   });
 });
 
+describe('flapping', () => {
+  test('every connection accepted is dropped soon after, until the fault is cleared', async () => {
+    const token = await signIn(server.url, 'owner');
+    const accepted = async () => (await control(server.url, 'GET', 'state')).body.realtime_connections_accepted;
+    const before = await accepted();
+    await control(server.url, 'POST', 'faults', { flap_realtime_ms: 100 });
+    const socket = await connect(token, { reconnection: true });
+    const dropped = nextEvent(socket, 'disconnect');
+    const started = Date.now();
+    assert.equal(await dropped, 'transport close');
+    assert.ok(Date.now() - started >= 80, 'accepted first, then dropped');
+    await nextEvent(socket.io, 'reconnect');
+    assert.ok((await accepted()) >= before + 2);
+
+    await control(server.url, 'DELETE', 'faults');
+    await control(server.url, 'POST', 'realtime/drop');
+    await nextEvent(socket.io, 'reconnect');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.ok(socket.connected, 'holds once the fault is cleared');
+  });
+});
+
 async function waitFor(condition, ms = 2000) {
   const deadline = Date.now() + ms;
   while (!condition()) {
