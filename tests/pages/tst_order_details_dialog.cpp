@@ -12,11 +12,15 @@
 #include "widgets/overlay_dialog.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <QCoroTimer>
 
@@ -153,6 +157,40 @@ private Q_SLOTS:
                                      u"45 minutes"_s, u"60 minutes"_s, u"90 minutes"_s}));
         shown.choose(45);
         QCOMPARE(shown.dialog->preparationMinutes(), 45);
+    }
+
+    // Scrolling the dialog with the wheel over the closed selector scrolls the dialog: the time stays the
+    // one the merchant chose.
+    void wheelOverTheClosedSelectorChangesNothing_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("without focus") << false;
+        QTest::newRow("with focus") << true;
+    }
+    void wheelOverTheClosedSelectorChangesNothing()
+    {
+        QFETCH(bool, focused);
+        Shown shown(fixtures::pendingOrder(), true, scriptedValidator([] {}));
+        // Shorter than its content: the dialog scrolls.
+        shown.dialog->resize(OrderDetailsDialog::kMaxWidth, 320);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.dialog.get()));
+        QScrollBar *scroll = shown.dialog->findChild<QScrollArea *>()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QComboBox *selector = shown.selector();
+        if (focused) {
+            selector->setFocus();
+            QTRY_VERIFY(selector->hasFocus());
+        }
+        const int scrolledBefore = scroll->value();
+        for (const int notches : {-1, -1, 1}) {
+            const QPointF centre = QRectF(selector->rect()).center();
+            QWheelEvent wheel(centre, selector->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(selector, &wheel);
+        }
+        QCOMPARE(selector->currentText(), u"30 minutes"_s);
+        QCOMPARE(shown.dialog->preparationMinutes(), 30);
+        QVERIFY2(scroll->value() != scrolledBefore, "the wheel did not reach the dialog's scrolling");
     }
 
     void summary_data()
