@@ -321,7 +321,7 @@ def main():
         # The files of this version, to compare with after an installation over a running copy.
         installed_version = file_hashes(install_dir)
         shipped = sorted(name.lower() for name in installed_version)
-        for left_out in ("qt6multimedia.dll", "qt6keychain.dll"):
+        for left_out in ("qt6multimedia.dll", "libqt6keychain.dll"):
             if left_out in shipped:
                 fail(f"{left_out} is still shipped")
         print(f"figure: installed in {time.monotonic() - started:.1f} s; installer "
