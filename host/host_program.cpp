@@ -2,6 +2,7 @@
 
 #include "host_logging.h"
 #include "program_icon.h"
+#include "window_in_front.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
 {
     std::optional<SingleInstance> ownInstance;
     SingleInstance &guard = instance ? *instance : ownInstance.emplace();
+    if (arguments == QStringList{kQuitArgument})
+        return guard.quitRunningCopy() ? 0 : 1;
     const SingleInstance::Role role = guard.claim();
     switch (role) {
     case SingleInstance::Role::first:
@@ -26,10 +29,12 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
 
     // Closing the window only hides it; the program ends through the tray menu.
     QApplication::setQuitOnLastWindowClosed(false);
+    allowWindowActivation();
     HostWindow window(arguments, rootFactory);
     if (role == SingleInstance::Role::unguarded)
         window.setHostNotice(kUnguardedNotice);
     QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);
+    QObject::connect(&guard, &SingleInstance::quitRequested, &window, [&window] { window.quit(); });
     QObject::connect(&window, &HostWindow::quitFinished, qApp, [] { QCoreApplication::exit(0); });
     if (!window.start())
         return 1;

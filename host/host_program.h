@@ -9,6 +9,9 @@
 // the application with its tray icon, then the event loop until the tray menu's "Quitter" has released
 // the application. Returns the exit code: 0 after "Quitter" or when a running copy was shown instead,
 // 1 when the application cannot start or a running copy does not answer.
+// With kQuitArgument alone, the program only asks the running copy to quit and waits until it has ended
+// (installers do, before they replace or remove files): 0 when none runs any more, 1 otherwise.
+inline const QString kQuitArgument = QStringLiteral("--quit");
 // Shown when this copy cannot keep a second one out.
 inline const QString kUnguardedNotice = QStringLiteral(
     "Selvane ne peut pas empêcher une deuxième ouverture : ne le lancez qu’une fois, sinon chaque "

@@ -3,6 +3,7 @@
 #include "host_logging.h"
 #include "host_tray.h"
 #include "program_icon.h"
+#include "window_in_front.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,6 +87,12 @@ void HostWindow::notifyNewOrder(const QString &title, const QString &text)
         m_tray->notify(title, text);
     // Where the desktop refuses to raise the window, its taskbar entry at least asks for attention.
     QApplication::alert(this);
+}
+
+void HostWindow::holdInFront(bool hold)
+{
+    if (!m_quitting)
+        keepWindowInFront(this, hold);
 }
 
 bool HostWindow::supportsLaunchAtStartup() const

@@ -53,6 +53,7 @@ public:
     void restoreAndActivate() override;
     void showPendingOrderCount(int count, const QString &text) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
+    void holdInFront(bool hold) override;
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;

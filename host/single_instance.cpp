@@ -25,6 +25,8 @@ namespace {
 constexpr qint64 kLongestRequest = 64;
 // A connection that sends nothing for this long is dropped.
 constexpr int kIdleConnectionMs = 3000;
+// How long one exchange with another copy may take, each way.
+constexpr std::chrono::milliseconds kExchangeTimeout(1000);
 
 QString socketPath(const QString &folder, const QString &key)
 {
@@ -124,7 +126,7 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
             qCWarning(lcHost) << "The single-instance lock cannot be written:" << lockPath();
             return Role::unguarded;
         }
-        if (askRunningCopy(std::chrono::milliseconds(1000)))
+        if (askRunningCopy(kShowRequest, kExchangeTimeout))
             return Role::handedOver;
         // The holder may still be starting (not listening yet), or it may just have ended.
         if (deadline.hasExpired())
@@ -142,14 +144,42 @@ bool SingleInstance::listen()
     return m_server.listen(serverName());
 }
 
-bool SingleInstance::askRunningCopy(std::chrono::milliseconds timeout) const
+bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
+{
+    const QDeadlineTimer deadline(patience);
+    if (m_folder.isEmpty())
+        return false;
+    // The lock is free once the running copy has ended.
+    const auto nobodyRuns = [this] {
+        if (!m_lock.tryLock(0))
+            return false;
+        m_lock.unlock();
+        return true;
+    };
+    if (nobodyRuns())
+        return true;
+    if (!askRunningCopy(kQuitRequest, kExchangeTimeout)) {
+        qCWarning(lcHost) << "The running copy did not take the request to quit";
+        return false;
+    }
+    while (!nobodyRuns()) {
+        if (deadline.hasExpired()) {
+            qCWarning(lcHost) << "The running copy has not ended in time";
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+bool SingleInstance::askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout) const
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     const int ms = int(timeout.count());
     if (!socket.waitForConnected(ms))
         return false;
-    socket.write(kShowRequest.data(), kShowRequest.size());
+    socket.write(request.data(), request.size());
     if (!socket.waitForBytesWritten(ms))
         return false;
     QByteArray reply;
@@ -175,12 +205,15 @@ void SingleInstance::serve(QLocalSocket *socket)
         // One request per connection: the first line is answered, then the connection ends.
         idle->stop();
         socket->disconnect(this);
-        if (socket->readLine(kLongestRequest) != kShowRequest) {
+        const QByteArray request = socket->readLine(kLongestRequest);
+        // Answered before the signal: quitting may end this process before the next turn.
+        if (request != kShowRequest && request != kQuitRequest) {
             socket->abort();
             return;
         }
-        Q_EMIT showRequested();
         socket->write(kShownReply.data(), kShownReply.size());
+        socket->flush();
         socket->disconnectFromServer();
+        takeRequest(request);
     });
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+class InstanceLock;
 class InstancePipeServer;
 class QWinEventNotifier;
 
@@ -16,8 +17,10 @@ class QWinEventNotifier;
 // both in a private folder of the user's (the runtime folder, else a folder of its own that only the
 // user may enter); a later copy asks it to show its window and leaves. A lock left behind by a killed
 // copy is recognised as stale (its process is gone) and taken over. The running copy answers one
-// request per connection and drops a connection that stays silent. On Windows a named pipe per user
-// and logon session is both the lock and the channel (win/instance_pipe.h).
+// request per connection and drops a connection that stays silent. A later copy may also ask the
+// running one to quit (the installer does, before it replaces or removes the program's files). On Windows
+// the lock is a mutex of the user's (win/instance_lock.h) and the channel a named pipe per user and logon
+// session (win/instance_pipe.h).
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -50,6 +53,10 @@ public:
     // still starting to answer.
     Role claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+    // Asks the running copy of this user to quit as the tray menu's "Quitter" does, and waits up to
+    // `patience` until it has ended. True when no copy runs any more (also when none ran).
+    bool quitRunningCopy(std::chrono::milliseconds patience = std::chrono::seconds(30));
+
 #ifndef Q_OS_WIN
     // The private folder chosen, or empty when none is usable.
     QString folder() const { return m_folder; }
@@ -60,23 +67,40 @@ public:
 
     // The request a later copy sends, and the answer it waits for.
     static constexpr QByteArrayView kShowRequest = "show\n";
+    static constexpr QByteArrayView kQuitRequest = "quit\n";
     static constexpr QByteArrayView kShownReply = "ok\n";
 
 Q_SIGNALS:
     // A later copy asked for the window.
     void showRequested();
+    // A later copy asked this one to end.
+    void quitRequested();
 
 private:
+    // Signals a request that was answered; false for anything else.
+    bool takeRequest(QByteArrayView request)
+    {
+        if (request == kShowRequest)
+            Q_EMIT showRequested();
+        else if (request == kQuitRequest)
+            Q_EMIT quitRequested();
+        else
+            return false;
+        return true;
+    }
+
 #ifdef Q_OS_WIN
-    // On Windows the named pipe is both the lock and the channel (win/single_instance_win.cpp).
+    // win/single_instance_win.cpp
+    void openChannel();
     void serveWaitingCopies();
 
     QString m_key;
+    std::unique_ptr<InstanceLock> m_lock;
     std::unique_ptr<InstancePipeServer> m_pipe;
     std::unique_ptr<QWinEventNotifier> m_pipeConnected;
 #else
     bool listen();
-    bool askRunningCopy(std::chrono::milliseconds timeout) const;
+    bool askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout) const;
     void serve(QLocalSocket *socket);
 
     QString m_key;

@@ -1,12 +1,9 @@
 #include "data/audio_output_check.h"
 
-#include "data/qt_audio_player.h"
 #include "data/selvane_logging.h"
 #include "data/selvane_order_alert.h"
+#include "data/system_audio.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
 #include <QPointer>
 
 #include <QCoroTimer>
@@ -23,14 +20,13 @@ QList<AudioOutputCheck *> s_checks;
 
 AudioOutputCheck::AudioOutputCheck(PlayerFactory makePlayer, QObject *parent)
     : QObject(parent)
-    , m_makePlayer(makePlayer ? std::move(makePlayer)
-                              : [] { return std::unique_ptr<AudioPlayer>(new QtAudioPlayer); })
+    , m_makePlayer(makePlayer ? std::move(makePlayer) : PlayerFactory(makeSystemAudioPlayer))
     , m_status(current())
 {
     m_status.muted = s_programOutputMuted;
     s_checks.append(this);
-    auto *devices = new QMediaDevices(this);
-    connect(devices, &QMediaDevices::audioOutputsChanged, this, [this] { refresh(); });
+    auto *watch = new AudioOutputWatch(this);
+    connect(watch, &AudioOutputWatch::outputsChanged, this, &AudioOutputCheck::refresh);
 }
 
 AudioOutputCheck::~AudioOutputCheck()
@@ -38,22 +34,16 @@ AudioOutputCheck::~AudioOutputCheck()
     s_checks.removeOne(this);
 }
 
-AudioOutputStatus AudioOutputCheck::current(const QAudioOutput *programOutput)
+AudioOutputStatus AudioOutputCheck::current()
 {
-    AudioOutputStatus status;
-    const QAudioDevice device = programOutput && !programOutput->device().isNull()
-                                    ? programOutput->device()
-                                    : QMediaDevices::defaultAudioOutput();
-    status.hasDevice = !QMediaDevices::audioOutputs().isEmpty() && !device.isNull();
-    status.deviceName = status.hasDevice ? device.description() : QString();
-    status.muted = programOutput && (programOutput->isMuted() || programOutput->volume() <= 0.0f);
-    return status;
+    const std::optional<QString> name = defaultAudioOutputName();
+    return {.hasDevice = name.has_value(), .deviceName = name.value_or(QString())};
 }
 
-void AudioOutputCheck::refresh(const QAudioOutput *programOutput)
+void AudioOutputCheck::refresh()
 {
-    AudioOutputStatus status = current(programOutput);
-    status.muted = status.muted || s_programOutputMuted;
+    AudioOutputStatus status = current();
+    status.muted = s_programOutputMuted;
     if (status == m_status)
         return;
     m_status = status;
@@ -71,11 +61,9 @@ QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds d
         co_await player->setReleaseMode(AudioReleaseMode::loop);
         co_await player->play(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 1.0);
         result.output = current();
-        // The program's own output, when the player is ours: a sound at zero volume reaches nobody.
-        if (const auto *ours = dynamic_cast<const QtAudioPlayer *>(player.get())) {
-            const std::optional<double> volume = ours->volume();
-            result.output.muted = volume && *volume <= 0.0;
-        }
+        // The program's own output: a sound at zero volume reaches nobody.
+        const std::optional<double> volume = player->playingVolume();
+        result.output.muted = volume && *volume <= 0.0;
         co_await QCoro::sleepFor(duration);
     } catch (const AudioPlayerError &error) {
         result.output = current();

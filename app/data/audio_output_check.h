@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
-
 // Whether a ringing alert can be heard: is there an audio output, which one plays, and is the program's
 // own output muted.
 struct AudioOutputStatus
@@ -44,12 +42,12 @@ public:
 
     using PlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 
-    // `makePlayer` gives the player of each test ring; by default one on Qt Multimedia, like the alert's.
+    // `makePlayer` gives the player of each test ring; by default the system's, like the alert's.
     explicit AudioOutputCheck(PlayerFactory makePlayer = {}, QObject *parent = nullptr);
     ~AudioOutputCheck() override;
 
-    // The outputs as they stand, with the program's own output state when one is given.
-    static AudioOutputStatus current(const QAudioOutput *programOutput = nullptr);
+    // The outputs as they stand.
+    static AudioOutputStatus current();
     // The last status seen (updated when the system's outputs change).
     const AudioOutputStatus &status() const { return m_status; }
 
@@ -61,7 +59,7 @@ Q_SIGNALS:
     void statusChanged(const AudioOutputStatus &status);
 
 private:
-    void refresh(const QAudioOutput *programOutput = nullptr);
+    void refresh();
 
     PlayerFactory m_makePlayer;
     AudioOutputStatus m_status;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <optional>
 #include <stdexcept>
 
 // What happens when a sound reaches its end.
@@ -23,10 +25,13 @@ public:
 
 // The audio player the ringing alert drives. Every operation completes asynchronously and may fail
 // with AudioPlayerError.
-class AudioPlayer
+class AudioPlayer : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~AudioPlayer() = default;
+    using QObject::QObject;
+    ~AudioPlayer() override = default;
 
     virtual QCoro::Task<> stop() = 0;
     virtual QCoro::Task<> setReleaseMode(AudioReleaseMode mode) = 0;
@@ -35,4 +40,12 @@ public:
     virtual QCoro::Task<> play(const QString &asset, double volume) = 0;
     // Frees the player; it is not used afterwards.
     virtual QCoro::Task<> release() = 0;
+
+    // The volume of the sound playing now; none while silent, or when the player cannot tell.
+    virtual std::optional<double> playingVolume() const { return std::nullopt; }
+
+Q_SIGNALS:
+    // A sound that had started stopped by itself because the output failed (the device went away or
+    // refused to go on); `reason` is in French, for the log.
+    void failed(const QString &reason);
 };

@@ -1,8 +1,14 @@
 #include "data/decoded_sound.h"
 
+#include "data/audio_player.h"
+
+#include <QFile>
+
 #include <mpg123.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,12 +53,22 @@ std::optional<DecodedSound> decodeMp3(const QByteArray &mp3)
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || samples.isEmpty())
         return std::nullopt;
-    DecodedSound sound;
-    sound.format.setSampleRate(int(rate));
-    sound.format.setChannelCount(channels);
-    sound.format.setSampleFormat(QAudioFormat::Int16);
-    sound.samples = std::move(samples);
+    DecodedSound sound{.sampleRate = int(rate), .channelCount = channels, .samples = std::move(samples)};
     // Whole frames only.
-    sound.samples.truncate(sound.samples.size() - sound.samples.size() % sound.format.bytesPerFrame());
+    sound.samples.truncate(sound.samples.size() - sound.samples.size() % sound.bytesPerFrame());
     return sound;
+}
+
+const DecodedSound &DecodedSoundCache::sound(const QString &asset)
+{
+    const auto known = m_sounds.constFind(asset);
+    if (known != m_sounds.constEnd())
+        return *known;
+    QFile file(u":/"_s + asset);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AudioPlayerError(u"fichier introuvable: "_s + asset);
+    std::optional<DecodedSound> sound = decodeMp3(file.readAll());
+    if (!sound)
+        throw AudioPlayerError(u"son illisible: "_s + asset);
+    return *m_sounds.insert(asset, std::move(*sound));
 }

@@ -72,3 +72,8 @@ QCoro::Task<> KeychainKeyValueStore::remove(QString key)
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         fail(*job);
 }
+
+std::shared_ptr<SecureKeyValueStore> makeSystemSecureStore()
+{
+    return std::make_shared<KeychainKeyValueStore>();
+}

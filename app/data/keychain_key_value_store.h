@@ -2,8 +2,8 @@
 
 #include "data/secure_key_value_store.h"
 
-// The operating system's secure store through QtKeychain (the Secret Service on Linux, the credential
-// store on Windows, the keychain on macOS). Values are never written to any clear-text fallback.
+// The operating system's secure store through QtKeychain (the Secret Service on Linux, the keychain on
+// macOS). Values are never written to any clear-text fallback.
 class KeychainKeyValueStore : public SecureKeyValueStore
 {
 public:

@@ -5,7 +5,6 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QTimer>
@@ -19,10 +18,24 @@ namespace {
 
 constexpr auto kStartTimeout = 10s;
 
+QAudioFormat formatOf(const DecodedSound &sound)
+{
+    QAudioFormat format;
+    format.setSampleRate(sound.sampleRate);
+    format.setChannelCount(sound.channelCount);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+bool isFailure(QAudio::Error error)
+{
+    return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+}
+
 } // namespace
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
-    : QObject(parent)
+    : AudioPlayer(parent)
 {}
 
 QtAudioPlayer::~QtAudioPlayer()
@@ -35,7 +48,7 @@ bool QtAudioPlayer::isPlaying() const
     return m_output && m_output->state() == QAudio::ActiveState;
 }
 
-std::optional<double> QtAudioPlayer::volume() const
+std::optional<double> QtAudioPlayer::playingVolume() const
 {
     return m_output ? std::optional<double>(m_output->volume()) : std::nullopt;
 }
@@ -55,18 +68,23 @@ QCoro::Task<> QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 
 QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
 {
-    const DecodedSound &sound = decoded(asset);
+    const DecodedSound &sound = m_sounds.sound(asset);
     closeOutput();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         throw AudioPlayerError(u"aucune sortie audio"_s);
 
     m_stream = new SoundStream(sound.samples, m_releaseMode == AudioReleaseMode::loop, this);
-    m_output = new QAudioSink(device, sound.format, this);
+    m_output = new QAudioSink(device, formatOf(sound), this);
     m_output->setVolume(volume);
     connect(m_output, &QAudioSink::stateChanged, this, [this, output = m_output](QAudio::State state) {
         if (output != m_output)
             return;
+        if (m_started && state == QAudio::StoppedState && isFailure(output->error())) {
+            closeOutput();
+            Q_EMIT failed(u"la sortie audio s'est arrêtée"_s);
+            return;
+        }
         // A sound played once has been read to its end: close the stream once the output has played it.
         if (state == QAudio::IdleState && m_stream->atEnd())
             closeOutputWhenDrained();
@@ -74,7 +92,11 @@ QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
     });
     m_output->start(m_stream);
     Q_EMIT outputChanged();
+    const QPointer<QtAudioPlayer> self(this);
+    const QPointer<QAudioSink> output(m_output);
     co_await waitUntilPlaying();
+    if (self && output && output == m_output)
+        m_started = true;
 }
 
 QCoro::Task<> QtAudioPlayer::release()
@@ -82,20 +104,6 @@ QCoro::Task<> QtAudioPlayer::release()
     closeOutput();
     m_sounds.clear();
     co_return;
-}
-
-const DecodedSound &QtAudioPlayer::decoded(const QString &asset)
-{
-    const auto known = m_sounds.constFind(asset);
-    if (known != m_sounds.constEnd())
-        return *known;
-    QFile file(u":/"_s + asset);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AudioPlayerError(u"fichier introuvable: "_s + asset);
-    std::optional<DecodedSound> sound = decodeMp3(file.readAll());
-    if (!sound)
-        throw AudioPlayerError(u"son illisible: "_s + asset);
-    return *m_sounds.insert(asset, std::move(*sound));
 }
 
 QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
@@ -107,7 +115,7 @@ QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
         // Stopped or released meanwhile: the later call wins.
         if (!self || !output || output != m_output)
             co_return;
-        if (output->error() == QAudio::OpenError || output->error() == QAudio::FatalError) {
+        if (isFailure(output->error())) {
             closeOutput();
             throw AudioPlayerError(u"la sortie audio a refusé le son"_s);
         }
@@ -138,6 +146,7 @@ void QtAudioPlayer::closeOutput()
         return;
     // Closing the output ends its stream on the sound server: a silent player holds nothing open there.
     QAudioSink *output = std::exchange(m_output, nullptr);
+    m_started = false;
     output->disconnect(this);
     output->stop();
     delete output;

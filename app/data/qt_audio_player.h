@@ -3,9 +3,6 @@
 #include "data/audio_player.h"
 #include "data/decoded_sound.h"
 
-#include <QHash>
-#include <QObject>
-
 #include <optional>
 
 class QAudioSink;
@@ -16,7 +13,7 @@ class SoundStream;
 // few hundred kilobytes), and its samples go straight to the output: no media pipeline and no threads of
 // its own. The output stream is opened by play() and closed again by stop(), so nothing of the sound
 // system wakes the program while it is silent.
-class QtAudioPlayer : public QObject, public AudioPlayer
+class QtAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
 
@@ -33,21 +30,21 @@ public:
     const QAudioSink *output() const { return m_output; }
     const SoundStream *stream() const { return m_stream; }
     bool isPlaying() const;
-    // The volume of the sound playing now; none while silent.
-    std::optional<double> volume() const;
+    std::optional<double> playingVolume() const override;
 
 Q_SIGNALS:
     // The output opened, changed state or closed.
     void outputChanged();
 
 private:
-    const DecodedSound &decoded(const QString &asset);
     QCoro::Task<> waitUntilPlaying();
     void closeOutput();
     void closeOutputWhenDrained();
 
-    QHash<QString, DecodedSound> m_sounds;
+    DecodedSoundCache m_sounds;
     QAudioSink *m_output = nullptr;
+    // play() has seen the output start: a later failure is reported with failed().
+    bool m_started = false;
     SoundStream *m_stream = nullptr;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
 };

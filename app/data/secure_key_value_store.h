@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -30,3 +31,7 @@ public:
     // No error when nothing is stored under the key.
     virtual QCoro::Task<> remove(QString key) = 0;
 };
+
+// The operating system's store for this user: QtKeychain (keychain_key_value_store.cpp), or on Windows
+// a file protected with the user's data-protection key (protected_file_key_value_store.cpp).
+std::shared_ptr<SecureKeyValueStore> makeSystemSecureStore();

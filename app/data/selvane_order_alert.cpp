@@ -18,7 +18,20 @@ void logFailure(const QString &what, const std::exception &error)
 SelvaneOrderAlert::SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player, QObject *parent)
     : QObject(parent)
     , m_player(std::move(player))
-{}
+{
+    connect(m_player.get(), &AudioPlayer::failed, this, [this](const QString &reason) {
+        qCWarning(lcAudio).noquote() << u"La sonnerie s'est arrêtée: "_s + reason;
+        setRingtoneFailed(true);
+    });
+}
+
+void SelvaneOrderAlert::setRingtoneFailed(bool failed)
+{
+    if (failed == m_ringtoneFailed)
+        return;
+    m_ringtoneFailed = failed;
+    Q_EMIT ringtoneFailedChanged(failed);
+}
 
 QCoro::Task<> SelvaneOrderAlert::startLoop()
 {
@@ -33,14 +46,19 @@ QCoro::Task<> SelvaneOrderAlert::startLoop()
         if (superseded())
             co_return;
         co_await m_player->play(QString::fromLatin1(kRingtoneAsset), 1.0);
+        if (!superseded())
+            setRingtoneFailed(false);
     } catch (const std::exception &error) {
         logFailure(u"Lecture en boucle de la sonnerie impossible: "_s, error);
+        if (!superseded())
+            setRingtoneFailed(true);
     }
 }
 
 QCoro::Task<> SelvaneOrderAlert::stop()
 {
     ++m_generation;
+    setRingtoneFailed(false);
     try {
         co_await m_player->stop();
     } catch (const std::exception &error) {

@@ -1,23 +1,30 @@
 #pragma once
 
 #include "data/audio_player.h"
-#include "data/qt_audio_player.h"
+#include "data/system_audio.h"
 
 #include <QObject>
 
 #include <memory>
 
 // Rings the new-order ringtone in a loop until told to stop. Never fails towards its callers:
-// audio failures are logged and swallowed. When calls overlap, the latest startLoop() or stop() wins.
+// audio failures are logged and swallowed, and told as ringtoneFailed() so that the screens stop promising
+// a sound nobody hears. When calls overlap, the latest startLoop() or stop() wins.
 class SelvaneOrderAlert : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr auto kRingtoneAsset = "audio/new_delivery_notification.mp3";
+    // What the screens say while the ringtone should ring and cannot.
+    static inline const QString kRingtoneFailedText = QStringLiteral("La sonnerie n'a pas pu démarrer");
 
-    explicit SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player = std::make_unique<QtAudioPlayer>(),
+    explicit SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player = makeSystemAudioPlayer(),
                                QObject *parent = nullptr);
+
+    // The last startLoop() could not make the ringtone play, or it stopped by itself since; false again
+    // after stop() or a startLoop() that plays.
+    bool ringtoneFailed() const { return m_ringtoneFailed; }
 
     // (Re)starts the ringtone from its beginning, looping.
     QCoro::Task<> startLoop();
@@ -27,8 +34,14 @@ public:
     // not caught.
     QCoro::Task<> dispose();
 
+Q_SIGNALS:
+    void ringtoneFailedChanged(bool failed);
+
 private:
+    void setRingtoneFailed(bool failed);
+
     std::unique_ptr<AudioPlayer> m_player;
     // Counts startLoop() and stop() calls; a startLoop() that sees another value after a wait gives up.
     int m_generation = 0;
+    bool m_ringtoneFailed = false;
 };

@@ -1,12 +1,11 @@
 #include "main/selvane_app.h"
 
-#include "data/keychain_key_value_store.h"
 #include "data/outside_text.h"
-#include "data/qt_audio_player.h"
 #include "data/selvane_logging.h"
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
+#include "data/system_audio.h"
 #include "main/session_restoring_page.h"
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
@@ -55,11 +54,10 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     , m_dataSource(services.apiBaseUrl, services.apiLimits)
     , m_windowController(services.desktopHost)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
-    , m_orderAlert(std::make_unique<SelvaneOrderAlert>(
-          services.audioPlayer ? std::move(services.audioPlayer) : std::make_unique<QtAudioPlayer>()))
+    , m_orderAlert(std::make_unique<SelvaneOrderAlert>(services.audioPlayer ? std::move(services.audioPlayer)
+                                                                            : makeSystemAudioPlayer()))
     , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
-          services.secureStore ? services.secureStore : std::make_shared<KeychainKeyValueStore>(),
-          services.forgetMarkerPath))
+          services.secureStore ? services.secureStore : makeSystemSecureStore(), services.forgetMarkerPath))
 {
     setWindowTitle(u"Selvane"_s);
     auto *layout = new QVBoxLayout(this);

@@ -12,7 +12,7 @@
 class DesktopHost;
 
 // What the root builds its services from. The defaults are the real ones: the configured URLs (already
-// without their trailing "/"), the system's secure store and a Qt Multimedia player. Tests put local
+// without their trailing "/"), the system's secure store and the system's audio player. Tests put local
 // peers or scripted parts in their place.
 struct SelvaneAppServices
 {

@@ -20,6 +20,10 @@ public:
     // An alert opened while the window was not in front: a desktop notification, whose activation brings
     // the window forward, and a request for attention on the taskbar entry.
     virtual void notifyNewOrder(const QString &title, const QString &text) = 0;
+    // While an alert rings (true until a later false): the window stays above other windows, which the
+    // desktop grants even when it refuses the foreground, and its taskbar entry asks for attention until
+    // the window is in front.
+    virtual void holdInFront(bool hold) = 0;
 
     // False where the desktop offers no way to start the program with the user's session.
     virtual bool supportsLaunchAtStartup() const = 0;

@@ -22,6 +22,12 @@ void SelvaneWindowController::notifyNewOrder(const QString &title, const QString
         m_host->notifyNewOrder(title, text);
 }
 
+void SelvaneWindowController::holdInFront(bool hold) const
+{
+    if (m_host)
+        m_host->holdInFront(hold);
+}
+
 QCoro::Task<SelvaneStartupState> SelvaneWindowController::launchAtStartupState() const
 {
     if (!m_host || !m_host->supportsLaunchAtStartup())

@@ -31,6 +31,8 @@ public:
     void showPendingOrderCount(int count, const QString &text) const;
     // A desktop notification for an alert the merchant may not see; nothing without a host.
     void notifyNewOrder(const QString &title, const QString &text) const;
+    // Keeps the window above the others while an alert rings; nothing without a host.
+    void holdInFront(bool hold) const;
 
     // unsupportedStartupState without a host or when the host does not support it.
     QCoro::Task<SelvaneStartupState> launchAtStartupState() const;

@@ -17,8 +17,11 @@ void ReopenOnConsole(FILE *stream, int descriptor)
 }
 
 // The C++ stream objects follow the C streams again, and forget failures from before they had a console.
+// The console shows what the program writes as UTF-8 (the manifest makes it the program's narrow code
+// page), not in the console's own code page, which would garble accents.
 void ResyncStandardStreams()
 {
+    SetConsoleOutputCP(CP_UTF8);
     std::ios::sync_with_stdio();
     std::cout.clear();
     std::cerr.clear();

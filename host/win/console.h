@@ -4,7 +4,7 @@
 
 // At program start: attach to the console of the process that started us (a command prompt), so its
 // user sees our output; when there is none and a debugger is attached, open a console of our own.
-// Without either the program has no console.
+// Without either the program has no console. The console then reads the program's output as UTF-8.
 void SetUpConsole();
 
 // Attaches to the parent process's console; false when it has none. Standard output and error that the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -160,19 +161,29 @@ bool InstancePipeServer::Accept()
     }
 }
 
-bool InstancePipeServer::Serve(std::string_view request, std::string_view reply, DWORD timeoutMs)
+std::string_view InstancePipeServer::Serve(std::initializer_list<std::string_view> requests,
+                                           std::string_view reply, DWORD timeoutMs)
 {
-    const bool expected = ReadLine(m_pipe, request.size(), timeoutMs) == request;
-    if (expected && WriteAll(m_pipe, reply, timeoutMs)) {
+    size_t longest = 0;
+    for (const std::string_view request : requests)
+        longest = std::max(longest, request.size());
+    const std::string line = ReadLine(m_pipe, longest, timeoutMs);
+    std::string_view answered;
+    for (const std::string_view request : requests) {
+        if (line == request)
+            answered = request;
+    }
+    if (!answered.empty() && WriteAll(m_pipe, reply, timeoutMs)) {
         // Disconnecting drops what the client has not read yet: wait until it closes its end.
         ReadLine(m_pipe, 1, timeoutMs);
     }
     DisconnectNamedPipe(m_pipe);
-    return expected;
+    return answered;
 }
 
 RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view request, std::string_view reply,
-                                 DWORD timeoutMs, const std::wstring &expectedUserSid)
+                                 DWORD timeoutMs, const std::wstring &expectedUserSid,
+                                 HANDLE *processToWaitFor)
 {
     OwnedHandle pipe;
     for (int attempt = 0; attempt < 2 && !pipe.handle; ++attempt) {
@@ -205,9 +216,15 @@ RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view requ
     if (expectedUserSid.empty() || !GetNamedPipeServerProcessId(pipe.handle, &serverProcess) ||
         ProcessUserSid(serverProcess) != expectedUserSid)
         return RunningCopyAnswer::OtherUser;
-
-    if (!WriteAll(pipe.handle, request, timeoutMs))
+    // Opened before the request: the process may end as soon as it has answered.
+    OwnedHandle server{processToWaitFor ? OpenProcess(SYNCHRONIZE, FALSE, serverProcess) : nullptr};
+    if (processToWaitFor && !server.handle)
         return RunningCopyAnswer::NoAnswer;
-    return ReadLine(pipe.handle, reply.size(), timeoutMs) == reply ? RunningCopyAnswer::Shown
-                                                                   : RunningCopyAnswer::NoAnswer;
+    AllowSetForegroundWindow(serverProcess);
+
+    if (!WriteAll(pipe.handle, request, timeoutMs) || ReadLine(pipe.handle, reply.size(), timeoutMs) != reply)
+        return RunningCopyAnswer::NoAnswer;
+    if (processToWaitFor)
+        *processToWaitFor = std::exchange(server.handle, nullptr);
+    return RunningCopyAnswer::Shown;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-// One running copy per user and logon session on Windows, through a named pipe that is both the lock and
-// the channel: the first copy owns the pipe's first instance, a later copy connects to it, asks for the
-// window and leaves. The pipe ends with the process that made it, so a killed copy never blocks the next.
+// The channel between copies of the program on Windows: the first copy (the one holding the instance lock,
+// instance_lock.h) owns the pipe's first instance; a later copy connects to it, asks for the window (or,
+// with --quit, for the program to end) and leaves. The pipe ends with the process that made it.
 // Pipe names are machine-wide and anyone may make one, so the name alone proves nothing: the pipe is made
 // first-instance-only with a DACL for the current user alone and without remote clients, and a later copy
 // talks only to a pipe whose server process runs as the same user. Plain Win32, no Qt.
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,11 @@ public:
     // Starts waiting for the next client; true when one is connected already (the event is then not set).
     bool Accept();
 
-    // Serves the connected client: reads one line of at most `request.size()` bytes, answers `reply` when
-    // it is `request`, lets the client read it, and disconnects it. Every wait is bounded by `timeoutMs`.
-    // Returns whether the request was the expected one.
-    bool Serve(std::string_view request, std::string_view reply, DWORD timeoutMs);
+    // Serves the connected client: reads one line no longer than the longest of `requests`, answers `reply`
+    // when it is one of them, lets the client read it, and disconnects it. Every wait is bounded by
+    // `timeoutMs`. Returns the request answered; empty for anything else.
+    std::string_view Serve(std::initializer_list<std::string_view> requests, std::string_view reply,
+                           DWORD timeoutMs);
 
 private:
     HANDLE m_pipe = INVALID_HANDLE_VALUE;
@@ -61,6 +63,10 @@ enum class RunningCopyAnswer {
 };
 
 // Asks the copy that holds the pipe for `reply` to `request`, after checking that the pipe's server process
-// runs as `expectedUserSid` (the current user's in the program). Every wait is bounded by `timeoutMs`.
+// runs as `expectedUserSid` (the current user's in the program). That process may then take the foreground
+// (a copy started by the merchant is in front; the one it asks is not). Every wait is bounded by
+// `timeoutMs`. With `processToWaitFor`, a handle to that process that can be waited on is left there when the
+// answer is Shown (the caller closes it).
 RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view request, std::string_view reply,
-                                 DWORD timeoutMs, const std::wstring &expectedUserSid = CurrentUserSid());
+                                 DWORD timeoutMs, const std::wstring &expectedUserSid = CurrentUserSid(),
+                                 HANDLE *processToWaitFor = nullptr);

@@ -1,6 +1,7 @@
 #include "single_instance.h"
 
 #include "host_logging.h"
+#include "instance_lock.h"
 #include "instance_pipe.h"
 #include "selvane_identity.h"
 
@@ -13,12 +14,18 @@ namespace {
 // How long one exchange with another copy may take, each way.
 constexpr DWORD kExchangeTimeoutMs = 1000;
 
+std::string_view asStringView(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
+}
+
 } // namespace
 
-// The pipe lives in the machine-wide pipe namespace, so folders name nothing here.
+// Windows' object and pipe namespaces are the user's session's, so folders name nothing here.
 SingleInstance::SingleInstance(QString key, const QStringList &, QObject *parent)
     : QObject(parent)
     , m_key(std::move(key))
+    , m_lock(std::make_unique<InstanceLock>())
 {}
 
 SingleInstance::~SingleInstance() = default;
@@ -41,41 +48,25 @@ QString SingleInstance::serverName() const
 SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
-    const std::wstring name = serverName().toStdWString();
-    const std::string_view request(kShowRequest.data(), size_t(kShowRequest.size()));
-    const std::string_view reply(kShownReply.data(), size_t(kShownReply.size()));
+    const std::wstring lockName = InstanceLockName(m_key.toStdWString());
+    const std::wstring pipeName = serverName().toStdWString();
     while (true) {
-        auto pipe = std::make_unique<InstancePipeServer>();
-        const DWORD error = pipe->Create(name);
-        if (error == ERROR_SUCCESS) {
-            m_pipe = std::move(pipe);
-            m_pipeConnected = std::make_unique<QWinEventNotifier>(m_pipe->ConnectedEvent());
-            connect(m_pipeConnected.get(), &QWinEventNotifier::activated, this,
-                    &SingleInstance::serveWaitingCopies);
-            serveWaitingCopies();
+        switch (m_lock->Acquire(lockName)) {
+        case InstanceLockResult::Acquired:
+            openChannel();
             return Role::first;
-        }
-        if (error != ERROR_ACCESS_DENIED && error != ERROR_PIPE_BUSY) {
-            // No pipe can be made here: better one copy too many than none.
-            qCWarning(lcHost) << "The single-instance pipe cannot be made, error" << error;
-            return Role::first;
-        }
-        switch (AskRunningCopy(name, request, reply, kExchangeTimeoutMs)) {
-        case RunningCopyAnswer::Shown:
-            return Role::handedOver;
-        case RunningCopyAnswer::OtherUser:
-            // Someone else made this session's pipe first: it must not keep the merchant's program away.
-            qCWarning(lcHost) << "The single-instance pipe belongs to another account; running unguarded";
-            return Role::first;
-        case RunningCopyAnswer::NoCopy:
-            // Its holder just ended: make it again at once.
-            if (deadline.hasExpired())
-                break;
-            continue;
-        case RunningCopyAnswer::NoAnswer:
+        case InstanceLockResult::Unavailable:
+            // Better one copy too many than none, but not without saying so.
+            qCWarning(lcHost) << "The single-instance lock cannot be taken; running unguarded";
+            openChannel();
+            return Role::unguarded;
+        case InstanceLockResult::HeldByThisUser:
             break;
         }
-        // The holder may still be starting (not serving yet).
+        if (AskRunningCopy(pipeName, asStringView(kShowRequest), asStringView(kShownReply),
+                           kExchangeTimeoutMs) == RunningCopyAnswer::Shown)
+            return Role::handedOver;
+        // The holder may still be starting (not serving yet), or it may just have ended.
         if (deadline.hasExpired())
             break;
         QThread::msleep(100);
@@ -84,13 +75,49 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
     return Role::unanswered;
 }
 
+bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
+{
+    const QDeadlineTimer deadline(patience);
+    InstanceLock probe;
+    if (probe.Acquire(InstanceLockName(m_key.toStdWString())) == InstanceLockResult::Acquired)
+        return true; // nobody runs
+    probe.Release();
+    HANDLE running = nullptr;
+    if (AskRunningCopy(serverName().toStdWString(), asStringView(kQuitRequest), asStringView(kShownReply),
+                       kExchangeTimeoutMs, CurrentUserSid(), &running) != RunningCopyAnswer::Shown) {
+        qCWarning(lcHost) << "The running copy did not take the request to quit";
+        return false;
+    }
+    // Its files are free once its process has ended, not before.
+    const DWORD waited = WaitForSingleObject(running, DWORD(std::max<qint64>(deadline.remainingTime(), 0)));
+    CloseHandle(running);
+    if (waited != WAIT_OBJECT_0)
+        qCWarning(lcHost) << "The running copy has not ended in time";
+    return waited == WAIT_OBJECT_0;
+}
+
+void SingleInstance::openChannel()
+{
+    auto pipe = std::make_unique<InstancePipeServer>();
+    const DWORD error = pipe->Create(serverName().toStdWString());
+    if (error != ERROR_SUCCESS) {
+        // Another account may have made a pipe of this name: this copy runs, later ones cannot reach it.
+        qCWarning(lcHost) << "Later starts cannot reach this one: the pipe cannot be made, error" << error;
+        return;
+    }
+    m_pipe = std::move(pipe);
+    m_pipeConnected = std::make_unique<QWinEventNotifier>(m_pipe->ConnectedEvent());
+    connect(m_pipeConnected.get(), &QWinEventNotifier::activated, this, &SingleInstance::serveWaitingCopies);
+    serveWaitingCopies();
+}
+
 void SingleInstance::serveWaitingCopies()
 {
-    const std::string_view request(kShowRequest.data(), size_t(kShowRequest.size()));
-    const std::string_view reply(kShownReply.data(), size_t(kShownReply.size()));
     // Each connected copy is served in turn until the pipe waits for the next one.
     while (m_pipe->Accept()) {
-        if (m_pipe->Serve(request, reply, kExchangeTimeoutMs))
-            Q_EMIT showRequested();
+        const std::string_view answered =
+            m_pipe->Serve({asStringView(kShowRequest), asStringView(kQuitRequest)}, asStringView(kShownReply),
+                          kExchangeTimeoutMs);
+        takeRequest(QByteArrayView(answered.data(), qsizetype(answered.size())));
     }
 }

@@ -11,6 +11,8 @@ SELVANE_TEST_PACKAGES=(
   gnome-keyring libsecret-tools dbus procps pulseaudio pulseaudio-utils
   # The Windows program: cross-compiled, packed into its installer and run under wine.
   g++-mingw-w64-x86-64 wine64 nsis xz-utils
+  # Wine's own fonts (Tahoma and the faces Windows names), so the program's text is drawn in a sans face.
+  fonts-wine
   # The Linux package: validators, dpkg-shlibdeps for cpack, and a private X server to start the program.
   desktop-file-utils appstream dpkg-dev xvfb xauth xdotool x11-utils
   # The tray and close-to-tray tests: a notification area and the close message of a title bar.

@@ -1,5 +1,6 @@
 // The real program under a private X server: closing hides it, a second start shows the running copy,
-// a killed copy does not block the next start, and the tray menu's "Quitter" ends it with exit code 0.
+// a killed copy does not block the next start, and the tray menu's "Quitter" or a start with "--quit" ends it
+// with exit code 0.
 
 #include "support/x_session.h"
 
@@ -37,7 +38,7 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_programs;
     std::unique_ptr<XSession::TrayHost> m_tray;
 
-    QProcess *startProgram()
+    QProcess *startProgram(const QStringList &arguments = {})
     {
         auto program = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,7 +49,7 @@ private:
         environment.insert(u"SELVANE_REALTIME_URL"_s, u"http://127.0.0.1:9"_s);
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program->start(programPath(), {});
+        program->start(programPath(), arguments);
         m_programs.push_back(std::move(program));
         return m_programs.back().get();
     }
@@ -207,6 +208,31 @@ private Q_SLOTS:
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
         QVERIFY(m_tray->icons(kInstance).isEmpty());
+        QVERIFY(XSession::windowsNamed(kTitle, kInstance).isEmpty());
+    }
+
+    // What an installer does before it replaces the program's files: the running copy ends as with
+    // "Quitter", and the asking copy returns only once it has; with nothing running it returns at once.
+    void quitArgumentEndsTheRunningCopy()
+    {
+        m_tray = std::make_unique<XSession::TrayHost>();
+        QVERIFY(m_tray->start());
+        QProcess *running = startProgram();
+        QVERIFY(shownWindow());
+        QTRY_COMPARE(m_tray->icons(kInstance).size(), 1);
+
+        QProcess *quitting = startProgram({u"--quit"_s});
+        QVERIFY(quitting->waitForFinished(30000));
+        QCOMPARE(quitting->exitCode(), 0);
+        // Its lock goes as it exits: only the exit itself may still be under way.
+        QVERIFY(running->waitForFinished(5000));
+        QCOMPARE(running->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running->exitCode(), 0);
+        QVERIFY(m_tray->icons(kInstance).isEmpty());
+
+        QProcess *alone = startProgram({u"--quit"_s});
+        QVERIFY(alone->waitForFinished(10000));
+        QCOMPARE(alone->exitCode(), 0);
         QVERIFY(XSession::windowsNamed(kTitle, kInstance).isEmpty());
     }
 };

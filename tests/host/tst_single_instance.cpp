@@ -137,29 +137,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("quits");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("one request") << QByteArray("show\n") << 1 << QByteArray("ok\n");
+        QTest::newRow("one request") << QByteArray("show\n") << 1 << 0 << QByteArray("ok\n");
         QTest::newRow("two requests on one connection")
-            << QByteArray("show\nshow\n") << 1 << QByteArray("ok\n");
-        QTest::newRow("unknown request") << QByteArray("hello\n") << 0 << QByteArray();
-        QTest::newRow("endless line") << QByteArray(1000, 'x') << 0 << QByteArray();
-        QTest::newRow("silent") << QByteArray() << 0 << QByteArray();
+            << QByteArray("show\nshow\n") << 1 << 0 << QByteArray("ok\n");
+        QTest::newRow("quit") << QByteArray("quit\n") << 0 << 1 << QByteArray("ok\n");
+        QTest::newRow("quit, then show on one connection")
+            << QByteArray("quit\nshow\n") << 0 << 1 << QByteArray("ok\n");
+        QTest::newRow("unknown request") << QByteArray("hello\n") << 0 << 0 << QByteArray();
+        QTest::newRow("endless line") << QByteArray(1000, 'x') << 0 << 0 << QByteArray();
+        QTest::newRow("silent") << QByteArray() << 0 << 0 << QByteArray();
     }
     void runningCopyAnswersOnceThenHangsUp()
     {
         QFETCH(QByteArray, sent);
         QFETCH(int, shown);
+        QFETCH(int, quits);
         QFETCH(QByteArray, answer);
         QTemporaryDir root;
         SingleInstance instance(kKey, {root.path()});
         QCOMPARE(instance.claim(), SingleInstance::Role::first);
         QSignalSpy showRequests(&instance, &SingleInstance::showRequested);
+        QSignalSpy quitRequests(&instance, &SingleInstance::quitRequested);
 
         Client client(instance.serverName());
         QVERIFY(client.socket.waitForConnected(5000));
         client.socket.write(sent);
         QTRY_COMPARE_WITH_TIMEOUT(client.socket.state(), QLocalSocket::UnconnectedState, 15000);
         QCOMPARE(showRequests.size(), shown);
+        QCOMPARE(quitRequests.size(), quits);
         QCOMPARE(client.received, answer);
     }
 

@@ -9,12 +9,16 @@
 #include "pages/ticket/kitchen_ticket.h"
 #include "pages/ticket/kitchen_ticket_button.h"
 #include "theme/app_theme.h"
+#include "widgets/snackbar_host.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +341,38 @@ private Q_SLOTS:
             m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u"-after.pdf"_s);
         QVERIFY(button->ticket().writePdf(after, TicketPaper::receipt80mm));
         QVERIFY2(pdfText(after).contains(u"Préparation 60 minutes"_s), qPrintable(pdfText(after)));
+    }
+
+    // With no printer (a PC without one, or wine), Ctrl+P says so and offers the 80 mm PDF instead of doing
+    // nothing.
+    void withoutAPrinterPrintingOffersThePdf()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("This machine has a printer");
+        QWidget window;
+        window.resize(900, 760);
+        auto *messages = new SnackbarHost(&window);
+        auto *dialog = new OrderDetailsDialog(kitchenOrder(), false, {}, &window);
+        dialog->resize(620, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy saved(dialog->ticketButton(), &KitchenTicketButton::saved);
+
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(messages->message(), KitchenTicketButton::kNoPrinterMessage);
+        QFileDialog *save = nullptr;
+        QTRY_VERIFY((save = window.findChild<QFileDialog *>()) && save->isVisible());
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(save->windowTitle(), u"Enregistrer le ticket en PDF"_s);
+
+        const QString path = m_folder.filePath(u"no-printer.pdf"_s);
+        save->selectFile(path);
+        static_cast<QDialog *>(save)->accept(); // QFileDialog hides it; it is what "Enregistrer" does
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), path);
+        QVERIFY(pdfText(path).contains(kitchenOrder().code()));
+        // The kitchen's roll.
+        QVERIFY(qAbs(pdfPages(path).width - 80 / 25.4 * 72) < 1);
     }
 
     // The tickets as PNG pages, for a person to look at.

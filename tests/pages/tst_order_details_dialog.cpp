@@ -12,11 +12,13 @@
 #include "widgets/overlay_dialog.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <QCoroTimer>
 
@@ -153,6 +155,35 @@ private Q_SLOTS:
                                      u"45 minutes"_s, u"60 minutes"_s, u"90 minutes"_s}));
         shown.choose(45);
         QCOMPARE(shown.dialog->preparationMinutes(), 45);
+    }
+
+    // Scrolling the dialog with the wheel over the closed selector leaves the time the merchant chose: the
+    // selector lets the wheel go on to the dialog's scrolling area (a real wheel event then scrolls it).
+    void wheelOverTheClosedSelectorChangesNothing_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("without focus") << false;
+        QTest::newRow("with focus") << true;
+    }
+    void wheelOverTheClosedSelectorChangesNothing()
+    {
+        QFETCH(bool, focused);
+        Shown shown(fixtures::pendingOrder(), true, scriptedValidator([] {}));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.dialog.get()));
+        QComboBox *selector = shown.selector();
+        if (focused) {
+            selector->setFocus();
+            QTRY_VERIFY(selector->hasFocus());
+        }
+        for (const int notches : {-1, -1, 1, -3}) {
+            const QPointF centre = QRectF(selector->rect()).center();
+            QWheelEvent wheel(centre, selector->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(selector, &wheel);
+            QVERIFY2(!wheel.isAccepted(), "the selector kept the wheel from the dialog's scrolling");
+        }
+        QCOMPARE(selector->currentText(), u"30 minutes"_s);
+        QCOMPARE(shown.dialog->preparationMinutes(), 30);
     }
 
     void summary_data()

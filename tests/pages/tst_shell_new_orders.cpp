@@ -7,12 +7,15 @@
 #include "support/scripted_http_server.h"
 #include "support/socketio_peer.h"
 
+#include "data/audio_output_check.h"
 #include "data/selvane_api.h"
 #include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
 #include "pages/formatting.h"
+#include "pages/shell/audio_output_warning.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
+#include "pages/shell/order_status_summary.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
@@ -521,6 +524,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->calls(), QStringList{kShowWindow});
         QVERIFY(m_player->isPlaying());
         QVERIFY(m_player->isLooping());
+        QVERIFY(m_window->isHeldInFront());
         auto *overlay = OverlayDialog::of(m_shell->orderDialog());
         QVERIFY(overlay);
         QVERIFY(!overlay->isClosable());
@@ -536,6 +540,8 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());
         QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({7, 8}));
+        // Above the other windows while each one rang, a normal window in between and after.
+        QCOMPARE(m_window->holdsInFront(), QList<bool>({true, false, true, false}));
 
         // Neither is announced again while the shell lives.
         m_shell->announcePendingOrder({orderInState(7), orderInState(8)});
@@ -587,6 +593,42 @@ private Q_SLOTS:
         closeDialog();
         QTest::qWait(300);
         QVERIFY(!m_shell->isDialogOpen());
+    }
+
+    // When the ringtone cannot play, the alert and the top bar say so instead of promising it; once the
+    // alert is closed the top bar has nothing to say about it.
+    void aRingtoneThatCannotPlayIsSaid_data()
+    {
+        QTest::addColumn<bool>("refusedAtStart"); // else it stops by itself while ringing
+        QTest::newRow("refused at start") << true;
+        QTest::newRow("stopped while ringing") << false;
+    }
+    void aRingtoneThatCannotPlayIsSaid()
+    {
+        QFETCH(bool, refusedAtStart);
+        if (refusedAtStart)
+            m_player->failOn(ScriptedAudioPlayer::Operation::Play, u"aucune sortie audio"_s);
+        QVERIFY(startShell());
+        AudioOutputWarning *warning = m_shell->topBar()->audioOutputWarning();
+        m_shell->announcePendingOrder({orderInState(70)});
+        QVERIFY(dialogShows(70));
+        const auto guidance = [this] {
+            return m_shell->orderDialog()->statusSummary()->accessibleDescription();
+        };
+        if (!refusedAtStart) {
+            QTRY_VERIFY(m_player->isPlaying());
+            QVERIFY(guidance().contains(u"La sonnerie continue"_s));
+            QVERIFY(warning->isHidden() || warning->text() != SelvaneOrderAlert::kRingtoneFailedText);
+            m_player->breakOutput(u"périphérique retiré"_s);
+        }
+        QTRY_COMPARE(guidance(), u"Choisissez le temps de préparation puis validez. La sonnerie n'a pas pu "
+                                 "démarrer."_s);
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->text(), SelvaneOrderAlert::kRingtoneFailedText);
+        QCOMPARE(warning->accessibleName(), SelvaneOrderAlert::kRingtoneFailedText);
+
+        closeDialog();
+        QTRY_COMPARE(warning->text(), AudioOutputCheck::kNoOutputWarning);
     }
 
     void anOrderOpenedFromAListWhileADialogIsOpenIsDropped()

@@ -4,6 +4,7 @@
 #include "support/log_recorder.h"
 #include "support/scripted_audio_player.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -113,18 +114,22 @@ private Q_SLOTS:
         QTest::addColumn<ScriptedAudioPlayer::Operation>("failing");
         QTest::addColumn<bool>("whileStopping");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("ringtoneFailed"); // the screens are to say that it does not ring
         const auto starting = u"Lecture en boucle de la sonnerie impossible: haut-parleur absent"_s;
-        QTest::newRow("play") << ScriptedAudioPlayer::Operation::Play << false << starting;
-        QTest::newRow("release mode") << ScriptedAudioPlayer::Operation::SetReleaseMode << false << starting;
-        QTest::newRow("stop before playing") << ScriptedAudioPlayer::Operation::Stop << false << starting;
+        QTest::newRow("play") << ScriptedAudioPlayer::Operation::Play << false << starting << true;
+        QTest::newRow("release mode")
+            << ScriptedAudioPlayer::Operation::SetReleaseMode << false << starting << true;
+        QTest::newRow("stop before playing")
+            << ScriptedAudioPlayer::Operation::Stop << false << starting << true;
         QTest::newRow("stop") << ScriptedAudioPlayer::Operation::Stop << true
-                              << u"Arrêt de la sonnerie impossible: haut-parleur absent"_s;
+                              << u"Arrêt de la sonnerie impossible: haut-parleur absent"_s << false;
     }
     void audioFailuresAreLoggedOnce()
     {
         QFETCH(ScriptedAudioPlayer::Operation, failing);
         QFETCH(bool, whileStopping);
         QFETCH(QString, line);
+        QFETCH(bool, ringtoneFailed);
 
         m_player->failOn(failing, u"haut-parleur absent"_s);
         LogRecorder log;
@@ -132,11 +137,34 @@ private Q_SLOTS:
         QCOMPARE(log.messages(kAudio, QtWarningMsg), QStringList{line});
         QCOMPARE(log.entries().size(), 1);
         QVERIFY(!m_player->isPlaying());
+        QCOMPARE(m_alert->ringtoneFailed(), ringtoneFailed);
 
         // Nothing is stuck: once the player works again, so does the alert.
         m_player->succeedOn(failing);
         awaitTask(m_alert->startLoop());
         QVERIFY(m_player->isPlaying());
+        QVERIFY(!m_alert->ringtoneFailed());
+    }
+
+    // The device goes away in the middle of an alert: the alert tells it until the ringing ends.
+    void aRingtoneThatStopsByItselfIsTold()
+    {
+        QSignalSpy told(m_alert.get(), &SelvaneOrderAlert::ringtoneFailedChanged);
+        awaitTask(m_alert->startLoop());
+        QVERIFY(!m_alert->ringtoneFailed());
+        QVERIFY(told.isEmpty());
+
+        LogRecorder log;
+        m_player->breakOutput(u"périphérique retiré"_s);
+        QVERIFY(m_alert->ringtoneFailed());
+        QCOMPARE(log.messages(kAudio, QtWarningMsg),
+                 QStringList{u"La sonnerie s'est arrêtée: périphérique retiré"_s});
+
+        awaitTask(m_alert->stop());
+        QVERIFY(!m_alert->ringtoneFailed());
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.at(0).at(0).toBool(), true);
+        QCOMPARE(told.at(1).at(0).toBool(), false);
     }
 
     void disposeStopsThenReleases()

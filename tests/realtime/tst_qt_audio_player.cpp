@@ -123,10 +123,9 @@ private Q_SLOTS:
         QCOMPARE(sound.has_value(), minimumMs >= 0);
         if (!sound)
             return;
-        QCOMPARE(sound->format.sampleFormat(), QAudioFormat::Int16);
-        QCOMPARE(sound->format.sampleRate(), 44100);
-        QCOMPARE(sound->format.channelCount(), 1);
-        const qint64 ms = sound->format.durationForBytes(qint32(sound->samples.size())) / 1000;
+        QCOMPARE(sound->sampleRate, 44100);
+        QCOMPARE(sound->channelCount, 1);
+        const qint64 ms = sound->duration().count();
         QVERIFY2(ms >= minimumMs && ms <= maximumMs, qPrintable(u"%1 ms"_s.arg(ms)));
         // Not silence: the chime is loud.
         int peak = 0;

@@ -7,8 +7,14 @@
 using namespace Qt::StringLiterals;
 
 ScriptedAudioPlayer::ScriptedAudioPlayer(QObject *parent)
-    : QObject(parent)
+    : AudioPlayer(parent)
 {}
+
+void ScriptedAudioPlayer::breakOutput(const QString &reason)
+{
+    m_soundingCall = -1;
+    Q_EMIT failed(reason);
+}
 
 int ScriptedAudioPlayer::record(const QString &call)
 {

@@ -12,7 +12,7 @@
 // (after `latency`), and fails the operations it is told to fail. What it "plays" is tracked, not
 // heard. Like a real player it obeys the latest command: a play that completes after a later stop
 // was issued stays silent, and so does a stop issued before a play that has sounded.
-class ScriptedAudioPlayer : public QObject, public AudioPlayer
+class ScriptedAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
 
@@ -31,6 +31,8 @@ public:
     // Every later call of `operation` fails with AudioPlayerError(reason), until succeedOn().
     void failOn(Operation operation, const QString &reason) { m_failures.insert(operation, reason); }
     void succeedOn(Operation operation) { m_failures.remove(operation); }
+    // The sound playing now stops by itself, as when its device goes away (failed() is emitted).
+    void breakOutput(const QString &reason);
 
     // Record. Calls as they were made: "stop", "setReleaseMode(loop)",
     // "play(audio/new_delivery_notification.mp3, 1)", "release".

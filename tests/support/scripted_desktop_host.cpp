@@ -46,6 +46,11 @@ void ScriptedDesktopHost::notifyNewOrder(const QString &title, const QString &te
     m_notifications.append({title, text});
 }
 
+void ScriptedDesktopHost::holdInFront(bool hold)
+{
+    m_holdsInFront.append(hold);
+}
+
 void ScriptedDesktopHost::record(const QString &call) const
 {
     m_calls.append(call);

@@ -11,9 +11,10 @@
 
 // A desktop host whose answers the test sets, recording every call by name in order:
 // "restoreAndActivate", "supportsLaunchAtStartup", "isLaunchAtStartupEnabled", "setLaunchAtStartup(true)",
-// "setLaunchAtStartup(false)". The pending-order counts and the notifications are kept apart, so that
-// the call log stays about the window and the startup entry. By default it supports launch at startup,
-// starts disabled and writes successfully; a successful write changes what it reads back.
+// "setLaunchAtStartup(false)". The pending-order counts, the notifications and the holds in front are kept
+// apart, so that the call log stays about bringing the window forward and the startup entry. By default it
+// supports launch at startup, starts disabled and writes successfully; a successful write changes what it
+// reads back.
 class ScriptedDesktopHost : public DesktopHost
 {
 public:
@@ -23,6 +24,7 @@ public:
     bool setLaunchAtStartup(bool enabled) override;
     void showPendingOrderCount(int count, const QString &text) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
+    void holdInFront(bool hold) override;
 
     struct Notification
     {
@@ -37,6 +39,9 @@ public:
         return m_pendingOrderCounts.isEmpty() ? -1 : m_pendingOrderCounts.last();
     }
     const QList<Notification> &notifications() const { return m_notifications; }
+    // Every holdInFront() call, oldest first.
+    const QList<bool> &holdsInFront() const { return m_holdsInFront; }
+    bool isHeldInFront() const { return !m_holdsInFront.isEmpty() && m_holdsInFront.last(); }
 
     void setSupported(bool supported) { m_supported = supported; }
     // What the host reads (and, after a successful write, what it holds).
@@ -57,6 +62,8 @@ public:
 
 private:
     void record(const QString &call) const;
+
+    QList<bool> m_holdsInFront;
 
     bool m_supported = true;
     bool m_enabled = false;

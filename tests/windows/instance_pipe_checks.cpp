@@ -5,6 +5,7 @@
 // can show (a DACL that refuses the other account, remote clients refused) is left to Windows.
 
 #include "host_checks.h"
+#include "instance_lock.h"
 #include "instance_pipe.h"
 
 #include <aclapi.h>
@@ -103,7 +104,7 @@ public:
             if (!m_server.Accept() &&
                 WaitForSingleObject(m_server.ConnectedEvent(), kTimeoutMs) != WAIT_OBJECT_0)
                 return;
-            m_served = m_server.Serve(kRequest, kReply, kTimeoutMs);
+            m_served = m_server.Serve({kRequest}, kReply, kTimeoutMs) == kRequest;
         });
     }
     ~OwnCopy()
@@ -285,6 +286,50 @@ void KilledCopyCase(const std::wstring &program)
     Check(next.Create(pipeName) == ERROR_SUCCESS, name, "the next start makes the pipe");
 }
 
+// The lock of one copy per user: taken once, held against a second taker of the same user, free again
+// once let go.
+void InstanceLockCases()
+{
+    const std::string name = "instance lock";
+    const std::wstring lockName =
+        InstanceLockName(L"selvane-checks-" + std::to_wstring(GetCurrentProcessId()));
+    Check(lockName.rfind(L"Local\\", 0) == 0 && lockName.find(CurrentUserSid()) != std::wstring::npos, name,
+          "is named in the session's namespace after the user's SID: " + Narrow(lockName));
+    InstanceLock first;
+    Check(first.Acquire(lockName) == InstanceLockResult::Acquired, name, "the first taker holds it");
+    InstanceLock second;
+    Check(second.Acquire(lockName) == InstanceLockResult::HeldByThisUser, name,
+          "a second taker of the same user finds it held");
+    Check(!second.IsHeld(), name, "the second taker holds nothing");
+    first.Release();
+    Check(second.Acquire(lockName) == InstanceLockResult::Acquired, name, "it is free once let go");
+}
+
+// A later copy asks to quit: the running copy answers, and the asker gets a handle on which it can wait
+// for the end of the running copy's process (here this very process, still running).
+void QuitRequestCase()
+{
+    const std::string name = "quit request";
+    const std::wstring pipeName = TestPipeName(name);
+    InstancePipeServer server;
+    Check(server.Create(pipeName) == ERROR_SUCCESS, name, "the pipe is made");
+    std::string_view answered;
+    std::thread serving([&] {
+        if (server.Accept() || WaitForSingleObject(server.ConnectedEvent(), kTimeoutMs) == WAIT_OBJECT_0)
+            answered = server.Serve({kRequest, "quit\n"}, kReply, kTimeoutMs);
+    });
+    HANDLE running = nullptr;
+    const RunningCopyAnswer answer =
+        AskRunningCopy(pipeName, "quit\n", kReply, kTimeoutMs, CurrentUserSid(), &running);
+    serving.join();
+    CheckAnswer(answer, RunningCopyAnswer::Shown, name);
+    Check(answered == "quit\n", name, "the running copy took the request to quit");
+    Check(running && WaitForSingleObject(running, 0) == WAIT_TIMEOUT, name,
+          "the asker can wait for the running copy's process");
+    if (running)
+        CloseHandle(running);
+}
+
 } // namespace
 
 void InstancePipeCases(const std::wstring &program)
@@ -307,6 +352,8 @@ void InstancePipeCases(const std::wstring &program)
         RunPipeCase(c);
     PipeAccessCase();
     KilledCopyCase(program);
+    QuitRequestCase();
+    InstanceLockCases();
 }
 
 int HoldInstancePipe(const std::wstring &name, const std::wstring &readyEvent)

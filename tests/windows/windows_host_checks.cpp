@@ -548,6 +548,7 @@ void ManifestCases()
     const std::vector<std::string> required = {
         "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
         ">PerMonitorV2</dpiAwareness>",
+        ">UTF-8</activeCodePage>",
         "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
     };
     for (const std::string &piece : required)

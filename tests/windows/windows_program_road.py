@@ -2,16 +2,20 @@
 """The Windows program on a merchant's road, under wine in a private prefix, against the sandbox backend.
 
 Installed silently by its installer, the program opens its window "Selvane"; a merchant signs in by
-keyboard; a new order brings the window forward, rings on the PulseAudio null sink through wine's audio
-driver and is validated with Ctrl+Enter; the profile's launch-at-startup switch writes and removes the
-Run-key value; a second start hands over to the first; the remembered session survives a restart; the
-uninstaller removes the program, its shortcut and the Run value.
+keyboard; a new order brings the window forward and keeps it above other windows while the ringtone loops on
+the PulseAudio null sink (waveOut through wine's audio driver), until Ctrl+Enter validates it; the profile's
+launch-at-startup switch writes and removes the Run-key value; a second start hands over to the first;
+"selvane.exe --quit" ends the running copy; a remembered session of 6 KB survives a restart in its
+data-protected file; a silent installation over a running copy ends it and leaves every file at the new
+version; a silent uninstallation of a running copy ends it and removes every file of ours, the shortcut, the
+Run value and the Apps & features entry.
 
 Usage (inside an X server, e.g. xvfb-run, and a PulseAudio session with the sink "selvane_null"):
-    windows_program_road.py WINE INSTALLER SANDBOX_SERVER
+    windows_program_road.py WINE INSTALLER SANDBOX_SERVER WINDOW_PROBE
 Figures (sizes, start-to-first-frame) are printed as "figure: ..." lines.
 """
 
+import hashlib
 import json
 import os
 import re
@@ -25,7 +29,7 @@ import tempfile
 import time
 import urllib.request
 
-WINE, INSTALLER, SANDBOX_SERVER = sys.argv[1:4]
+WINE, INSTALLER, SANDBOX_SERVER, WINDOW_PROBE = sys.argv[1:5]
 WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
 APP_ID = "com.quenordis.Selvane"
 UNINSTALL_KEY = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{APP_ID}"
@@ -34,6 +38,10 @@ RUN_VALUE = "Selvane Quenordis"
 NULL_SINK = "selvane_null"
 # The sandbox's manager: signs in as "driver", so the program must switch the role.
 PHONE, PASSWORD = "782000002", "yassa"
+# A profile name that makes the remembered session 6 KB: more than a Credential Manager entry holds.
+LONG_NAME = "Restaurant " + "Teranga " * 750
+# What the log says when the ringtone cannot play.
+AUDIO_FAILURES = ("Failed to set up resampler", "sonnerie impossible", "La sonnerie s'est arrêtée")
 
 failures = []
 work = tempfile.mkdtemp(prefix="selvane-wine-")
@@ -90,6 +98,17 @@ def reg_query(key, value=None):
     return match.group(1) if match else None
 
 
+def file_hashes(path):
+    """SHA-256 of every file under `path`, by path relative to it."""
+    hashes = {}
+    for folder, _, files in os.walk(path, followlinks=False):
+        for name in files:
+            full = os.path.join(folder, name)
+            with open(full, "rb") as data:
+                hashes[os.path.relpath(full, path)] = hashlib.sha256(data.read()).hexdigest()
+    return hashes
+
+
 def folder_size(path):
     """Bytes under `path`, links not followed (a wine prefix's user folders link back to $HOME)."""
     total = 0
@@ -125,6 +144,23 @@ class Sandbox:
         for entry in entries:
             entry["body"] = json.loads(entry["body"]) if entry["body"] else None
         return [entry for entry in entries if operation is None or entry["operation"] == operation]
+
+    def backend(self, operation, body, token=None):
+        headers = {"Content-Type": "application/json", "X-Device-ID": "selvane-windows-test"}
+        if token:
+            headers["Authorization"] = f"Bearer {token}"
+        request = urllib.request.Request(f"{self.url}/index.php?e={operation}", data=json.dumps(body).encode(),
+                                         method="POST", headers=headers)
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.load(reply)["data"]
+
+    def set_profile_name(self, name):
+        """As the merchant would from another device: sign in, switch to the portal's role, rename."""
+        device = {"device_id": "selvane-windows-test"}
+        signed_in = self.backend("auth_password_login", {"phone": PHONE, "password": PASSWORD, **device,
+                                                         "device": {"platform": "test"}})
+        client = self.backend("auth_switch_role", {"role": "client", **device}, signed_in["token"])
+        self.backend("user_update_profile", {"name": name, "email": "", "zone": ""}, client["token"])
 
     def stop(self):
         self.process.terminate()
@@ -167,6 +203,18 @@ def playing_streams():
     return [block for block in listing.split("\n\n") if "Corked: no" in block]
 
 
+def window_styles():
+    """(topmost, title) of each visible window of ours, read inside wine."""
+    listing = wine(WINDOW_PROBE, check=False).stdout
+    return [(parts[1] == "topmost", parts[2]) for parts in
+            (line.split(" ", 2) for line in listing.splitlines()) if len(parts) == 3]
+
+
+def is_topmost():
+    styles = window_styles()
+    return bool(styles) and all(topmost for topmost, _ in styles)
+
+
 def sink_level(seconds=1.5):
     """RMS of what the null sink plays, from its monitor (16-bit samples)."""
     recorder = subprocess.Popen(["parec", "-d", f"{NULL_SINK}.monitor", "--format=s16le", "--rate=22050",
@@ -200,6 +248,9 @@ class Program:
             if visible_windows():
                 return time.monotonic() - self.started
         return None
+
+    def ended(self, within):
+        return wait_for(lambda: self.process.poll() is not None, within)
 
     def kill(self):
         self.process.kill()
@@ -267,6 +318,12 @@ def main():
         shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                 "Selvane.lnk")
         require(os.path.isfile(exe), f"no program at {exe}")
+        # The files of this version, to compare with after an installation over a running copy.
+        installed_version = file_hashes(install_dir)
+        shipped = sorted(name.lower() for name in installed_version)
+        for left_out in ("qt6multimedia.dll", "libqt6keychain.dll"):
+            if left_out in shipped:
+                fail(f"{left_out} is still shipped")
         print(f"figure: installed in {time.monotonic() - started:.1f} s; installer "
               f"{os.path.getsize(INSTALLER) / 1e6:.1f} MB, installed folder {folder_size(install_dir) / 1e6:.1f} MB")
         if not os.path.isfile(shortcut):
@@ -279,6 +336,7 @@ def main():
             fail("Apps & features: no UninstallString")
 
         sandbox = Sandbox()
+        sandbox.set_profile_name(LONG_NAME)
 
         step("start: the window \"Selvane\" within 20 s")
         program = Program(exe, sandbox, "first")
@@ -312,20 +370,20 @@ def main():
         order = sandbox.control("POST", "/sandbox/orders", {})
         if not wait_for(visible_windows, 20):
             fail("the window did not come forward for the new order")
-        # Qt 6.4's Windows audio output converts every stream to the device's mix format through the Media
-        # Foundation resampler; wine 8.0's refuses the conversion, so no sound can be shown under it. Any
-        # other reason for silence fails.
-        wine_refuses = "Failed to set up resampler" in wait_for(
-            lambda: program.text() if ("selvane.audio" in program.text() or playing_streams()) else "", 20)
-        if wine_refuses:
-            print("not shown under wine: the ringtone (wine's resampler refused Qt's audio output)")
-        elif not wait_for(playing_streams, 20):
+        if not wait_for(playing_streams, 20):
             fail("no sound stream plays on the null sink")
         else:
-            level = sink_level()
-            print(f"figure: ringtone level (RMS, 16-bit) {level:.0f}")
-            if level < 100:
-                fail(f"the null sink is silent (RMS {level:.0f})")
+            # Longer than the two-second chime: the loop goes on.
+            for moment in ("first", "after the first chime"):
+                level = sink_level(2.5)
+                print(f"figure: ringtone level (RMS, 16-bit), {moment}: {level:.0f}")
+                if level < 100:
+                    fail(f"the null sink is silent {moment} (RMS {level:.0f})")
+        refusals = [line for line in program.text().splitlines() if any(text in line for text in AUDIO_FAILURES)]
+        if refusals:
+            fail(f"the ringtone was refused: {refusals[:3]}")
+        if not wait_for(is_topmost, 10):
+            fail(f"the window is not kept above the others while the alert rings: {window_styles()}")
         focus(visible_windows()[0])
         xdotool("key", "ctrl+Return")
         validated = wait_for(lambda: sandbox.requests("client_validate_food_order"), 15)
@@ -337,6 +395,8 @@ def main():
             fail(f"validation body {validated[0]['body']}, expected {expected}")
         if not wait_for(lambda: not playing_streams(), 10):
             fail("the ringtone goes on after the validation")
+        if not wait_for(lambda: window_styles() and not is_topmost(), 10):
+            fail(f"the window stays above the others after the alert: {window_styles()}")
 
         step("the profile's launch-at-startup switch writes and removes the Run value")
         focus(visible_windows()[0])
@@ -368,8 +428,28 @@ def main():
         if program.process.poll() is not None:
             fail("the first copy ended")
 
-        step("the remembered session survives a restart")
+        step("\"selvane.exe --quit\" ends the running copy and exits 0")
+        quitting = wine(exe, "--quit", check=False, timeout=60)
+        if quitting.returncode != 0:
+            fail(f"selvane.exe --quit exited {quitting.returncode}")
+        if not program.ended(15):
+            fail("the running copy did not end for --quit")
         program.kill()
+        if wine(exe, "--quit", check=False, timeout=60).returncode != 0:
+            fail("selvane.exe --quit without a running copy did not exit 0")
+
+        step("the remembered session (6 KB) survives a restart, in its data-protected file")
+        session_file = os.path.join(home, "AppData", "Roaming", "com.quenordis", "Selvane", "secure_store.dat")
+        if not os.path.isfile(session_file):
+            fail(f"no remembered session at {session_file}")
+        else:
+            with open(session_file, "rb") as sealed:
+                content = sealed.read()
+            print(f"figure: remembered session file {len(content)} bytes")
+            if len(content) < 6000:
+                fail(f"the remembered session holds {len(content)} bytes, not the 6 KB profile")
+            if b"Teranga" in content or "Teranga".encode("utf-16-le") in content:
+                fail("the remembered session is stored in clear")
         before = len(sandbox.requests("auth_password_login"))
         orders_before = len(sandbox.requests("selvane_portal_orders"))
         program = Program(exe, sandbox, "restarted")
@@ -379,17 +459,39 @@ def main():
             fail("the restarted program did not load the portal")
         if len(sandbox.requests("auth_password_login")) != before:
             fail("the restarted program signed in again instead of using the remembered session")
-        program.kill()
-        program = None
 
-        step("silent uninstallation")
+        step("a silent installation over the running copy ends it and leaves every file at the new version")
+        # Every installed file made different from the installer's, as an older version's would be.
+        for name in installed_version:
+            with open(os.path.join(install_dir, name), "ab") as stale:
+                stale.write(b"older version")
+        installing = wine(INSTALLER, "/S", check=False, timeout=120)
+        if installing.returncode != 0:
+            fail(f"the installation over a running copy exited {installing.returncode}")
+        if not program.ended(15):
+            fail("the installation left the running copy running")
+        program.kill()
+        mixed = sorted(name for name, digest in file_hashes(install_dir).items()
+                       if installed_version.get(name) != digest and name != "uninstall.exe")
+        if mixed:
+            fail(f"files not at the new version after the installation: {mixed[:5]}")
+
+        step("a silent uninstallation of a running copy ends it and leaves nothing of ours")
+        program = Program(exe, sandbox, "uninstalled")
+        require(program.first_frame_seconds(20) is not None, "no first frame before the uninstallation")
         wine(r"reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{exe}"', "/f")
         wine(os.path.join(install_dir, "uninstall.exe"), "/S")
+        if not program.ended(30):
+            fail("the uninstallation left the running copy running")
+        program.kill()
+        program = None
         subprocess.run([WINESERVER, "-w"], env=env)
         if wait_for(lambda: not os.path.exists(exe), 30) is False:
             fail("the program is still installed")
         if os.path.exists(install_dir):
             fail(f"the installation folder is left: {os.listdir(install_dir)}")
+        if not os.path.isfile(session_file):
+            fail("a silent uninstallation forgot the remembered session")
         if os.path.exists(shortcut):
             fail("the Start-menu shortcut is left")
         if reg_query(RUN_KEY, RUN_VALUE) is not None:

@@ -1,6 +1,7 @@
 #include "pages/shell/audio_output_warning.h"
 
 #include "data/audio_output_check.h"
+#include "data/selvane_order_alert.h"
 #include "pages/shell/elided_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
@@ -30,8 +31,6 @@ AudioOutputWarning::AudioOutputWarning(QWidget *parent)
     setObjectName(u"audioOutputWarning"_s);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setToolTip(AudioOutputCheck::kNoOutputWarning);
-    setAccessibleName(AudioOutputCheck::kNoOutputWarning);
     auto *row = new QHBoxLayout(this);
     // Room on the left for the icon.
     row->setContentsMargins(12 + kIconSize + 8, 0, 14 + kGapAfter, 0);
@@ -40,9 +39,26 @@ AudioOutputWarning::AudioOutputWarning(QWidget *parent)
     render();
 }
 
+QString AudioOutputWarning::text() const
+{
+    return m_text->fullText();
+}
+
+void AudioOutputWarning::setRingtoneFailed(bool failed)
+{
+    m_ringtoneFailed = failed;
+    render();
+}
+
 void AudioOutputWarning::render()
 {
-    setVisible(!m_check->status().canSound());
+    // The alert under way first: it is what the merchant is waiting to hear.
+    const QString text =
+        m_ringtoneFailed ? SelvaneOrderAlert::kRingtoneFailedText : AudioOutputCheck::kNoOutputWarning;
+    m_text->setFullText(text);
+    setToolTip(text);
+    setAccessibleName(text);
+    setVisible(m_ringtoneFailed || !m_check->status().canSound());
 }
 
 void AudioOutputWarning::paintEvent(QPaintEvent *)

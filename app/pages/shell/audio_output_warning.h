@@ -5,8 +5,9 @@
 class AudioOutputCheck;
 class ElidedLabel;
 
-// The top bar's warning when a new order could not be heard (no audio output, or the program's output
-// muted): a muted-speaker icon and "Aucune sortie audio : les nouvelles commandes ne sonneront pas.",
+// The top bar's warning when a new order could not be heard: while an alert's ringtone cannot play,
+// "La sonnerie n'a pas pu démarrer"; otherwise, with no audio output or the program's output muted,
+// "Aucune sortie audio : les nouvelles commandes ne sonneront pas.". A muted-speaker icon and the text,
 // cut to the room left, the full sentence in its tooltip and accessible name. Hidden while the sound can
 // play.
 class AudioOutputWarning : public QWidget
@@ -17,6 +18,11 @@ public:
     explicit AudioOutputWarning(QWidget *parent = nullptr);
 
     AudioOutputCheck *check() const { return m_check; }
+    // The sentence shown, whether or not the warning is visible.
+    QString text() const;
+
+public Q_SLOTS:
+    void setRingtoneFailed(bool failed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,4 +32,5 @@ private:
 
     AudioOutputCheck *m_check;
     ElidedLabel *m_text;
+    bool m_ringtoneFailed = false;
 };

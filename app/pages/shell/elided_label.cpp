@@ -39,8 +39,23 @@ QSize ElidedLabel::minimumSizeHint() const
     return {0, lineHeight(*this)};
 }
 
+void ElidedLabel::setFullText(const QString &text)
+{
+    if (text == m_fullText)
+        return;
+    m_fullText = text;
+    setAccessibleName(text);
+    elide();
+    updateGeometry();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, width()));
+    elide();
     QLabel::resizeEvent(event);
+}
+
+void ElidedLabel::elide()
+{
+    setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, width()));
 }

@@ -14,6 +14,7 @@ public:
     ElidedLabel(const QString &text, const TextStyle &style, QWidget *parent = nullptr);
 
     const QString &fullText() const { return m_fullText; }
+    void setFullText(const QString &text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -22,5 +23,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void elide();
+
     QString m_fullText;
 };

@@ -15,6 +15,7 @@
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/overlay_dialog.h"
+#include "widgets/scroll_safe_combo_box.h"
 #include "widgets/wrapped_label.h"
 
 #include <QAccessible>
@@ -68,7 +69,8 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     body->setSpacing(0);
     body->addWidget(buildHeader(m_body));
     body->addSpacing(20);
-    body->addWidget(new OrderStatusSummary(order, isAlert, m_body));
+    m_summary = new OrderStatusSummary(order, isAlert, false, m_body);
+    body->addWidget(m_summary);
     body->addSpacing(20);
     auto *heading = new QLabel(u"INFORMATIONS DE LA COMMANDE"_s, m_body);
     TextStyle{AppColors::kGrey, 11, AppTheme::kHeaviest, 0.6}.applyTo(heading);
@@ -98,6 +100,16 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
 void OrderDetailsDialog::setKnownPreparationMinutes(int minutes)
 {
     m_ticketButton->setPreparationMinutes(minutes);
+}
+
+void OrderDetailsDialog::setRingtoneFailed(bool failed)
+{
+    if (failed == m_ringtoneFailed)
+        return;
+    m_ringtoneFailed = failed;
+    auto *summary = new OrderStatusSummary(m_order, m_isAlert, failed, m_body);
+    delete m_body->layout()->replaceWidget(m_summary, summary);
+    delete std::exchange(m_summary, summary);
 }
 
 QString OrderDetailsDialog::accessibleTitle(const SelvaneOrder &order)
@@ -182,7 +194,8 @@ QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
     AppTheme::bodyMedium().withSize(12).withWeight(QFont::Bold).applyTo(selectorLabel);
     column->addWidget(selectorLabel);
     column->addSpacing(6);
-    m_preparationSelector = new QComboBox(area);
+    // The dialog scrolls: the wheel must not change the time on its way down.
+    m_preparationSelector = new ScrollSafeComboBox(area);
     m_preparationSelector->setObjectName(u"preparationSelector"_s);
     m_preparationSelector->setAccessibleName(u"Temps de préparation"_s);
     m_preparationSelector->setCursor(Qt::PointingHandCursor);

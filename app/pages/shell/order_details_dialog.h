@@ -9,6 +9,7 @@
 
 class ActionButton;
 class KitchenTicketButton;
+class OrderStatusSummary;
 class OverlayDialog;
 class QComboBox;
 class QLabel;
@@ -56,6 +57,10 @@ public:
     KitchenTicketButton *ticketButton() const { return m_ticketButton; }
     // The preparation time chosen when the order was validated, for its ticket.
     void setKnownPreparationMinutes(int minutes);
+    // An alert's ringtone could not play (or stopped by itself): the guidance says so.
+    void setRingtoneFailed(bool failed);
+    bool ringtoneFailed() const { return m_ringtoneFailed; }
+    OrderStatusSummary *statusSummary() const { return m_summary; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -89,10 +94,12 @@ private:
     int m_preparationMinutes = kDefaultPreparationMinutes;
     bool m_submitting = false;
     bool m_dismissed = false; // closeRequested() was sent: late answers are ignored
+    bool m_ringtoneFailed = false;
     QString m_errorMessage;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;
+    OrderStatusSummary *m_summary = nullptr;
     QToolButton *m_closeIcon = nullptr;
     ActionButton *m_closeButton = nullptr;
     QComboBox *m_preparationSelector = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/shell/order_status_summary.h"
 
 #include "data/selvane_order.h"
+#include "data/selvane_order_alert.h"
 #include "pages/status/status_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -15,13 +16,16 @@
 using namespace Qt::StringLiterals;
 using namespace AppColors;
 
-OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &order, bool isAlert)
+OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &order, bool isAlert,
+                                                           bool ringtoneFailed)
 {
     if (order.isPendingValidation()) {
-        const QString text = isAlert
-                                 ? u"Choisissez le temps de préparation puis validez. La sonnerie continue "
-                                   "jusqu’à la validation ou la fermeture de cette alerte."_s
-                                 : u"Choisissez le temps de préparation puis validez cette commande."_s;
+        const QString text = !isAlert ? u"Choisissez le temps de préparation puis validez cette commande."_s
+                             : ringtoneFailed
+                                 ? u"Choisissez le temps de préparation puis validez. "_s +
+                                       SelvaneOrderAlert::kRingtoneFailedText + u'.'
+                                 : u"Choisissez le temps de préparation puis validez. La sonnerie continue "
+                                   "jusqu’à la validation ou la fermeture de cette alerte."_s;
         return {u"Action requise"_s, text, kOrange, kOrangeTint, u"notifications_active"_s};
     }
     if (order.isInProgress())
@@ -37,9 +41,10 @@ OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &o
             kQuietSurface, u"info"_s};
 }
 
-OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, QWidget *parent)
+OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed,
+                                       QWidget *parent)
     : QWidget(parent)
-    , m_content(contentFor(order, isAlert))
+    , m_content(contentFor(order, isAlert, ringtoneFailed))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

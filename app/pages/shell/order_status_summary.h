@@ -22,9 +22,11 @@ public:
 
         friend bool operator==(const Content &, const Content &) = default;
     };
-    static Content contentFor(const SelvaneOrder &order, bool isAlert);
+    // `ringtoneFailed`: an alert whose ringtone could not play says so instead of promising it.
+    static Content contentFor(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed = false);
 
-    OrderStatusSummary(const SelvaneOrder &order, bool isAlert, QWidget *parent = nullptr);
+    OrderStatusSummary(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed = false,
+                       QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -72,6 +72,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     connect(m_state->announcer(), &OrderAnnouncer::alertDue, this, &SelvaneShell::openAlertAfterNextFrame);
     m_state->start();
     watchRealtime();
+    watchRingtone();
 }
 
 SelvaneShell::~SelvaneShell()
@@ -86,6 +87,7 @@ void SelvaneShell::dispose()
     m_state->stop();
     if (m_state->pendingOrderCount()->count() > 0)
         m_windowController.showPendingOrderCount(0, {});
+    holdInFront(false);
     // Every dialog opened over the portal goes with it, not only the order's: they sit on the window,
     // which shows the sign-in page next. The alert's flow resumes later and finds the shell gone.
     for (OverlayDialog *overlay : window()->findChildren<OverlayDialog *>(Qt::FindDirectChildrenOnly))

@@ -110,6 +110,10 @@ private:
     QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
     void showBottomMessage(const QString &text, std::chrono::milliseconds duration);
     void watchRealtime();
+    // The top bar and an open alert say when the ringtone cannot play.
+    void watchRingtone();
+    // Keeps the window above the others while an alert rings (DesktopHost::holdInFront).
+    void holdInFront(bool hold);
     void openAlertAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);
 
@@ -118,6 +122,7 @@ private:
     const SelvaneWindowController &m_windowController;
     PortalState *m_state;
     bool m_dialogOpen = false;
+    bool m_heldInFront = false;
     // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.
     HeapTrim m_heapTrim;
     // What is typed on the profile page, while that page is on screen.

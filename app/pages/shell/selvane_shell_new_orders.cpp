@@ -3,6 +3,7 @@
 #include "pages/shell/selvane_shell.h"
 
 #include "data/selvane_order_alert.h"
+#include "pages/shell/audio_output_warning.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/new_order_notice.h"
 #include "pages/shell/order_details_dialog.h"
@@ -24,6 +25,26 @@ void SelvaneShell::watchRealtime()
     ConnectionIndicator *indicator = m_topBar->connectionIndicator();
     indicator->setHealth(watch->health());
     connect(watch, &RealtimeWatch::healthChanged, indicator, &ConnectionIndicator::setHealth);
+}
+
+void SelvaneShell::watchRingtone()
+{
+    if (!m_orderAlert)
+        return;
+    m_topBar->audioOutputWarning()->setRingtoneFailed(m_orderAlert->ringtoneFailed());
+    connect(m_orderAlert, &SelvaneOrderAlert::ringtoneFailedChanged, this, [this](bool failed) {
+        m_topBar->audioOutputWarning()->setRingtoneFailed(failed);
+        if (m_dialog && m_dialog->isAlert())
+            m_dialog->setRingtoneFailed(failed);
+    });
+}
+
+void SelvaneShell::holdInFront(bool hold)
+{
+    if (hold == m_heldInFront)
+        return;
+    m_heldInFront = hold;
+    m_windowController.holdInFront(hold);
 }
 
 OrderDetailsDialog *SelvaneShell::orderDialog() const
@@ -71,8 +92,12 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
                 // A window that cannot come to the front must not keep the order from being seen.
             }
         }
-        if (ringUntilDismissed && alert)
-            co_await alert->startLoop();
+        if (ringUntilDismissed) {
+            // Above the merchant's other windows for as long as it rings.
+            holdInFront(true);
+            if (alert)
+                co_await alert->startLoop();
+        }
         if (self && self->isShown())
             co_await self->runOrderDialog(order, isAlert);
     } catch (...) {
@@ -82,6 +107,9 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
     // Only the dialog that started the ringing stops it.
     if (ringUntilDismissed && alert)
         co_await alert->stop();
+    // A shell that went meanwhile let go of the window as it went (dispose()).
+    if (ringUntilDismissed && self)
+        self->holdInFront(false);
     if (self) {
         self->m_dialogOpen = false;
         self->m_heapTrim.soon();
@@ -115,6 +143,7 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
     connect(details, &OrderDetailsDialog::validated, m_state, &PortalState::handleOrderValidated);
     OverlayDialog *overlay = OverlayDialog::of(details);
     m_dialog = details;
+    details->setRingtoneFailed(isAlert && m_orderAlert && m_orderAlert->ringtoneFailed());
     // Resumes on a later turn once it has closed, also when it goes away with the window.
     co_await overlay->exec();
 }

@@ -30,6 +30,7 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, QWidget *parent)
     , m_compact(compact)
     , m_profile(profile)
     , m_row(new QHBoxLayout(this))
+    , m_audioWarning(new AudioOutputWarning(this))
     , m_connection(new ConnectionIndicator(compact, this))
     , m_refresh(new ActionButton(QString(), ActionButton::Variant::Outlined, this))
     , m_profileButton(new ProfileMenuButton(profile, compact, this))
@@ -45,7 +46,7 @@ TopBar::TopBar(bool compact, const SelvaneProfile &profile, QWidget *parent)
 
     m_row->setSpacing(0);
     m_row->addStretch(1);
-    m_row->addWidget(new AudioOutputWarning(this));
+    m_row->addWidget(m_audioWarning);
     m_row->addWidget(m_connection);
     m_row->addSpacing(kConnectionToRefresh);
     m_row->addWidget(m_refresh);

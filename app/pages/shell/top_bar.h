@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ActionButton;
+class AudioOutputWarning;
 class ConnectionIndicator;
 class ProfileMenuButton;
 class QHBoxLayout;
@@ -32,6 +33,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     ActionButton *refreshButton() const { return m_refresh; }
     ConnectionIndicator *connectionIndicator() const { return m_connection; }
+    AudioOutputWarning *audioOutputWarning() const { return m_audioWarning; }
     ProfileMenuButton *profileButton() const { return m_profileButton; }
     // The menu while it is open.
     ProfileMenu *profileMenu() const { return m_menu; }
@@ -58,6 +60,7 @@ private:
     SelvaneProfile m_profile;
     QHBoxLayout *m_row;
     QLineEdit *m_search = nullptr;
+    AudioOutputWarning *m_audioWarning;
     ConnectionIndicator *m_connection;
     ActionButton *m_refresh;
     ProfileMenuButton *m_profileButton;

@@ -1,10 +1,13 @@
 #include "pages/ticket/kitchen_ticket_button.h"
 
+#include "widgets/snackbar_host.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -45,6 +48,13 @@ KitchenTicket KitchenTicketButton::ticket() const
 
 void KitchenTicketButton::printTicket()
 {
+    // The print dialog would open on nothing to print to, or not at all.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        if (SnackbarHost *messages = SnackbarHost::of(this))
+            messages->showMessage(kNoPrinterMessage);
+        saveTicket(TicketPaper::receipt80mm);
+        return;
+    }
     // The printer lives as long as the dialog that sets it up.
     auto *dialog = new QPrintDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,12 +9,16 @@
 class QMenu;
 
 // "Imprimer le ticket": a menu to print the order's kitchen ticket through the system's print dialog
-// (Ctrl+P, from anywhere in the window that shows the button) or to save it as a PDF, 80 mm or A4.
+// (Ctrl+P, from anywhere in the window that shows the button) or to save it as a PDF, 80 mm or A4. Where
+// no printer is installed, printing says so and offers the 80 mm PDF instead.
 class KitchenTicketButton : public ActionButton
 {
     Q_OBJECT
 
 public:
+    static inline const QString kNoPrinterMessage =
+        QStringLiteral("Aucune imprimante n’est installée : enregistrez le ticket en PDF.");
+
     explicit KitchenTicketButton(const SelvaneOrder &order, QWidget *parent = nullptr);
 
     // The preparation time, once it is known (the order was validated here).
@@ -26,7 +30,7 @@ public:
     QMenu *ticketMenu() const { return m_menu; }
 
 public Q_SLOTS:
-    // Opens the print dialog; prints once it is accepted.
+    // Opens the print dialog and prints once it is accepted; without a printer, the PDF save instead.
     void printTicket();
     // Asks where to save the PDF, then writes it.
     void saveTicket(TicketPaper paper);

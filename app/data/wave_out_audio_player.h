@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/audio_player.h"
+#include "data/decoded_sound.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <array>
+#include <chrono>
+
+// AudioPlayer on the system's waveform output (winmm waveOut) on the default device, through the wave
+// mapper, which converts the sound to the device's own format: Qt 6.4's Windows output cannot (its Media
+// Foundation resampler never loads), so it would stay silent. A few buffers of the decoded sound are
+// queued on the device; while a sound plays, a timer gives each played buffer the samples that follow the
+// last queued one, so a loop runs on without a gap. The device is opened by play() and closed by stop():
+// a silent player holds nothing open and wakes nobody. No callback thread: buffers are looked at from
+// the timer, on the thread of the player.
+class WaveOutAudioPlayer : public AudioPlayer
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBufferCount = 4;
+    static constexpr std::chrono::milliseconds kBufferDuration{200};
+    // With sound queued, a device that plays nothing for this long has stopped.
+    static constexpr std::chrono::milliseconds kStallTimeout{3000};
+
+    explicit WaveOutAudioPlayer(QObject *parent = nullptr);
+    ~WaveOutAudioPlayer() override;
+
+    QCoro::Task<> stop() override;
+    QCoro::Task<> setReleaseMode(AudioReleaseMode mode) override;
+    QCoro::Task<> play(const QString &asset, double volume) override;
+    QCoro::Task<> release() override;
+    std::optional<double> playingVolume() const override;
+
+private:
+    struct Buffer
+    {
+        WAVEHDR header{};
+        QByteArray data;
+        bool queued = false;
+    };
+
+    // The samples that come next, at the player's volume; false when a sound played once has ended.
+    bool fill(Buffer &buffer);
+    MMRESULT queue(Buffer &buffer);
+    void takeBack(Buffer &buffer);
+    void refill();
+    void close();
+    void fail(const QString &reason);
+
+    DecodedSoundCache m_sounds;
+    AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
+    HWAVEOUT m_device = nullptr;
+    DecodedSound m_sound;
+    bool m_loops = false;
+    double m_volume = 1.0;
+    qsizetype m_position = 0;
+    std::array<Buffer, kBufferCount> m_buffers;
+    QTimer m_refillTimer;
+    QElapsedTimer m_sinceProgress;
+};
+
+// The text winmm gives for `result`, with its number.
+QString waveOutErrorText(MMRESULT result);

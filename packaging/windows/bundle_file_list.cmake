@@ -1,0 +1,25 @@
+# Run by `cmake --install` once the bundle is laid out: writes the NSIS macro RemoveBundleFiles, which deletes
+# exactly the bundle's files from $INSTDIR and then their folders, deepest first, when they are left empty.
+# In: CMAKE_INSTALL_PREFIX (the bundle), BUNDLE_FILE_LIST (the .nsh to write).
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_PREFIX}/*")
+list(SORT files)
+set(folders)
+set(text "; Written by bundle_file_list.cmake from the bundle: do not edit.\n!macro RemoveBundleFiles\n")
+foreach(file IN LISTS files)
+  string(REPLACE "/" "\\" windows_path "${file}")
+  string(APPEND text "  Delete \"$INSTDIR\\${windows_path}\"\n")
+  get_filename_component(folder "${file}" DIRECTORY)
+  while(folder)
+    list(APPEND folders "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+# Deepest first: a folder goes only once its subfolders have.
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  string(REPLACE "/" "\\" windows_path "${folder}")
+  string(APPEND text "  RMDir \"$INSTDIR\\${windows_path}\"\n")
+endforeach()
+string(APPEND text "!macroend\n")
+file(WRITE "${BUNDLE_FILE_LIST}" "${text}")
