@@ -22,6 +22,30 @@ void SelvaneWindowController::notifyNewOrder(const QString &title, const QString
         m_host->notifyNewOrder(title, text);
 }
 
+void SelvaneWindowController::showSessionEnded(const QString &text) const
+{
+    if (m_host)
+        m_host->showSessionEnded(text);
+}
+
+MachineEvents *SelvaneWindowController::machineEvents() const
+{
+    return m_host ? &m_host->machineEvents() : nullptr;
+}
+
+void SelvaneWindowController::setKeepAwake(bool keep) const
+{
+    if (m_host)
+        m_host->setKeepAwake(keep);
+}
+
+SelvaneKeepAwakeState SelvaneWindowController::keepAwakeState() const
+{
+    if (!m_host)
+        return {SelvaneKeepAwakeState::Status::unsupported, {}};
+    return m_host->keepAwakeState();
+}
+
 QCoro::Task<SelvaneStartupState> SelvaneWindowController::launchAtStartupState() const
 {
     if (!m_host || !m_host->supportsLaunchAtStartup())

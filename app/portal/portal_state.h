@@ -42,6 +42,8 @@ public:
 
     static constexpr int kSearchDelayMs = 400;
     static constexpr int kRealtimeReloadDelayMs = 250;
+    // A wake or a change of network comes in bursts (the network settles over a few signals).
+    static constexpr int kReconnectQuietMs = 300;
     static constexpr std::chrono::milliseconds kNewOrderMessageDuration{5000};
     static constexpr std::chrono::milliseconds kValidatedMessageDuration{4000};
     // Orders waiting for validation looked up beside an announcing dashboard (the backend's largest page).
@@ -57,9 +59,6 @@ public:
     // Cancels both delays and the subscription and disconnects the realtime service.
     void stop();
     bool isActive() const { return m_active; }
-
-    SelvaneApi &api() const { return m_api; }
-    const QString &token() const { return m_token; }
 
     int pageIndex() const { return m_pageIndex; }
     const QString &orderStatus() const { return m_orderStatus; }
@@ -93,12 +92,11 @@ public:
     void setOrderPage(qint64 page);
     void setOrderPageSize(int pageSize);
 
-    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
-    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
-    {
-        return guardSession(std::move(request), this,
-                            [this](const SelvaneApiException &) { refuseSession(); });
-    }
+    // The merchant's own requests, checked like the loads: a refusal of the session signs out. Each
+    // completes when the backend has accepted and throws as SelvaneApi does otherwise; the request runs to
+    // its end even when the state goes first.
+    QCoro::Task<> validateOrder(const SelvaneOrder &order, int preparationMinutes);
+    QCoro::Task<> saveProfile(const QString &name, const QString &email, const QString &zone);
 
     // A new-order message at once for a new order; all four data sets again after a quiet period.
     void handleRealtimeEvent(const SelvaneRealtimeEvent &event);
@@ -106,6 +104,10 @@ public:
     void handleOrderValidated();
     // The profile was saved: the dashboard again, without announcement (the profile page reads it).
     void reloadDashboard();
+    // The machine woke or its network changed, so the realtime connection may be dead without a word:
+    // kReconnectQuietMs after the last of a burst of calls, it is dropped and opened again at once; its
+    // resync brings the usual reload.
+    void reconnectRealtime();
 
 Q_SIGNALS:
     // The page on screen, the order query or a result has changed.
@@ -117,6 +119,12 @@ Q_SIGNALS:
     void sessionRefused();
 
 private:
+    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
+    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
+    {
+        return guardSession(std::move(request), this,
+                            [this](const SelvaneApiException &) { refuseSession(); });
+    }
     // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
     // soon as it arrives, and the orders waiting for validation are looked up beside it.
     PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
@@ -145,6 +153,7 @@ private:
     int m_orderPageSize = 10;
     QTimer m_searchDebounce;
     QTimer m_refreshDebounce;
+    QTimer m_reconnectDebounce;
     QMetaObject::Connection m_realtimeSubscription;
     // Only the latest look-up of the waiting orders is heard.
     int m_lookUpGeneration = 0;
