@@ -84,7 +84,21 @@ QString HostTray::toolTipFor(int count, const QString &text)
 void HostTray::showPendingOrderCount(int count, const QString &text)
 {
     m_icon.setIcon(iconWithCountBadge(m_plainIcon, count));
-    m_icon.setToolTip(toolTipFor(count, text));
+    m_pendingCount = count;
+    m_pendingText = text;
+    updateToolTip();
+}
+
+void HostTray::showNotice(const QString &notice)
+{
+    m_notice = notice;
+    updateToolTip();
+}
+
+void HostTray::updateToolTip()
+{
+    m_icon.setToolTip(m_notice.isEmpty() ? toolTipFor(m_pendingCount, m_pendingText)
+                                         : kToolTip + QStringLiteral(" — ") + m_notice);
 }
 
 bool HostTray::notify(const QString &title, const QString &text)

@@ -30,6 +30,9 @@ public:
     // The orders waiting for validation: a badge on the icon and `text` (how the count reads) in the
     // tooltip; 0 gives back the plain icon and tooltip.
     void showPendingOrderCount(int count, const QString &text);
+    // `notice` (the session ended without the merchant) in the tooltip, before anything else; empty
+    // takes it away.
+    void showNotice(const QString &notice);
     // A desktop notification next to the icon; clicking it asks to open the window. False where the
     // desktop shows none (no notification area). Both texts are plain, on one line; the text is escaped
     // where the desktop reads it as markup.
@@ -48,8 +51,13 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    void updateToolTip();
+
     QMenu m_menu;
     QSystemTrayIcon m_icon;
     QIcon m_plainIcon;
     bool m_bodyIsMarkup = false;
+    int m_pendingCount = 0;
+    QString m_pendingText;
+    QString m_notice;
 };

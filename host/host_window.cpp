@@ -20,6 +20,9 @@ HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString p
     // Logical pixels: Qt scales them to the screen. The origin is the frame's, the size the content's.
     move(10, 10);
     resize(1280, 720);
+    connect(&m_resumeWatch, &ResumeWatch::resumed, &m_machineEvents, &MachineEvents::resumed);
+    connect(&m_networkWatch, &NetworkWatch::changed, &m_machineEvents, &MachineEvents::networkChanged);
+    connect(&m_keepAwake, &KeepAwake::stateChanged, &m_machineEvents, &MachineEvents::keepAwakeChanged);
 }
 
 HostWindow::~HostWindow()
@@ -54,8 +57,11 @@ QCoro::Task<> HostWindow::quit()
     hide();
     const QPointer<HostWindow> self(this);
     co_await releaseSelvaneRoot(takeCentralWidget());
-    if (self)
-        Q_EMIT self->quitFinished();
+    if (!self)
+        co_return;
+    // The application let it go as it ended; nothing may keep the computer awake once the program is gone.
+    self->m_keepAwake.release();
+    Q_EMIT self->quitFinished();
 }
 
 void HostWindow::restoreAndActivate()
@@ -93,6 +99,21 @@ void HostWindow::holdInFront(bool hold)
 {
     if (!m_quitting)
         keepWindowInFront(this, hold);
+void HostWindow::showSessionEnded(const QString &text)
+{
+    if (m_quitting || !m_tray)
+        return;
+    m_tray->showNotice(text);
+    if (!text.isEmpty())
+        m_tray->notify(QStringLiteral("Selvane"), text);
+}
+
+void HostWindow::setKeepAwake(bool keep)
+{
+    if (keep && !m_quitting)
+        m_keepAwake.hold();
+    else
+        m_keepAwake.release();
 }
 
 bool HostWindow::supportsLaunchAtStartup() const

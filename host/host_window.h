@@ -1,8 +1,11 @@
 #pragma once
 
+#include "keep_awake.h"
 #include "launch_at_startup.h"
 #include "main/selvane_entry.h"
+#include "network_watch.h"
 #include "platform/desktop_host.h"
+#include "resume_watch.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -16,7 +19,9 @@ class HostTray;
 // The program's main window: it hosts the application's root, lends itself to the application as its
 // desktop host and appears only once the application has drawn its first frame. Closing it only hides
 // it; the tray icon brings it back, and the tray menu's "Quitter" is the one way to end the program.
-// Where the desktop has no notification area, closing minimises it instead.
+// Where the desktop has no notification area, closing minimises it instead. It passes on to the
+// application what the machine says (wakes from sleep, network changes) and keeps the computer awake when
+// asked.
 class HostWindow : public QMainWindow, public DesktopHost
 {
     Q_OBJECT
@@ -57,6 +62,10 @@ public:
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
+    void showSessionEnded(const QString &text) override;
+    MachineEvents &machineEvents() override { return m_machineEvents; }
+    void setKeepAwake(bool keep) override;
+    SelvaneKeepAwakeState keepAwakeState() const override { return m_keepAwake.state(); }
 
 Q_SIGNALS:
     void firstFrameShown();
@@ -73,6 +82,10 @@ private:
     RootFactory m_rootFactory;
     QString m_hostNotice;
     LaunchAtStartup m_launchAtStartup;
+    MachineEvents m_machineEvents;
+    KeepAwake m_keepAwake;
+    ResumeWatch m_resumeWatch;
+    NetworkWatch m_networkWatch;
     HostTray *m_tray = nullptr;
     int m_pendingOrderCount = 0;
     QString m_pendingOrderText;

@@ -79,12 +79,24 @@ void SelvaneRealtimeService::disconnect()
     SocketIoClient *socket = m_socket;
     m_socket = nullptr;
     m_token.reset();
+    m_resyncOnConnect = false;
     if (!socket)
         return;
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->close();
     socket->deleteLater();
     setConnection(SelvaneRealtimeConnection::State::idle);
+}
+
+void SelvaneRealtimeService::reconnectNow()
+{
+    if (m_disposed || !m_socket || !m_token)
+        return;
+    const QString token = *m_token;
+    disconnect();
+    connect(token);
+    // Connected on a later turn, at the earliest.
+    m_resyncOnConnect = true;
 }
 
 QCoro::Task<> SelvaneRealtimeService::dispose()
@@ -113,6 +125,9 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
         qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s;
         m_failureLog.reset();
         setConnection(SelvaneRealtimeConnection::State::connected);
+        m_resyncedOnConnect = std::exchange(m_resyncOnConnect, false);
+        if (m_resyncedOnConnect && m_eventsOpen)
+            publish(SelvaneRealtimeEvent::resync());
     });
     QObject::connect(socket, &SocketIoClient::reconnectScheduled, this,
                      [this](int, std::chrono::milliseconds delay) {
@@ -128,7 +143,7 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
         }
     });
     QObject::connect(socket, &SocketIoClient::reconnected, this, [this] {
-        if (m_eventsOpen)
+        if (m_eventsOpen && !std::exchange(m_resyncedOnConnect, false))
             publish(SelvaneRealtimeEvent::resync());
     });
     QObject::connect(socket, &SocketIoClient::connectError, this, [this](const QString &message) {

@@ -90,6 +90,10 @@ public:
     void connect(const QString &token);
     // Drops the current connection, if any; connect() may be called again later.
     void disconnect();
+    // The connection may be on a dead path that nothing reports (after a sleep, on a change of network):
+    // drops it and opens a new one for the same token at once, without waiting for the backoff; once
+    // connected, a resync is published as after any reconnection. Nothing happens while idle.
+    void reconnectNow();
     // Ends the service for good: no connection, no more events, eventsClosed() once.
     QCoro::Task<> dispose();
 
@@ -123,6 +127,10 @@ private:
     QPointer<SocketIoClient> m_socket;
     std::optional<QString> m_token;
     bool m_eventsOpen = true;
+    // Set by reconnectNow(): the next connection is a reconnection.
+    bool m_resyncOnConnect = false;
+    // The last connection already published its resync.
+    bool m_resyncedOnConnect = false;
     bool m_disposed = false;
     RepeatedLogGate m_failureLog;
 };

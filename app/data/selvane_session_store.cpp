@@ -4,6 +4,7 @@
 #include "data/selvane_coercions.h"
 #include "data/selvane_json_reader.h"
 #include "data/selvane_logging.h"
+#include "data/task_deadline.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,22 @@ void dropMarker(const QString &path)
         qCWarning(lcSession).noquote() << u"Marque de déconnexion impossible à effacer: "_s + path;
 }
 
+// `operation` of the store, failing with SecureStoreException once `deadline` has passed.
+template <typename T> QCoro::Task<T> bounded(QCoro::Task<T> operation, std::chrono::milliseconds deadline)
+{
+    return withinDeadline(std::move(operation), deadline, [deadline] {
+        return SecureStoreException(u"Le coffre sécurisé n’a pas répondu en %1 ms."_s.arg(deadline.count()));
+    });
+}
+
 } // namespace
 
 SecureSelvaneSessionStore::SecureSelvaneSessionStore(std::shared_ptr<SecureKeyValueStore> store,
-                                                     QString forgetMarkerPath)
+                                                     QString forgetMarkerPath,
+                                                     std::chrono::milliseconds deadline)
     : m_store(std::move(store))
     , m_forgetMarkerPath(std::move(forgetMarkerPath))
+    , m_deadline(deadline)
 {}
 
 QString SecureSelvaneSessionStore::defaultForgetMarkerPath()
@@ -58,18 +69,19 @@ QCoro::Task<> SecureSelvaneSessionStore::save(SelvaneSession session)
 {
     const auto store = m_store; // kept alive by this call even if the session store goes first
     const QString marker = m_forgetMarkerPath;
-    co_await store->write(key(), QString::fromStdString(session.toStoredJson().dump()));
+    co_await bounded(store->write(key(), QString::fromStdString(session.toStoredJson().dump())), m_deadline);
     dropMarker(marker);
 }
 
 QCoro::Task<std::optional<SelvaneSession>> SecureSelvaneSessionStore::read()
 {
     const auto store = m_store;
+    const std::chrono::milliseconds deadline = m_deadline;
     if (isMarkedForgotten()) {
         co_await remove();
         co_return std::nullopt;
     }
-    const std::optional<QString> stored = co_await store->read(key());
+    const std::optional<QString> stored = co_await bounded(store->read(key()), deadline);
     if (!stored || stored->isEmpty())
         co_return std::nullopt;
 
@@ -78,7 +90,7 @@ QCoro::Task<std::optional<SelvaneSession>> SecureSelvaneSessionStore::read()
     // unreadable as text that is not JSON: it goes, rather than coming back at every start.
     const QString tokenText = value ? asUntrimmedString(jsonMember(*value, "token")) : QString();
     if (!value || (!tokenText.isEmpty() && !isUsableBearerToken(tokenText))) {
-        co_await store->remove(key());
+        co_await bounded(store->remove(key()), deadline);
         co_return std::nullopt;
     }
     co_return SelvaneSession::fromStoredJson(*value);
@@ -99,6 +111,6 @@ QCoro::Task<> SecureSelvaneSessionStore::remove()
 {
     const auto store = m_store;
     const QString marker = m_forgetMarkerPath;
-    co_await store->remove(key());
+    co_await bounded(store->remove(key()), m_deadline);
     dropMarker(marker);
 }

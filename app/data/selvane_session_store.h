@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -15,14 +16,19 @@
 // A session that was to be forgotten but could not be deleted (the store refused) must not come back
 // at the next start: an empty file beside the program's data, holding no secret, says so until the
 // deletion succeeds or a new session is saved.
+//
+// A store that does not answer (a keyring prompt left open) fails each operation after `deadline`, so a
+// deletion that hangs still leaves the marker; the operation itself may still end later.
 class SecureSelvaneSessionStore
 {
 public:
     static constexpr auto kKey = "selvane.remembered_session.v1";
+    static constexpr std::chrono::milliseconds kDeadline{15000};
 
     // forgetMarkerPath: the file that says a session is to be forgotten.
     explicit SecureSelvaneSessionStore(std::shared_ptr<SecureKeyValueStore> store,
-                                       QString forgetMarkerPath = defaultForgetMarkerPath());
+                                       QString forgetMarkerPath = defaultForgetMarkerPath(),
+                                       std::chrono::milliseconds deadline = kDeadline);
 
     // In the user's data folder of the program.
     static QString defaultForgetMarkerPath();
@@ -45,4 +51,5 @@ private:
 
     std::shared_ptr<SecureKeyValueStore> m_store;
     QString m_forgetMarkerPath;
+    std::chrono::milliseconds m_deadline;
 };

@@ -53,11 +53,13 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     : QWidget(parent)
     , m_dataSource(services.apiBaseUrl, services.apiLimits)
     , m_windowController(services.desktopHost)
+    , m_keepAwake(m_windowController, services.settingsPath)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
     , m_orderAlert(std::make_unique<SelvaneOrderAlert>(services.audioPlayer ? std::move(services.audioPlayer)
                                                                             : makeSystemAudioPlayer()))
     , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
-          services.secureStore ? services.secureStore : makeSystemSecureStore(), services.forgetMarkerPath))
+          services.secureStore ? services.secureStore : makeSystemSecureStore(), services.forgetMarkerPath,
+          services.secureStoreDeadline))
 {
     setWindowTitle(u"Selvane"_s);
     auto *layout = new QVBoxLayout(this);
@@ -104,6 +106,7 @@ SelvaneApp::~SelvaneApp()
 QCoro::Task<> SelvaneApp::release()
 {
     removeScreens();
+    m_keepAwake.setSignedIn(false);
     std::unique_ptr<SelvaneRealtimeService> realtime = std::move(m_realtime);
     std::unique_ptr<SelvaneOrderAlert> alert = std::move(m_orderAlert);
     if (realtime)
@@ -174,6 +177,7 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
         co_return;
     self->m_session = std::move(session);
     self->rebuild();
+    self->m_windowController.showSessionEnded({});
     // The work goes on; the merchant only needs to know what the next start will do.
     if (failed)
         self->showBottomMessage(remember ? kSessionNotRememberedMessage : kSessionNotForgottenMessage);
@@ -184,9 +188,11 @@ QCoro::Task<> SelvaneApp::endRefusedSession()
     if (!m_session)
         co_return;
     qCWarning(lcSession).noquote() << u"Session refusée par le serveur, retour à la connexion."_s;
-    // The shell goes at once: nothing more is asked with the refused token.
-    m_session.reset();
-    rebuild();
+    // Nothing more is asked with the refused token.
+    leavePortal();
+    // The window may sit hidden in the tray while the merchant believes orders still ring.
+    m_windowController.showSessionEnded(kSessionExpiredNotice);
+    m_windowController.show();
     m_messages->showMessage(kSessionRefusedMessage, std::chrono::milliseconds(kRootMessageMs));
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
     try {
@@ -200,6 +206,7 @@ QCoro::Task<> SelvaneApp::logout()
 {
     const QPointer<SelvaneApp> self(this);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
+    leavePortal();
     bool forgotten = true;
     try {
         co_await store->clear();
@@ -207,13 +214,18 @@ QCoro::Task<> SelvaneApp::logout()
         logSessionFailure(u"Suppression de session impossible: "_s, std::current_exception());
         forgotten = false;
     }
-    if (!self)
-        co_return;
-    self->m_session.reset();
-    self->rebuild();
     // The store keeps it marked to be forgotten: the next start will not sign this merchant back in.
-    if (!forgotten)
+    if (self && !forgotten)
         self->showBottomMessage(kSessionNotForgottenMessage);
+}
+
+void SelvaneApp::leavePortal()
+{
+    m_session.reset();
+    // The shell stops its timers and disconnects the realtime service; the keep-awake request goes.
+    rebuild();
+    if (m_orderAlert)
+        m_orderAlert->stop();
 }
 
 void SelvaneApp::showBottomMessage(const QString &text)
@@ -228,6 +240,7 @@ void SelvaneApp::rebuild()
     if (m_screen && wanted == m_shownScreen)
         return;
     retireScreen();
+    m_keepAwake.setSignedIn(wanted == Screen::shell);
     m_shownScreen = wanted;
     m_screen = buildScreen(wanted);
     // At its final size from the start, so nothing animates from a default size.
@@ -256,7 +269,7 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
         break;
     }
     auto *shell = new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),
-                                   m_windowController, this);
+                                   m_windowController, &m_keepAwake, this);
     connect(shell, &SelvaneShell::logoutRequested, this, [this] { logout(); });
     connect(shell, &SelvaneShell::sessionRefused, this, &SelvaneApp::endRefusedSession);
     return shell;

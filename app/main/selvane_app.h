@@ -3,6 +3,7 @@
 #include "data/selvane_api.h"
 #include "data/selvane_session.h"
 #include "main/selvane_app_services.h"
+#include "platform/keep_awake_setting.h"
 #include "platform/selvane_window_controller.h"
 
 #include <QPointer>
@@ -45,13 +46,18 @@ public:
 
     QCoro::Task<> restoreSession();
     QCoro::Task<> authenticate(SelvaneSession session, bool remember);
+    // Leaves the portal first (realtime connection, ringing, keep-awake), then forgets the remembered
+    // session: a store that does not answer keeps nothing running with the token.
     QCoro::Task<> logout();
-    // The backend refused the session in the middle of the work: forgets it and shows the sign-in page
-    // with kSessionRefusedMessage.
+    // The backend refused the session in the middle of the work: leaves the portal, brings the window
+    // forward with the sign-in page and kSessionRefusedMessage, says kSessionExpiredNotice on the desktop
+    // (notification and tray tooltip), then forgets the session.
     QCoro::Task<> endRefusedSession();
 
     static inline const QString kSessionRefusedMessage = QStringLiteral(
         "Votre session n’est plus valide. Reconnectez-vous pour continuer à recevoir vos commandes.");
+    static inline const QString kSessionExpiredNotice =
+        QStringLiteral("Session expirée : reconnectez-vous pour recevoir les commandes.");
     static inline const QString kSessionNotRememberedMessage = QStringLiteral(
         "Impossible de mémoriser la session sur cet ordinateur : reconnectez-vous au prochain démarrage.");
     // The remembered session could not be deleted (sign-out, or sign-in without "remember").
@@ -73,17 +79,21 @@ public:
     SelvaneRealtimeService *realtime() const { return m_realtime.get(); }
     SelvaneOrderAlert *orderAlert() const { return m_orderAlert.get(); }
     const SelvaneWindowController &windowController() const { return m_windowController; }
+    KeepAwakeSetting &keepAwake() { return m_keepAwake; }
 
 private:
     // The first configured server URL to which the token may not travel, or the empty text.
     QString refusedServerUrl() const;
     void rebuild();
+    // Ends the signed-in screen and everything that works with the token, at once.
+    void leavePortal();
     QWidget *buildScreen(Screen screen);
     void retireScreen();
     void removeScreens();
 
     SelvaneApi m_dataSource;
     const SelvaneWindowController m_windowController;
+    KeepAwakeSetting m_keepAwake;
     std::unique_ptr<SelvaneRealtimeService> m_realtime;
     std::unique_ptr<SelvaneOrderAlert> m_orderAlert;
     // Shared with the operations under way, which may outlive the root.

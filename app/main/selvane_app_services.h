@@ -6,6 +6,7 @@
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
+#include "platform/keep_awake_setting.h"
 
 #include <memory>
 
@@ -25,6 +26,10 @@ struct SelvaneAppServices
     std::shared_ptr<SecureKeyValueStore> secureStore;
     // The file that says a remembered session is to be forgotten (see SecureSelvaneSessionStore).
     QString forgetMarkerPath = SecureSelvaneSessionStore::defaultForgetMarkerPath();
+    // How long a secure-store operation may take before it counts as failed.
+    std::chrono::milliseconds secureStoreDeadline = SecureSelvaneSessionStore::kDeadline;
+    // Where the merchant's settings are remembered (keeping the computer awake).
+    QString settingsPath = KeepAwakeSetting::defaultSettingsPath();
     // None: a player on the system's default audio output.
     std::unique_ptr<AudioPlayer> audioPlayer;
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:

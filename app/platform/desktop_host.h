@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/machine_events.h"
+
 #include <QString>
 
 // What only the host program can do for the application: bring the main window forward, show the orders
-// waiting for validation outside the window and keep the launch-at-startup setting. Host and application run
+// waiting for validation outside the window, keep the launch-at-startup setting, keep the computer awake
+// and tell of wakes and network changes. Host and application run
 // in one process; the host hands its implementation to the application through its services. Every call runs
 // on the UI thread.
 class DesktopHost
@@ -24,6 +27,9 @@ public:
     // desktop grants even when it refuses the foreground, and its taskbar entry asks for attention until
     // the window is in front.
     virtual void holdInFront(bool hold) = 0;
+    // The session ended without the merchant asking: `text` in a desktop notification and, until it is
+    // called again with an empty text, in the tray icon's tooltip.
+    virtual void showSessionEnded(const QString &text) = 0;
 
     // False where the desktop offers no way to start the program with the user's session.
     virtual bool supportsLaunchAtStartup() const = 0;
@@ -32,4 +38,12 @@ public:
     // Writes (true) or removes (false) the startup entry; an absent entry counts as removed. False when the
     // host could not. An implementation may also throw SelvaneHostException with a message for the user.
     virtual bool setLaunchAtStartup(bool enabled) = 0;
+
+    // Wakes, network changes and the keep-awake state; lives as long as the host.
+    virtual MachineEvents &machineEvents() = 0;
+    // Asks the system to keep the computer from going to sleep on its own (true), or lets it again
+    // (false). The system may answer later: every change of the state is told by
+    // MachineEvents::keepAwakeChanged.
+    virtual void setKeepAwake(bool keep) = 0;
+    virtual SelvaneKeepAwakeState keepAwakeState() const = 0;
 };

@@ -26,6 +26,28 @@ void SelvaneWindowController::holdInFront(bool hold) const
 {
     if (m_host)
         m_host->holdInFront(hold);
+void SelvaneWindowController::showSessionEnded(const QString &text) const
+{
+    if (m_host)
+        m_host->showSessionEnded(text);
+}
+
+MachineEvents *SelvaneWindowController::machineEvents() const
+{
+    return m_host ? &m_host->machineEvents() : nullptr;
+}
+
+void SelvaneWindowController::setKeepAwake(bool keep) const
+{
+    if (m_host)
+        m_host->setKeepAwake(keep);
+}
+
+SelvaneKeepAwakeState SelvaneWindowController::keepAwakeState() const
+{
+    if (!m_host)
+        return {SelvaneKeepAwakeState::Status::unsupported, {}};
+    return m_host->keepAwakeState();
 }
 
 QCoro::Task<SelvaneStartupState> SelvaneWindowController::launchAtStartupState() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/machine_events.h"
 #include "platform/selvane_startup_state.h"
 
 #include <QString>
@@ -33,6 +34,15 @@ public:
     void notifyNewOrder(const QString &title, const QString &text) const;
     // Keeps the window above the others while an alert rings; nothing without a host.
     void holdInFront(bool hold) const;
+    // The session ended without the merchant (see DesktopHost); nothing without a host.
+    void showSessionEnded(const QString &text) const;
+
+    // Wakes and network changes, and the keep-awake state; null without a host.
+    MachineEvents *machineEvents() const;
+    // Nothing without a host.
+    void setKeepAwake(bool keep) const;
+    // Unsupported without a host.
+    SelvaneKeepAwakeState keepAwakeState() const;
 
     // unsupportedStartupState without a host or when the host does not support it.
     QCoro::Task<SelvaneStartupState> launchAtStartupState() const;

@@ -22,6 +22,17 @@ QCoro::Task<SelvaneDashboard> dashboardThenAnnounce(QCoro::Task<SelvaneDashboard
     co_return dashboard;
 }
 
+// The client and the token are copies: the request outlives the state that sent it.
+QCoro::Task<> sendValidation(SelvaneApi api, QString token, qint64 deliveryId, qint64 selvaneId, int minutes)
+{
+    co_await api.validateOrder(token, deliveryId, selvaneId, minutes);
+}
+
+QCoro::Task<> sendProfile(SelvaneApi api, QString token, QString name, QString email, QString zone)
+{
+    co_await api.updateProfile(token, name, email, zone);
+}
+
 } // namespace
 
 PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent)
@@ -46,6 +57,12 @@ PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService 
     // Precise: a coarse timer may fire up to 5 % early or late, a delay felt on the way to the alert.
     m_refreshDebounce.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshDebounce, &QTimer::timeout, this, &PortalState::reloadAll);
+    m_reconnectDebounce.setSingleShot(true);
+    m_reconnectDebounce.setInterval(kReconnectQuietMs);
+    connect(&m_reconnectDebounce, &QTimer::timeout, this, [this] {
+        if (m_active && m_realtime)
+            m_realtime->reconnectNow();
+    });
     connect(m_announcer, &OrderAnnouncer::lookUpWanted, this, [this] { lookUpNewestOrders(true); });
     // The count follows every result the pages are given.
     connect(this, &PortalState::changed, this,
@@ -79,6 +96,7 @@ void PortalState::stop()
     m_active = false;
     m_searchDebounce.stop();
     m_refreshDebounce.stop();
+    m_reconnectDebounce.stop();
     disconnect(m_realtimeSubscription);
     if (m_realtimeWatch)
         m_realtimeWatch->stop();
@@ -230,6 +248,16 @@ QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, 
         self->m_announcer->lookUpEnded();
 }
 
+QCoro::Task<> PortalState::validateOrder(const SelvaneOrder &order, int preparationMinutes)
+{
+    return guarded(sendValidation(m_api, m_token, order.id, order.foodSelvaneId, preparationMinutes));
+}
+
+QCoro::Task<> PortalState::saveProfile(const QString &name, const QString &email, const QString &zone)
+{
+    return guarded(sendProfile(m_api, m_token, name, email, zone));
+}
+
 void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
 {
     if (!m_active)
@@ -280,6 +308,12 @@ void PortalState::reloadDashboard()
         return;
     m_dashboardResult = requestDashboard();
     Q_EMIT changed();
+}
+
+void PortalState::reconnectRealtime()
+{
+    if (m_active && m_realtime)
+        m_reconnectDebounce.start();
 }
 
 void PortalState::catchUpWithOrders()

@@ -47,6 +47,8 @@ public:
     static constexpr int kRealtimeReloadDelayMs = 250;
     // The longest a realtime event waits for its reload, however closely others follow it.
     static constexpr int kRealtimeReloadCeilingMs = 2000;
+    // A wake or a change of network comes in bursts (the network settles over a few signals).
+    static constexpr int kReconnectQuietMs = 300;
     static constexpr std::chrono::milliseconds kNewOrderMessageDuration{5000};
     static constexpr std::chrono::milliseconds kValidatedMessageDuration{4000};
     // The newest orders, of every status, looked up beside an announcing dashboard (the backend's largest
@@ -63,9 +65,6 @@ public:
     // Cancels both delays and the subscription and disconnects the realtime service.
     void stop();
     bool isActive() const { return m_active; }
-
-    SelvaneApi &api() const { return m_api; }
-    const QString &token() const { return m_token; }
 
     int pageIndex() const { return m_pageIndex; }
     const QString &orderStatus() const { return m_orderStatus; }
@@ -99,12 +98,11 @@ public:
     void setOrderPage(qint64 page);
     void setOrderPageSize(int pageSize);
 
-    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
-    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
-    {
-        return guardSession(std::move(request), this,
-                            [this](const SelvaneApiException &) { refuseSession(); });
-    }
+    // The merchant's own requests, checked like the loads: a refusal of the session signs out. Each
+    // completes when the backend has accepted and throws as SelvaneApi does otherwise; the request runs to
+    // its end even when the state goes first.
+    QCoro::Task<> validateOrder(const SelvaneOrder &order, int preparationMinutes);
+    QCoro::Task<> saveProfile(const QString &name, const QString &email, const QString &zone);
 
     // A new-order message at once for a new order; all four data sets again after a quiet period of 250 ms,
     // at the latest 2 s after the first event not yet served.
@@ -113,6 +111,10 @@ public:
     void handleOrderValidated();
     // The profile was saved: the dashboard again, without announcement (the profile page reads it).
     void reloadDashboard();
+    // The machine woke or its network changed, so the realtime connection may be dead without a word:
+    // kReconnectQuietMs after the last of a burst of calls, it is dropped and opened again at once; its
+    // resync brings the usual reload.
+    void reconnectRealtime();
 
 Q_SIGNALS:
     // The page on screen, the order query or a result has changed.
@@ -124,6 +126,12 @@ Q_SIGNALS:
     void sessionRefused();
 
 private:
+    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
+    template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
+    {
+        return guardSession(std::move(request), this,
+                            [this](const SelvaneApiException &) { refuseSession(); });
+    }
     // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
     // soon as it arrives, and the newest orders are looked up beside it.
     PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
@@ -154,6 +162,7 @@ private:
     QTimer m_searchDebounce;
     QTimer m_refreshDebounce;
     QDeadlineTimer m_reloadCeiling;
+    QTimer m_reconnectDebounce;
     QMetaObject::Connection m_realtimeSubscription;
     // Only the latest look-up that holds the next alert lets it go.
     int m_lookUpGeneration = 0;

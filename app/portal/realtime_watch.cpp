@@ -57,6 +57,7 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
         m_catchUp.stop();
         m_everConnected = true;
         m_connectedFor.start();
+        m_downFor.invalidate();
         publish(RealtimeHealth{RealtimeHealth::State::connected, 0ms, {}});
         // Back after being sent away: nobody else knows that events may have been missed.
         if (std::exchange(m_resyncOnConnect, false))
@@ -71,12 +72,13 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
         break;
     }
 
-    // Down: count the time from the loss, however many attempts come meanwhile.
-    if (!m_catchUp.isActive() && !m_offlineAfter.isActive()) {
-        const qint64 downFor = connection.downSince.msecsTo(QDateTime::currentDateTimeUtc());
+    // Down: count the time from the loss, however many attempts come meanwhile, on a steady clock (the
+    // wall clock jumps with a change of time or time zone).
+    if (!m_downFor.isValid())
+        m_downFor.start();
+    if (!m_catchUp.isActive() && !m_offlineAfter.isActive())
         m_offlineAfter.start(
-            std::max<milliseconds>(0ms, jittered(m_timings.offlineAfter) - milliseconds(downFor)));
-    }
+            std::max<milliseconds>(0ms, jittered(m_timings.offlineAfter) - milliseconds(m_downFor.elapsed())));
     RealtimeHealth health;
     if (m_catchUp.isActive())
         health.state = RealtimeHealth::State::offline;

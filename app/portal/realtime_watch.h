@@ -71,6 +71,7 @@ private:
     QTimer m_offlineAfter;
     QTimer m_catchUp;
     QElapsedTimer m_connectedFor;
+    QElapsedTimer m_downFor;
     SelvaneRealtimeConnection m_connection;
     RealtimeHealth m_health;
     bool m_everConnected = false;

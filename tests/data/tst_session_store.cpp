@@ -3,12 +3,14 @@
 #include "support/await_task.h"
 #include "support/memory_key_value_store.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -172,6 +174,29 @@ private Q_SLOTS:
         awaitTask(m_store->save(sampleSession()));
         QVERIFY(!m_store->isMarkedForgotten());
         QCOMPARE(awaitTask(m_store->read()), std::optional(sampleSession()));
+    }
+
+    // A store that does not answer (a keyring prompt nobody answers) fails at the deadline: a deletion
+    // that hangs still leaves the session marked to be forgotten, and a read gives up.
+    void anUnansweredStoreFailsAtTheDeadline()
+    {
+        const QString stored = QString::fromStdString(sampleSession().toStoredJson().dump());
+        m_memory->setValue(kKey, stored);
+        m_memory->setSilent(true);
+        SecureSelvaneSessionStore store(m_memory, markerPath(), 100ms);
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(store.clear()));
+        // At the deadline, which a coarse timer may reach up to 5 % early.
+        QVERIFY(waited.elapsed() >= 90);
+        QVERIFY(store.isMarkedForgotten());
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, awaitTask(store.save(sampleSession())));
+
+        // The late answers change nothing of what the caller was told; the marker keeps the session out.
+        m_memory->setSilent(false);
+        m_memory->answerSilenced();
+        QVERIFY(!awaitTask(store.read()));
     }
 
     void outlivesItsOwnerWhilePending()

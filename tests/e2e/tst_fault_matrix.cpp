@@ -170,8 +170,9 @@ private:
         QTRY_VERIFY(!shell()->isDialogOpen());
     }
 
-    // Nothing more opens, even after a refresh, and every order was announced at most once.
-    void nothingTwice()
+    // Nothing more opens, even after a refresh, and every order was announced at most once. The window was
+    // brought forward for each alert and `otherRaises` times besides.
+    void nothingTwice(int otherRaises = 0)
     {
         shell()->refreshCurrentPage();
         QTest::qWait(1500);
@@ -179,7 +180,7 @@ private:
         for (const qint64 orderId : m_alerts->orders())
             QVERIFY2(m_alerts->count(orderId) == 1, qPrintable(u"order %1 announced twice"_s.arg(orderId)));
         QCOMPARE(m_player->playCount(), m_alerts->total());
-        QCOMPARE(m_host->restoreCount(), m_alerts->total());
+        QCOMPARE(m_host->restoreCount(), m_alerts->total() + otherRaises);
     }
 
 private Q_SLOTS:
@@ -419,7 +420,8 @@ private Q_SLOTS:
         announcedOnce(u"ended session, after signing in again"_s, during, duringAt);
         const qint64 afterAt = m_alerts->now();
         announcedOnce(u"after signing in again"_s, createOrder(), afterAt);
-        nothingTwice();
+        // The refused session brought the window forward with the sign-in page.
+        nothingTwice(1);
     }
 };
 

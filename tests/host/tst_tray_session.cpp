@@ -187,6 +187,31 @@ private Q_SLOTS:
         QCOMPARE(shell->orderDialog()->order().id, deliveryId);
     }
 
+    // The backend refuses the session while the window sits hidden: the merchant must not go on believing
+    // orders ring. The window comes back with the sign-in page and its message, and the tray's tooltip says
+    // why until the next sign-in.
+    void aRefusedSessionBringsTheHiddenWindowBack()
+    {
+        m_sandbox = std::make_unique<SandboxBackend>();
+        QVERIFY2(m_sandbox->start(0), qPrintable(m_sandbox->errorString()));
+        startWindow(m_sandbox->url());
+        QVERIFY(iconDocked());
+        signIn();
+        QVERIFY(putInState(WindowState::hidden));
+
+        QVERIFY(m_sandbox->post(u"sessions/expire"_s).is_object());
+        // A reload in the background, as after a realtime event.
+        qobject_cast<SelvaneShell *>(m_app->currentScreen())->refreshCurrentPage();
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_VERIFY(onScreen());
+        QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
+        QCOMPARE(m_window->tray()->icon().toolTip(),
+                 HostTray::kToolTip + u" — "_s + SelvaneApp::kSessionExpiredNotice);
+
+        QVERIFY(m_portal.signIn());
+        QCOMPARE(m_window->tray()->icon().toolTip(), HostTray::kToolTip);
+    }
+
     void theIconBringsTheWindowBack_data()
     {
         QTest::addColumn<WindowState>("state");

@@ -89,11 +89,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(empty.get()));
         save(empty.get(), u"establishments_empty"_s + suffix);
 
-        const SelvaneApi api(u"http://127.0.0.1:9"_s);
         ScriptedDesktopHost host;
         host.setEnabled(true);
         const SelvaneWindowController controller(&host);
-        auto profile = framed(new ProfilePage(fixtures::profile(), u"tok"_s, api, controller), 4, size);
+        auto profile = framed(new ProfilePage(fixtures::profile(), {}, controller), 4, size);
         QVERIFY(QTest::qWaitForWindowExposed(profile.get()));
         save(profile.get(), u"profile"_s + suffix);
         QScrollBar *scroll = profile->findChild<PageScroll *>()->verticalScrollBar();

@@ -1,4 +1,5 @@
 #include "page_fixtures.h"
+#include "support/portal_requests.h"
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
@@ -305,9 +306,8 @@ private Q_SLOTS:
         reply.delay = 150ms;
         server.enqueue(reply);
 
-        const SelvaneApi api(server.baseUrl());
-        Shown shown(fixtures::pendingOrder(), true,
-                    orderValidator(api, u"token-abc"_s, fixtures::pendingOrder()));
+        PortalRequests requests(server.baseUrl(), u"token-abc"_s);
+        Shown shown(fixtures::pendingOrder(), true, orderValidator(requests.state, fixtures::pendingOrder()));
         QStringList events;
         connect(shown.dialog.get(), &OrderDetailsDialog::closeRequested, this,
                 [&events] { events << u"close"_s; });
@@ -346,8 +346,8 @@ private Q_SLOTS:
             R"({"success":false,"message":"Cette commande a déjà été prise en charge.","reason":"already_validated"})"));
         server.enqueue(ScriptedHttpReply::json(200, successEnvelope()));
 
-        Shown shown(fixtures::pendingOrder(), true,
-                    orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
+        PortalRequests requests(server.baseUrl());
+        Shown shown(fixtures::pendingOrder(), true, orderValidator(requests.state, fixtures::pendingOrder()));
         QSignalSpy closing(shown.dialog.get(), &OrderDetailsDialog::closeRequested);
         shown.choose(60);
         shown.validateButton()->click();
@@ -394,9 +394,8 @@ private Q_SLOTS:
 
     void unreachableServer()
     {
-        Shown shown(fixtures::pendingOrder(), true,
-                    orderValidator(SelvaneApi(ScriptedHttpServer::refusingBaseUrl()), u"t"_s,
-                                   fixtures::pendingOrder()));
+        PortalRequests requests(ScriptedHttpServer::refusingBaseUrl());
+        Shown shown(fixtures::pendingOrder(), true, orderValidator(requests.state, fixtures::pendingOrder()));
         shown.validateButton()->click();
         QTRY_VERIFY(!shown.dialog->isSubmitting());
         QVERIFY(!shown.dialog->errorMessage().isEmpty());
@@ -431,9 +430,10 @@ private Q_SLOTS:
         reply.delay = 100ms;
         server.enqueue(reply);
         bool validated = false;
+        PortalRequests requests(server.baseUrl());
         {
             Shown shown(fixtures::pendingOrder(), true,
-                        orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
+                        orderValidator(requests.state, fixtures::pendingOrder()));
             connect(shown.dialog.get(), &OrderDetailsDialog::validated, this,
                     [&validated] { validated = true; });
             shown.validateButton()->click();
@@ -455,9 +455,10 @@ private Q_SLOTS:
         ScriptedHttpReply reply = ScriptedHttpReply::json(200, successEnvelope());
         reply.delay = 100ms;
         server.enqueue(reply);
-        OrderDetailsDialog *dialog = OrderDetailsDialog::present(
-            &window, fixtures::pendingOrder(), true,
-            orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, fixtures::pendingOrder()));
+        PortalRequests requests(server.baseUrl());
+        OrderDetailsDialog *dialog =
+            OrderDetailsDialog::present(&window, fixtures::pendingOrder(), true,
+                                        orderValidator(requests.state, fixtures::pendingOrder()));
         QPointer<OverlayDialog> overlay = OverlayDialog::of(dialog);
         QVERIFY(overlay->isVisible());
         // Centred, as wide as allowed and tall enough for its content, within 20 of the window's edges.

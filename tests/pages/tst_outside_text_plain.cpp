@@ -1,4 +1,5 @@
 #include "page_fixtures.h"
+#include "support/portal_requests.h"
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
@@ -111,8 +112,9 @@ private Q_SLOTS:
         server.enqueue(
             ScriptedHttpReply::json(422, R"({"success":false,"message":"<b>Awa</b> a déjà validé."})"));
         const SelvaneOrder order = fixtures::pendingOrder();
-        auto dialog = std::make_unique<OrderDetailsDialog>(
-            order, true, orderValidator(SelvaneApi(server.baseUrl()), u"t"_s, order));
+        PortalRequests requests(server.baseUrl());
+        auto dialog =
+            std::make_unique<OrderDetailsDialog>(order, true, orderValidator(requests.state, order));
         dialog->resize(600, 700);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));

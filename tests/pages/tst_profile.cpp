@@ -1,18 +1,22 @@
 #include "account_fixtures.h"
 #include "support/backend_requests.h"
+#include "support/portal_requests.h"
 #include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
+#include "pages/profile/keep_awake_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/startup_setting_card.h"
 #include "pages/shell/profile_avatar.h"
+#include "platform/keep_awake_setting.h"
 #include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/text_field.h"
+#include "widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -40,7 +45,7 @@ const QByteArray kRefused =
 struct Fixture
 {
     ScriptedHttpServer server;
-    SelvaneApi api;
+    PortalRequests requests;
     ScriptedDesktopHost host;
     SelvaneWindowController controller{&host};
     std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
@@ -48,9 +53,14 @@ struct Fixture
     QPointer<ProfilePage> page;
 
     explicit Fixture(const SelvaneProfile &profile = fixtures::profile(), const QString &baseUrl = {})
-        : api(baseUrl.isEmpty() ? server.baseUrl() : baseUrl)
+        : requests(baseUrl.isEmpty() ? server.baseUrl() : baseUrl, u"tok-awa"_s)
     {
-        page = new ProfilePage(profile, u"tok-awa"_s, api, controller);
+        page = new ProfilePage(
+            profile,
+            [this](QString name, QString email, QString zone) {
+                return requests.state.saveProfile(name, email, zone);
+            },
+            controller);
         auto *layout = new QVBoxLayout(frame.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);
@@ -367,6 +377,34 @@ private Q_SLOTS:
         QVERIFY(f.form()->emailField()->errorText().isEmpty());
     }
 
+    // The save goes through the portal's check like every other request: a refused session signs out,
+    // a refused value does not.
+    void refusedSessionOnSaveSignsOut_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("401") << 401 << true;
+        QTest::newRow("403") << 403 << true;
+        QTest::newRow("422") << 422 << false;
+    }
+
+    void refusedSessionOnSaveSignsOut()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, signsOut);
+        Fixture f;
+        QVERIFY(f.show());
+        f.server.enqueue(ScriptedHttpReply::json(status, kRefused));
+        QSignalSpy refused(&f.requests.state, &PortalState::sessionRefused);
+
+        QTest::mouseClick(f.form()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.form()->isSaving());
+        // Told on a later turn.
+        QTest::qWait(50);
+        QCOMPARE(refused.size(), signsOut ? 1 : 0);
+        QCOMPARE(f.server.requests().first().header("authorization"), QByteArray("Bearer tok-awa"));
+    }
+
     // The page goes while the save is under way: the answer is dropped without a word.
     void goneWhileSaving()
     {
@@ -385,6 +423,67 @@ private Q_SLOTS:
         QVERIFY(!f.messages->hasMessage());
     }
 
+    // The keep-awake card shows what the system holds, not the wish: on while held, off with the system's
+    // reason when refused (a flip asks again). Turned off, the computer is let go and the wish outlives the
+    // run; without a way to ask, the switch is inactive.
+    void keepAwakeCardShowsWhatTheSystemHolds_data()
+    {
+        QTest::addColumn<bool>("withHost");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("held")
+            << true << QString() << true
+            << u"Activé — l'ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
+        QTest::newRow("refused") << true << u"Interdit par l'administrateur."_s << false
+                                 << u"Le système a refusé de garder l'ordinateur éveillé : Interdit par "
+                                    u"l'administrateur."_s;
+        QTest::newRow("unsupported")
+            << false << QString() << false
+            << u"Ce système ne permet pas à Selvane de garder l'ordinateur éveillé."_s;
+    }
+
+    void keepAwakeCardShowsWhatTheSystemHolds()
+    {
+        QFETCH(bool, withHost);
+        QFETCH(QString, refusal);
+        QFETCH(bool, on);
+        QFETCH(QString, status);
+        ScriptedDesktopHost host;
+        host.setKeepAwakeRefusal(refusal);
+        const SelvaneWindowController controller(withHost ? &host : nullptr);
+        QTemporaryDir folder;
+        const QString settings = folder.filePath(u"settings.ini"_s);
+        KeepAwakeSetting setting(controller, settings);
+        setting.setSignedIn(true);
+        ProfilePage page(fixtures::profile(), {}, controller, &setting);
+        KeepAwakeCard *card = page.keepAwakeCard();
+        QVERIFY(card);
+        QCOMPARE(card->toggle()->isChecked(), on);
+        QCOMPARE(card->toggle()->isEnabled(), withHost);
+        QCOMPARE(card->statusLabel()->text(), status);
+        QCOMPARE(card->toggle()->accessibleName(), u"Garder l'ordinateur éveillé"_s);
+        if (!withHost)
+            return;
+
+        card->toggle()->click();
+        if (!on) {
+            // Asked again, refused again: still off, still saying why.
+            QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, true}));
+            QVERIFY(!card->toggle()->isChecked());
+            QCOMPARE(card->statusLabel()->text(), status);
+            return;
+        }
+        QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
+        QVERIFY(!card->toggle()->isChecked());
+        QCOMPARE(card->statusLabel()->text(),
+                 u"Désactivé — l'ordinateur peut se mettre en veille et Selvane manquer des commandes."_s);
+        KeepAwakeSetting nextRun(controller, settings);
+        QVERIFY(!nextRun.isWanted());
+        nextRun.setSignedIn(true);
+        QCOMPARE(host.keepAwakeRequests().size(), 2);
+    }
+
     // A page rebuilt from a reload (a new order arriving, say) keeps what the merchant typed; a changed
     // profile starts afresh.
     void typedTextSurvivesARebuildOfTheSameProfile_data()
@@ -400,18 +499,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, changedZone);
         QFETCH(QString, expectedName);
-        ScriptedHttpServer server;
-        SelvaneApi api(server.baseUrl());
-        SelvaneWindowController controller;
         auto draft = std::make_shared<ProfileDraft>();
 
-        auto first = std::make_unique<ProfileForm>(fixtures::profile(), u"tok"_s, api, draft);
+        auto first = std::make_unique<ProfileForm>(fixtures::profile(), ProfileSaver(), draft);
         QTest::keyClicks(first->nameField()->lineEdit(), u" Traore"_s);
         first.reset();
 
         SelvaneProfile reloaded = fixtures::profile();
         reloaded.zone = changedZone;
-        ProfileForm second(reloaded, u"tok"_s, api, draft);
+        ProfileForm second(reloaded, ProfileSaver(), draft);
         QCOMPARE(second.nameField()->lineEdit()->text(), expectedName);
         QCOMPARE(second.zoneField()->lineEdit()->text(), changedZone);
     }

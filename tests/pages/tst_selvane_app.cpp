@@ -2,8 +2,11 @@
 #include "support/log_recorder.h"
 #include "support/memory_key_value_store.h"
 #include "support/scripted_audio_player.h"
+#include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
+#include "support/socketio_peer.h"
 
+#include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
 #include "main/selvane_app.h"
 #include "main/session_restoring_page.h"
@@ -17,6 +20,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -66,14 +71,24 @@ private:
     std::unique_ptr<SelvaneApp> m_app;
     QPointer<ScriptedAudioPlayer> m_player;
     std::unique_ptr<QTemporaryDir> m_folder;
+    // What the next startApp() uses besides the defaults of the tests.
+    QString m_realtimeUrl;
+    std::unique_ptr<ScriptedDesktopHost> m_host;
+    std::chrono::milliseconds m_storeDeadline = SecureSelvaneSessionStore::kDeadline;
+
+    QString forgetMarker() const { return m_folder->filePath(u"session-forgotten"_s); }
 
     SelvaneApp *startApp(const QString &baseUrl = {})
     {
         SelvaneAppServices services;
         services.apiBaseUrl = baseUrl.isEmpty() ? m_server->baseUrl() : baseUrl;
-        services.realtimeUrl = ScriptedHttpServer::refusingBaseUrl();
+        services.realtimeUrl =
+            m_realtimeUrl.isEmpty() ? ScriptedHttpServer::refusingBaseUrl() : m_realtimeUrl;
         services.secureStore = m_store;
-        services.forgetMarkerPath = m_folder->filePath(u"session-forgotten"_s);
+        services.forgetMarkerPath = forgetMarker();
+        services.secureStoreDeadline = m_storeDeadline;
+        services.settingsPath = m_folder->filePath(u"settings.ini"_s);
+        services.desktopHost = m_host.get();
         auto player = std::make_unique<ScriptedAudioPlayer>();
         m_player = player.get();
         services.audioPlayer = std::move(player);
@@ -86,6 +101,20 @@ private:
     bool restored() const
     {
         return QTest::qWaitFor([this] { return !m_app->isRestoring(); }, 30000);
+    }
+
+    // The remembered session restored into the shell, once every request of its start has left; null
+    // when that did not happen.
+    SelvaneShell *restoredIntoTheShell()
+    {
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
+        startApp();
+        auto *shell = restored() ? qobject_cast<SelvaneShell *>(m_app->currentScreen()) : nullptr;
+        // The restoring dashboard, then the shell's four data sets and the orders waiting for validation.
+        if (!shell || !QTest::qWaitFor([this] { return m_server->requests().size() == 6; }))
+            return nullptr;
+        return shell;
     }
 
     // The program ends and starts again over the same store; `dashboard` answers its first request.
@@ -108,6 +137,8 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedHttpServer>();
         m_store = std::make_shared<MemoryKeyValueStore>();
         m_folder = std::make_unique<QTemporaryDir>();
+        m_realtimeUrl.clear();
+        m_storeDeadline = SecureSelvaneSessionStore::kDeadline;
     }
 
     void cleanup()
@@ -115,6 +146,7 @@ private Q_SLOTS:
         m_app.reset();
         // The alert finishes its disposal after the root and then lets its player go.
         QTRY_VERIFY(!m_player);
+        m_host.reset();
         m_server.reset();
         m_store.reset();
         m_folder.reset();
@@ -185,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(m_store->value(kKey), stored(rememberedSession()));
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
         QVERIFY(shell);
-        QCOMPARE(shell->state()->token(), u"token-remembered"_s);
+        QCOMPARE(shell->session().token, u"token-remembered"_s);
     }
 
     void anAcceptedTokenRefreshesTheRememberedProfile()
@@ -227,14 +259,8 @@ private Q_SLOTS:
 
     void signingOutIsLocalAndStopsTheShell()
     {
-        m_store->setValue(kKey, stored(rememberedSession()));
-        m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
-        startApp();
-        QVERIFY(restored());
-        auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
+        SelvaneShell *shell = restoredIntoTheShell();
         QVERIFY(shell);
-        // The restoring dashboard, then the shell's four data sets and the orders waiting for validation.
-        QTRY_COMPARE(m_server->requests().size(), 6);
 
         // A search delay is running when the user signs out from the menu.
         QTest::keyClicks(shell->topBar()->searchField(), u"QN-18"_s);
@@ -243,7 +269,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
         QVERIFY(!m_app->session());
-        QVERIFY(!m_store->value(kKey));
+        QTRY_VERIFY(!m_store->value(kKey));
         auto *signIn = qobject_cast<LoginPage *>(m_app->currentScreen());
         QVERIFY(signIn);
         QVERIFY(!signIn->rememberMe());
@@ -251,6 +277,58 @@ private Q_SLOTS:
             QVERIFY(field->text().isEmpty());
         QTest::qWait(PortalState::kSearchDelayMs + 300);
         QCOMPARE(m_server->requests().size(), 6);
+    }
+
+    // A store that never answers (a keyring prompt left open) keeps nothing running with the token: the
+    // portal goes at once with its realtime connection and its hold on the computer's sleep; the store
+    // gives up at its deadline and the session stays marked to be forgotten.
+    void signingOutDoesNotWaitForTheStore()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        m_host = std::make_unique<ScriptedDesktopHost>();
+        const ScriptedDesktopHost &host = *m_host;
+        m_realtimeUrl = peer.url();
+        m_storeDeadline = 300ms;
+        QVERIFY(restoredIntoTheShell());
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QCOMPARE(host.keepAwakeRequests(), QList<bool>{true});
+
+        m_store->setSilent(true);
+        m_app->logout();
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QVERIFY(!m_app->realtime()->socket());
+        QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
+        QTRY_COMPARE(peer.openConnectionCount(), 0);
+
+        QTRY_VERIFY(QFile::exists(forgetMarker()));
+        QTRY_COMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
+        m_store->answerSilenced();
+    }
+
+    // The backend refuses the session during the work (the window may be hidden in the tray): the window
+    // comes forward with the sign-in page and its message, and the desktop says so until the next sign-in.
+    void aRefusedSessionIsLoud()
+    {
+        m_host = std::make_unique<ScriptedDesktopHost>();
+        ScriptedDesktopHost &host = *m_host;
+        SelvaneShell *shell = restoredIntoTheShell();
+        QVERIFY(shell);
+        host.clearCalls();
+
+        m_server->enqueue(ScriptedHttpReply::json(
+            401, R"({"success":false,"message":"Session expirée.","reason":"unauthorized"})"));
+        shell->refreshCurrentPage();
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(host.restoreCount(), 1);
+        QCOMPARE(host.sessionEndedTexts(), QStringList{SelvaneApp::kSessionExpiredNotice});
+        QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
+        QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
+        QTRY_VERIFY(!m_store->value(kKey));
+
+        m_app->authenticate(rememberedSession(), false);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(host.sessionEndedTexts(), (QStringList{SelvaneApp::kSessionExpiredNotice, QString()}));
     }
 
     void aFailingStoreNeverBlocksSigningInOrOut()
@@ -271,8 +349,9 @@ private Q_SLOTS:
         m_app->logout();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
 
+        // The deletion is tried once the portal has gone.
+        QTRY_COMPARE(log.messages(kSessionCategory, QtWarningMsg).size(), 3);
         const QStringList lines = log.messages(kSessionCategory, QtWarningMsg);
-        QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(u"Restauration de session impossible: "_s));
         QVERIFY(lines[1].startsWith(u"Enregistrement de session impossible: "_s));
         QVERIFY(lines[2].startsWith(u"Suppression de session impossible: "_s));
@@ -310,7 +389,7 @@ private Q_SLOTS:
             QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
             m_app->logout();
             QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
-            QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
+            QTRY_COMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
         } else {
             SelvaneSession session = rememberedSession();
             session.token = u"token-new"_s;

@@ -1,4 +1,5 @@
 #include "support/backend_requests.h"
+#include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
 #include "support/socketio_peer.h"
 
@@ -473,6 +474,31 @@ private Q_SLOTS:
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
         // The shell borrows the service: it is still usable.
         QVERIFY(!realtime.isDisposed());
+    }
+
+    // A wake from sleep or a change of network may leave the connection on a dead path that nothing
+    // reports: a burst of them opens one new connection at once, whose resync reloads the data once.
+    void aBurstOfWakesAndNetworkChangesReconnectsOnce()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url());
+        ScriptedDesktopHost host;
+        const SelvaneWindowController controller(&host);
+        auto shell = std::make_unique<SelvaneShell>(*m_api, session(), &realtime, nullptr, controller);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 1, 10000);
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests);
+
+        MachineEvents &machine = host.machineEvents();
+        Q_EMIT machine.resumed();
+        for (int change = 0; change < 3; ++change)
+            Q_EMIT machine.networkChanged();
+        QTRY_COMPARE(peer.connections().size(), 2);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
+        QTest::qWait(PortalState::kReconnectQuietMs + PortalState::kRealtimeReloadDelayMs + 300);
+        QCOMPARE(peer.connections().size(), 2);
+        QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
     }
 };
 

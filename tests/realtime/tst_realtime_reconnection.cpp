@@ -147,6 +147,41 @@ private Q_SLOTS:
         QTest::qWait(int(timings.stableAfter.count()) + 300);
         loseAndComeBack();
         QCOMPARE(attempts.constFirst(), 1);
+    // After a sleep or a change of network the connection may be dead without a word: reconnectNow()
+    // opens a new one for the same token at once, and once it is up one resync tells that events may have
+    // been missed, also when the first attempt is refused and the backoff brings the connection back.
+    void reconnectNowOpensANewConnectionAtOnce_data()
+    {
+        QTest::addColumn<bool>("firstAttemptRefused");
+        QTest::newRow("accepted at once") << false;
+        QTest::newRow("first attempt refused") << true;
+    }
+
+    void reconnectNowOpensANewConnectionAtOnce()
+    {
+        QFETCH(bool, firstAttemptRefused);
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService service(peer.url(), quickTimings());
+        RealtimeEventRecorder recorder(&service);
+        service.reconnectNow(); // idle: nothing to reconnect
+        QVERIFY(!service.socket());
+
+        service.connect(u"jeton"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        if (firstAttemptRefused)
+            QVERIFY(peer.refuseConnections(u"Pas encore"_s));
+        service.reconnectNow();
+        if (firstAttemptRefused) {
+            QTRY_VERIFY(peer.refusedCount() >= 1);
+            QVERIFY(peer.acceptConnections());
+        }
+        QTRY_COMPARE(peer.connections().size(), 2);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QCOMPARE(peer.connections().constLast().auth.value("token", ""), "jeton");
+        QTRY_COMPARE(recorder.events(), QList{SelvaneRealtimeEvent::resync()});
+        QTest::qWait(300);
+        QCOMPARE(recorder.events().size(), 1);
     }
 
     // A stopped server closes nothing: only the missing pings tell, and a connection attempt hangs

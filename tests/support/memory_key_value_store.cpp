@@ -8,7 +8,12 @@ using namespace Qt::StringLiterals;
 
 QCoro::Task<> MemoryKeyValueStore::access(bool failing)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (m_silent) {
+        const std::shared_ptr<TaskEnded> answer = m_answer;
+        co_await qCoro(answer.get(), &TaskEnded::ended);
+    } else {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     if (failing)
         throw SecureStoreException(u"The secure store refused the access (scripted failure)."_s);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "data/secure_key_value_store.h"
+#include "data/task_deadline.h"
 
 #include <QHash>
 
+#include <memory>
+
 // An in-memory secure store for tests. Each operation completes on a later turn of the event loop,
 // as a real store does. With setFailing(true) every operation throws SecureStoreException; with
-// setRemoveFailing(true), only deletions do.
+// setRemoveFailing(true), only deletions do. With setSilent(true) an operation does not answer until
+// answerSilenced() (a keyring waiting on a prompt nobody answers).
 class MemoryKeyValueStore : public SecureKeyValueStore
 {
 public:
@@ -16,6 +20,9 @@ public:
 
     void setFailing(bool failing) { m_failing = failing; }
     void setRemoveFailing(bool failing) { m_removeFailing = failing; }
+    void setSilent(bool silent) { m_silent = silent; }
+    // The operations held by setSilent(true) go on.
+    void answerSilenced() { Q_EMIT m_answer->ended(); }
 
     // Direct access for setting up and checking a test; not counted as operations and never failing.
     std::optional<QString> value(const QString &key) const;
@@ -31,6 +38,8 @@ private:
     QHash<QString, QString> m_values;
     bool m_failing = false;
     bool m_removeFailing = false;
+    bool m_silent = false;
+    std::shared_ptr<TaskEnded> m_answer = std::make_shared<TaskEnded>();
     int m_reads = 0;
     int m_writes = 0;
     int m_removes = 0;

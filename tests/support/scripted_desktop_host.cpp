@@ -55,3 +55,22 @@ void ScriptedDesktopHost::record(const QString &call) const
 {
     m_calls.append(call);
 }
+
+void ScriptedDesktopHost::showSessionEnded(const QString &text)
+{
+    m_sessionEndedTexts.append(text);
+}
+
+void ScriptedDesktopHost::setKeepAwake(bool keep)
+{
+    using Status = SelvaneKeepAwakeState::Status;
+    m_keepAwakeRequests.append(keep);
+    SelvaneKeepAwakeState next;
+    if (keep)
+        next = m_keepAwakeRefusal.isEmpty() ? SelvaneKeepAwakeState{Status::held, {}}
+                                            : SelvaneKeepAwakeState{Status::refused, m_keepAwakeRefusal};
+    if (next == m_keepAwakeState)
+        return;
+    m_keepAwakeState = next;
+    Q_EMIT m_machineEvents.keepAwakeChanged(next);
+}

@@ -11,10 +11,11 @@
 
 // A desktop host whose answers the test sets, recording every call by name in order:
 // "restoreAndActivate", "supportsLaunchAtStartup", "isLaunchAtStartupEnabled", "setLaunchAtStartup(true)",
-// "setLaunchAtStartup(false)". The pending-order counts, the notifications and the holds in front are kept
-// apart, so that the call log stays about bringing the window forward and the startup entry. By default it
-// supports launch at startup, starts disabled and writes successfully; a successful write changes what it
-// reads back.
+// "setLaunchAtStartup(false)". The pending-order counts, the notifications, the holds in front, the
+// keep-awake requests and the session-ended texts are kept apart, so that the call log stays about bringing
+// the window forward and the startup entry. By default it supports launch at startup, starts disabled and
+// writes successfully; a successful write changes what it reads back. Keeping the computer awake is held at
+// once unless the test makes the system refuse it.
 class ScriptedDesktopHost : public DesktopHost
 {
 public:
@@ -25,6 +26,10 @@ public:
     void showPendingOrderCount(int count, const QString &text) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
     void holdInFront(bool hold) override;
+    void showSessionEnded(const QString &text) override;
+    MachineEvents &machineEvents() override { return m_machineEvents; }
+    void setKeepAwake(bool keep) override;
+    SelvaneKeepAwakeState keepAwakeState() const override { return m_keepAwakeState; }
 
     struct Notification
     {
@@ -42,6 +47,12 @@ public:
     // Every holdInFront() call, oldest first.
     const QList<bool> &holdsInFront() const { return m_holdsInFront; }
     bool isHeldInFront() const { return !m_holdsInFront.isEmpty() && m_holdsInFront.last(); }
+    // Every text given to showSessionEnded, oldest first.
+    const QStringList &sessionEndedTexts() const { return m_sessionEndedTexts; }
+    // Every keep-awake request, oldest first.
+    const QList<bool> &keepAwakeRequests() const { return m_keepAwakeRequests; }
+    // Holding the computer awake is refused with `reason` (empty: held).
+    void setKeepAwakeRefusal(const QString &reason) { m_keepAwakeRefusal = reason; }
 
     void setSupported(bool supported) { m_supported = supported; }
     // What the host reads (and, after a successful write, what it holds).
@@ -74,4 +85,9 @@ private:
     mutable QStringList m_calls;
     QList<int> m_pendingOrderCounts;
     QList<Notification> m_notifications;
+    QStringList m_sessionEndedTexts;
+    MachineEvents m_machineEvents;
+    QList<bool> m_keepAwakeRequests;
+    QString m_keepAwakeRefusal;
+    SelvaneKeepAwakeState m_keepAwakeState;
 };

@@ -1,11 +1,13 @@
 // The host's Windows pieces, run for real under Windows or wine: the Run key, UTF-8 arguments, the title-bar
-// theme decision, the single-instance pipe (instance_pipe_checks.cpp) and the resources embedded in this very
-// program (it links the program's resource script).
+// theme decision, the single-instance pipe (instance_pipe_checks.cpp), the resume broadcast and the
+// execution state (power_checks.cpp) and the resources embedded in this very program (it links the
+// program's resource script).
 // Plain C++ without Qt, so it builds with mingw-w64. Changes only the current user's registry: run it in a
 // throw-away wine prefix (tests/windows/run_under_wine.sh).
 //
 // Usage: windows_host_checks.exe [--expect-arguments "Crème brûlée" "" "deux mots" fin]
-//        (windows_host_checks.exe --hold-pipe NAME READY_EVENT is the killed copy of the pipe cases.)
+//        (windows_host_checks.exe --hold-pipe NAME READY_EVENT is the killed copy of the pipe cases;
+//        windows_host_checks.exe --broadcast-resume plays a wake from sleep for the program's road.)
 // With --expect-arguments, the program also checks its own command line as CommandLineArgumentsUtf8() reads
 // it: the runner must pass exactly those arguments (in UTF-8, from a UTF-8 locale).
 
@@ -633,6 +635,8 @@ int main(int argc, char **argv)
         return HoldInstancePipe(std::wstring(name.begin(), name.end()),
                                 std::wstring(readyEvent.begin(), readyEvent.end()));
     }
+    if (argc == 2 && std::strcmp(argv[1], "--broadcast-resume") == 0)
+        return BroadcastResume();
     const bool checkProcessArguments = argc > 1 && std::strcmp(argv[1], "--expect-arguments") == 0;
 
     RunKeyCases();
@@ -643,6 +647,7 @@ int main(int argc, char **argv)
     ManifestCases();
     IconCases();
     InstancePipeCases(OwnPath());
+    PowerCases();
     if (checkProcessArguments)
         ProcessArgumentsCase();
 

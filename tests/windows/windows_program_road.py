@@ -4,14 +4,15 @@
 Installed silently by its installer, the program opens its window "Selvane"; a merchant signs in by
 keyboard; a new order brings the window forward and keeps it above other windows while the ringtone loops on
 the PulseAudio null sink (waveOut through wine's audio driver), until Ctrl+Enter validates it; the profile's
-launch-at-startup switch writes and removes the Run-key value; a second start hands over to the first;
-"selvane.exe --quit" ends the running copy; a remembered session of 6 KB survives a restart in its
-data-protected file; a silent installation over a running copy ends it and leaves every file at the new
-version; a silent uninstallation of a running copy ends it and removes every file of ours, the shortcut, the
-Run value and the Apps & features entry.
+launch-at-startup switch writes and removes the Run-key value; signed in, the computer is kept awake; a wake
+from sleep (WM_POWERBROADCAST, sent by HOST_CHECKS) on a dead realtime path still rings for an order placed
+at the wake; a second start hands over to the first; "selvane.exe --quit" ends the running copy; a
+remembered session of 6 KB survives a restart in its data-protected file; a silent installation over a
+running copy ends it and leaves every file at the new version; a silent uninstallation of a running copy
+ends it and removes every file of ours, the shortcut, the Run value and the Apps & features entry.
 
 Usage (inside an X server, e.g. xvfb-run, and a PulseAudio session with the sink "selvane_null"):
-    windows_program_road.py WINE INSTALLER SANDBOX_SERVER WINDOW_PROBE
+    windows_program_road.py WINE INSTALLER SANDBOX_SERVER WINDOW_PROBE HOST_CHECKS
 Figures (sizes, start-to-first-frame) are printed as "figure: ..." lines.
 """
 
@@ -29,7 +30,7 @@ import tempfile
 import time
 import urllib.request
 
-WINE, INSTALLER, SANDBOX_SERVER, WINDOW_PROBE = sys.argv[1:5]
+WINE, INSTALLER, SANDBOX_SERVER, WINDOW_PROBE, HOST_CHECKS = sys.argv[1:6]
 WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
 APP_ID = "com.quenordis.Selvane"
 UNINSTALL_KEY = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{APP_ID}"
@@ -397,6 +398,28 @@ def main():
             fail("the ringtone goes on after the validation")
         if not wait_for(lambda: window_styles() and not is_topmost(), 10):
             fail(f"the window stays above the others after the alert: {window_styles()}")
+
+        step("signed in, the computer is kept awake; a wake on a dead realtime path still rings")
+        if not wait_for(lambda: "The computer is kept awake" in program.text(), 10):
+            fail("the program did not ask Windows to keep the computer awake")
+        close_window(visible_windows()[0])
+        wait_for(lambda: not visible_windows(), 10)
+        require(sandbox.control("POST", "/sandbox/realtime/freeze", {})["frozen"] == 1,
+                "the realtime connection could not be frozen")
+        woke = time.monotonic()
+        wine(HOST_CHECKS, "--broadcast-resume")
+        # Its notification is lost on the frozen connection: only the reconnection's reload finds it.
+        order = sandbox.control("POST", "/sandbox/orders", {})
+        if not wait_for(visible_windows, 15):
+            fail("after the wake, the order placed meanwhile did not bring the window forward")
+        else:
+            print(f"figure: wake to the window forward {time.monotonic() - woke:.1f} s")
+            focus(visible_windows()[0])
+            xdotool("key", "ctrl+Return")
+            if not wait_for(lambda: [entry for entry in sandbox.requests("client_validate_food_order")
+                                     if entry["body"]["delivery_id"] == order["delivery_id"]], 15):
+                fail("the order found after the wake was not validated")
+        wait_for(lambda: not playing_streams(), 10)
 
         step("the profile's launch-at-startup switch writes and removes the Run value")
         focus(visible_windows()[0])

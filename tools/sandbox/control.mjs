@@ -14,6 +14,7 @@ const ROUTES = {
   'DELETE /sandbox/faults': clearFaults,
   'POST /sandbox/realtime/drop': dropRealtime,
   'POST /sandbox/realtime/disconnect': disconnectRealtime,
+  'POST /sandbox/realtime/freeze': freezeRealtime,
   'POST /sandbox/sessions/expire': expireSessions,
   'GET /sandbox/requests': requests,
   'DELETE /sandbox/requests': clearRequests,
@@ -119,6 +120,10 @@ function clearFaults({ faults }) {
 
 function dropRealtime({ realtime }) {
   return { dropped: realtime.dropAll() };
+}
+
+function freezeRealtime({ realtime }) {
+  return { frozen: realtime.freezeAll() };
 }
 
 function disconnectRealtime({ realtime }) {

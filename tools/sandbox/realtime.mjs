@@ -35,6 +35,23 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
     // A server, or a proxy before it, that lets every connection go soon after accepting it.
     if (faults.flapRealtimeMs > 0) setTimeout(() => loseConnection(socket), faults.flapRealtimeMs);
   });
+  // The TCP connections frozen as dead network paths, each with the way to really close it at the end.
+  const frozen = new Map();
+  // What either side sends is lost and nothing is ever closed, so neither side hears of it: only a deadline
+  // of its own (or a new connection it decides on) gets a client out.
+  const freeze = (socket) => {
+    const tcp = socket.request.socket; // the upgraded connection under the WebSocket
+    if (frozen.has(tcp)) return;
+    frozen.set(tcp, tcp.destroy.bind(tcp));
+    tcp.pause(); // what the client sends stays unread
+    tcp.write = (_data, encoding, callback) => {
+      const written = typeof encoding === 'function' ? encoding : callback;
+      if (written) process.nextTick(written);
+      return true;
+    };
+    tcp.end = () => tcp;
+    tcp.destroy = () => tcp;
+  };
 
   return {
     /** Announces a new order waiting for validation; gives the number of sockets told. */
@@ -57,6 +74,20 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
       const all = sockets();
       for (const socket of all) loseConnection(socket);
       return all.length;
+    },
+
+    /** Freezes every connection as a dead network path (a sleep, a change of network): nothing more gets through
+     * either way and nothing is closed. New connections work as usual. */
+    freezeAll() {
+      const all = sockets();
+      for (const socket of all) freeze(socket);
+      return all.length;
+    },
+
+    /** Really closes the frozen connections: the server forgets them, and a client still on one hears of it. */
+    closeFrozen() {
+      for (const destroy of frozen.values()) destroy();
+      frozen.clear();
     },
 
     /** Sends every client away with a Socket.IO disconnect packet: a client does not come back by itself. */
@@ -84,6 +115,7 @@ export function attachRealtime(httpServer, { store, sessions, faults }) {
     },
 
     close() {
+      this.closeFrozen();
       return io.close();
     },
   };

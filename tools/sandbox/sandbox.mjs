@@ -61,13 +61,15 @@ export function createSandbox({
     realtime,
     credentials,
 
-    /** Fresh demo data with `pendingCount` orders waiting; clears the faults and the request log, keeps sessions. */
+    /** Fresh demo data with `pendingCount` orders waiting; clears the faults (frozen realtime connections are
+     * closed) and the request log, keeps sessions. */
     reset(pendingCount = pending) {
       if (!Number.isInteger(pendingCount) || pendingCount < 0 || pendingCount > MAX_PENDING) {
         throw new Refusal(400, `"pending" must be a whole number from 0 to ${MAX_PENDING}`, 'invalid_reset');
       }
       store.world = generateDemoData({ credentials, pending: pendingCount });
       faults.clear();
+      realtime.closeFrozen();
       requestLog.clear();
     },
 

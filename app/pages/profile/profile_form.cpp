@@ -1,7 +1,6 @@
 #include "pages/profile/profile_form.h"
 
 #include "data/outside_text.h"
-#include "data/selvane_api.h"
 #include "data/selvane_api_exception.h"
 #include "pages/shell/profile_avatar.h"
 #include "theme/app_colors.h"
@@ -53,11 +52,10 @@ QString textProblem(const QString &text, qsizetype limit)
 
 } // namespace
 
-ProfileForm::ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api,
+ProfileForm::ProfileForm(const SelvaneProfile &profile, ProfileSaver saver,
                          std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : Panel(new QWidget, kDefaultSpacing, parent)
-    , m_token(std::move(token))
-    , m_api(api)
+    , m_saver(std::move(saver))
 {
     auto *column = new QVBoxLayout(child());
     column->setContentsMargins(0, 0, 0, 0);
@@ -194,10 +192,11 @@ QCoro::Task<> ProfileForm::save()
     const QString email = m_email->lineEdit()->text().trimmed();
     const QString zone = m_zone->lineEdit()->text().trimmed();
     QPointer<ProfileForm> self(this);
+    const ProfileSaver saver = m_saver; // the form may be gone when the answer comes
 
     std::optional<QString> failure;
     try {
-        co_await m_api.updateProfile(m_token, name, email, zone);
+        co_await saver(name, email, zone);
     } catch (const SelvaneApiException &exception) {
         failure = exception.message();
     } catch (...) {

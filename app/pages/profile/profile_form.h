@@ -6,11 +6,15 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class ActionButton;
-class SelvaneApi;
 class TextField;
+
+// Sends the trimmed name, e-mail and zone; completes once the backend has taken them, throws
+// SelvaneApiException (or anything else) when it has not.
+using ProfileSaver = std::function<QCoro::Task<void>(QString name, QString email, QString zone)>;
 
 // What was typed in a profile form, kept by whoever shows the page: a form built again for the same profile
 // (same identity: id, name, e-mail and zone) starts from it, so a reload while the merchant types loses
@@ -37,8 +41,8 @@ public:
     static constexpr std::chrono::milliseconds kMessageDuration{4000};
 
     // `draft` may be none: the form then starts from the profile and keeps nothing.
-    ProfileForm(const SelvaneProfile &profile, QString token, const SelvaneApi &api,
-                std::shared_ptr<ProfileDraft> draft = {}, QWidget *parent = nullptr);
+    ProfileForm(const SelvaneProfile &profile, ProfileSaver saver, std::shared_ptr<ProfileDraft> draft = {},
+                QWidget *parent = nullptr);
 
     static QString identity(const SelvaneProfile &profile);
 
@@ -65,8 +69,7 @@ private:
     void setSaving(bool saving);
     void showMessage(const QString &text);
 
-    QString m_token;
-    const SelvaneApi &m_api;
+    ProfileSaver m_saver;
     TextField *m_name = nullptr;
     TextField *m_email = nullptr;
     TextField *m_zone = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/profile/profile_page.h"
 
 #include "pages/profile/alert_check_card.h"
+#include "pages/profile/keep_awake_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/startup_setting_card.h"
 #include "theme/app_theme.h"
@@ -13,9 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
-                         const SelvaneWindowController &windowController, std::shared_ptr<ProfileDraft> draft,
-                         QWidget *parent)
+ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
+                         const SelvaneWindowController &windowController, KeepAwakeSetting *keepAwake,
+                         std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : QWidget(parent)
 {
     // Every widget is made where it stays: the scroll area first, then its content inside it.
@@ -37,13 +38,18 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     layout->addWidget(intro);
     layout->addSpacing(26);
 
-    m_form = new ProfileForm(profile, token, api, std::move(draft), content);
+    m_form = new ProfileForm(profile, std::move(saver), std::move(draft), content);
     connect(m_form, &ProfileForm::saved, this, &ProfilePage::saved);
     layout->addWidget(m_form);
     layout->addSpacing(20);
     m_startupCard = new StartupSettingCard(windowController, content);
     layout->addWidget(m_startupCard);
     layout->addSpacing(20);
+    if (keepAwake) {
+        m_keepAwakeCard = new KeepAwakeCard(*keepAwake, content);
+        layout->addWidget(m_keepAwakeCard);
+        layout->addSpacing(20);
+    }
     m_alertCheckCard = new AlertCheckCard({}, AlertCheckCard::kRingDuration, content);
     layout->addWidget(m_alertCheckCard);
     scroll->setChild(content);

@@ -1,33 +1,34 @@
 #pragma once
 
 #include "data/selvane_profile.h"
+#include "pages/profile/profile_form.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class AlertCheckCard;
-class ProfileForm;
-class SelvaneApi;
+class KeepAwakeCard;
+class KeepAwakeSetting;
 class SelvaneWindowController;
 class StartupSettingCard;
 
-// The account's profile, editable, the launch-at-startup setting and the alert check, inside its own page
-// scroll. Built afresh from each loaded profile: a changed profile gets a new form and a card that reads
-// its state again.
-struct ProfileDraft;
-
+// The account's profile, editable, the launch-at-startup and keep-awake settings and the alert check,
+// inside its own page scroll. Built afresh from each loaded profile: a changed profile gets a new form and a
+// card that reads its state again.
 class ProfilePage : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
-                const SelvaneWindowController &windowController, std::shared_ptr<ProfileDraft> draft = {},
-                QWidget *parent = nullptr);
+    // Without a keep-awake setting, the page has no card for it.
+    ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
+                const SelvaneWindowController &windowController, KeepAwakeSetting *keepAwake = nullptr,
+                std::shared_ptr<ProfileDraft> draft = {}, QWidget *parent = nullptr);
 
     ProfileForm *form() const { return m_form; }
     StartupSettingCard *startupCard() const { return m_startupCard; }
+    KeepAwakeCard *keepAwakeCard() const { return m_keepAwakeCard; }
     AlertCheckCard *alertCheckCard() const { return m_alertCheckCard; }
 
 Q_SIGNALS:
@@ -37,5 +38,6 @@ Q_SIGNALS:
 private:
     ProfileForm *m_form;
     StartupSettingCard *m_startupCard;
+    KeepAwakeCard *m_keepAwakeCard = nullptr;
     AlertCheckCard *m_alertCheckCard;
 };

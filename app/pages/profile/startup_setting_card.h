@@ -1,22 +1,18 @@
 #pragma once
 
+#include "pages/profile/switch_setting_card.h"
 #include "platform/selvane_startup_state.h"
-#include "widgets/panel.h"
 
 #include <QCoroTask>
 
 #include <optional>
 
-class IconBadge;
-class QLabel;
 class SelvaneWindowController;
-class Spinner;
-class ToggleSwitch;
 
 // Whether the program starts with the user's session, as a card with a switch. It reads the host's
 // state when it is first shown and changes it when the switch is flipped, one change at a time; the
 // status line (announced to assistive technologies at each change) says what holds, or what failed.
-class StartupSettingCard : public Panel
+class StartupSettingCard : public SwitchSettingCard
 {
     Q_OBJECT
 
@@ -39,13 +35,6 @@ public:
 
     // What the status line says now (the failure's message when there is one).
     QString statusText() const;
-    QLabel *statusLabel() const { return m_status; }
-    ToggleSwitch *toggle() const { return m_switch; }
-    Spinner *spinner() const { return m_spinner; }
-
-Q_SIGNALS:
-    // The status line changed; sent with an accessibility alert so screen readers say it.
-    void statusAnnounced(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,10 +50,4 @@ private:
     bool m_supported = false;
     bool m_enabled = false;
     std::optional<QString> m_errorMessage;
-
-    QWidget *m_tileHolder;
-    IconBadge *m_tile = nullptr;
-    QLabel *m_status;
-    ToggleSwitch *m_switch;
-    Spinner *m_spinner;
 };

@@ -1,21 +1,26 @@
 #include "pages/shell/order_validator.h"
 
-#include "data/selvane_api.h"
 #include "data/selvane_order.h"
+#include "portal/portal_state.h"
+
+#include <QPointer>
+
+#include <stdexcept>
 
 namespace {
 
-// Everything is taken by value so the request outlives whoever asked for it.
-QCoro::Task<void> validate(SelvaneApi api, QString token, qint64 deliveryId, qint64 selvaneId, int minutes)
+QCoro::Task<void> validate(QPointer<PortalState> state, SelvaneOrder order, int minutes)
 {
-    co_await api.validateOrder(token, deliveryId, selvaneId, minutes);
+    if (!state)
+        throw std::runtime_error("the portal has closed");
+    co_await state->validateOrder(order, minutes);
 }
 
 } // namespace
 
-OrderValidator orderValidator(const SelvaneApi &api, const QString &token, const SelvaneOrder &order)
+OrderValidator orderValidator(PortalState &state, const SelvaneOrder &order)
 {
-    return [api, token, deliveryId = order.id, selvaneId = order.foodSelvaneId](int minutes) {
-        return validate(api, token, deliveryId, selvaneId, minutes);
+    return [state = QPointer<PortalState>(&state), order](int minutes) {
+        return validate(state, order, minutes);
     };
 }

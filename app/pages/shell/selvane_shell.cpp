@@ -30,11 +30,12 @@ using namespace Qt::StringLiterals;
 
 SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
                            SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
-                           QWidget *parent)
+                           KeepAwakeSetting *keepAwake, QWidget *parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_orderAlert(orderAlert)
     , m_windowController(windowController)
+    , m_keepAwake(keepAwake)
     , m_state(new PortalState(api, m_session.token, realtime, this))
     , m_profileDraft(std::make_shared<ProfileDraft>())
     , m_sidebar(new Sidebar(true, portalNavItems(), dashboardPage, this))
@@ -70,6 +71,11 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     connect(m_state->pendingOrderCount(), &PendingOrderCount::countChanged, this,
             &SelvaneShell::showPendingOrderCount);
     connect(m_state->announcer(), &OrderAnnouncer::alertDue, this, &SelvaneShell::openAlertAfterNextFrame);
+    // After a sleep or a change of network the connection may be dead without a word.
+    if (MachineEvents *machine = m_windowController.machineEvents()) {
+        connect(machine, &MachineEvents::resumed, m_state, &PortalState::reconnectRealtime);
+        connect(machine, &MachineEvents::networkChanged, m_state, &PortalState::reconnectRealtime);
+    }
     m_state->start();
     watchRealtime();
     watchRingtone();
@@ -198,8 +204,12 @@ QWidget *SelvaneShell::buildPage()
 
 QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile, QWidget *parent)
 {
-    auto *page = new ProfilePage(profile, m_state->token(), m_state->api(), m_windowController,
-                                 m_profileDraft, parent);
+    // The page goes with the shell, and the state with it: a save can only start while both are there.
+    ProfileSaver saver = [state = m_state](QString name, QString email, QString zone) {
+        return state->saveProfile(name, email, zone);
+    };
+    auto *page =
+        new ProfilePage(profile, std::move(saver), m_windowController, m_keepAwake, m_profileDraft, parent);
     // The saved profile reaches the page through a new dashboard; the top bar keeps the session's.
     connect(page, &ProfilePage::saved, m_state, &PortalState::reloadDashboard);
     return page;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class KeepAwakeSetting;
 class OrderDetailsDialog;
 class OverlayDialog;
 class PageCrossfade;
@@ -44,10 +45,12 @@ public:
 
     // Starts at once: the four requests side by side, the subscription to the realtime events and the
     // connection of the realtime service with the session's token.
-    // The window controller is lent by the root, like the services, and outlives the shell.
+    // The window controller and the keep-awake setting (none: the profile page goes without its card)
+    // are lent by the root, like the services, and outlive the shell. A wake from sleep or a change of
+    // network the host tells of opens the realtime connection again at once.
     SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
                  SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
-                 QWidget *parent = nullptr);
+                 KeepAwakeSetting *keepAwake = nullptr, QWidget *parent = nullptr);
     ~SelvaneShell() override;
 
     // Stops the state (both delays, the subscription, the realtime connection) and closes every dialog the
@@ -120,6 +123,7 @@ private:
     const SelvaneSession m_session;
     QPointer<SelvaneOrderAlert> m_orderAlert;
     const SelvaneWindowController &m_windowController;
+    KeepAwakeSetting *m_keepAwake;
     PortalState *m_state;
     bool m_dialogOpen = false;
     bool m_heldInFront = false;

@@ -122,16 +122,8 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
 
 QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAlert)
 {
-    OrderValidator validator;
-    if (order.isPendingValidation()) {
-        validator = [validate = orderValidator(m_state->api(), m_state->token(), order),
-                     state = QPointer<PortalState>(m_state)](int minutes) -> QCoro::Task<void> {
-            // The shell may be gone by now: nothing but `state` is touched then.
-            if (!state)
-                return validate(minutes);
-            return state->guarded(validate(minutes));
-        };
-    }
+    const OrderValidator validator =
+        order.isPendingValidation() ? orderValidator(*m_state, order) : OrderValidator();
     // Modal over the whole frame behind the alert barrier; only the dialog's own controls close it.
     OrderDetailsDialog *details = OrderDetailsDialog::present(this, order, isAlert, std::move(validator));
     PendingOrderCount *count = m_state->pendingOrderCount();

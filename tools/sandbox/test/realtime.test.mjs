@@ -60,6 +60,26 @@ describe('notifications', () => {
     assert.equal((await notified).data.delivery_id, order.delivery_id);
   });
 
+  test('a frozen connection hears nothing and is not closed, while a new one works', async () => {
+    const token = await signIn(server.url, 'owner');
+    const stale = await connect(token);
+    let heard = false;
+    stale.on('notification', () => (heard = true));
+    stale.on('disconnect', () => (heard = true));
+    assert.deepEqual((await control(server.url, 'POST', 'realtime/freeze')).body, { frozen: 1 });
+
+    await control(server.url, 'POST', 'orders');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(heard, false);
+    assert.equal(stale.connected, true);
+
+    const fresh = await connect(token);
+    const notified = nextEvent(fresh, 'notification');
+    const order = (await control(server.url, 'POST', 'orders')).body;
+    assert.equal((await notified).data.delivery_id, order.delivery_id);
+    assert.equal(heard, false);
+  });
+
   test('a disconnect from the server side sends clients away for good', async () => {
     const socket = await connect(await signIn(server.url, 'owner'), { reconnection: true });
     const disconnected = nextEvent(socket, 'disconnect');

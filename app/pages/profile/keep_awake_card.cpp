@@ -1,0 +1,52 @@
+#include "pages/profile/keep_awake_card.h"
+
+#include "platform/keep_awake_setting.h"
+#include "theme/app_colors.h"
+
+using namespace Qt::StringLiterals;
+using Status = SelvaneKeepAwakeState::Status;
+
+KeepAwakeCard::KeepAwakeCard(KeepAwakeSetting &setting, QWidget *parent)
+    : SwitchSettingCard(u"local_cafe"_s, kTitle,
+                        u"Selvane empêche la mise en veille automatique tant que vous êtes connecté, pour ne "
+                        u"manquer aucune commande."_s,
+                        parent)
+    , m_setting(setting)
+{
+    connect(this, &SwitchSettingCard::flipped, &m_setting, &KeepAwakeSetting::setWanted);
+    connect(&m_setting, &KeepAwakeSetting::stateChanged, this, &KeepAwakeCard::render);
+    // A flip the host answers at once changes no state it tells of: the wish still changed.
+    connect(this, &SwitchSettingCard::flipped, this, &KeepAwakeCard::render);
+    render();
+}
+
+QString KeepAwakeCard::statusText(const SelvaneKeepAwakeState &state)
+{
+    switch (state.status) {
+    case Status::held:
+        return u"Activé — l'ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
+    case Status::pending:
+        return u"Demande en cours auprès du système…"_s;
+    case Status::refused:
+        return state.reason.isEmpty()
+                   ? u"Le système a refusé de garder l'ordinateur éveillé."_s
+                   : u"Le système a refusé de garder l'ordinateur éveillé : "_s + state.reason;
+    case Status::unsupported:
+        return u"Ce système ne permet pas à Selvane de garder l'ordinateur éveillé."_s;
+    case Status::released:
+        break;
+    }
+    // Released: turned off (the card shows only while signed in).
+    return u"Désactivé — l'ordinateur peut se mettre en veille et Selvane manquer des commandes."_s;
+}
+
+void KeepAwakeCard::render()
+{
+    const SelvaneKeepAwakeState state = m_setting.state();
+    const bool on = state.status == Status::held || state.status == Status::pending;
+    showControl(state.status == Status::pending, on, state.status != Status::unsupported);
+    const QColor color = state.status == Status::held      ? AppColors::kGreen
+                         : state.status == Status::refused ? AppColors::kRed
+                                                           : AppColors::kGrey;
+    showStatus(statusText(state), color);
+}

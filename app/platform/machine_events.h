@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// How the request to keep the computer awake stands.
+struct SelvaneKeepAwakeState
+{
+    enum class Status {
+        released,    // not asked for: signed out, or turned off by the merchant
+        pending,     // asked; the system has not answered yet
+        held,        // the computer does not go to sleep on its own (the display still may)
+        refused,     // the system said no; `reason` says why
+        unsupported, // this system offers no way to ask
+    };
+
+    Status status = Status::released;
+    QString reason;
+
+    friend bool operator==(const SelvaneKeepAwakeState &, const SelvaneKeepAwakeState &) = default;
+};
+
+// What the host hears from the machine, passed on to the application: the computer woke from sleep, the
+// network changed (either may have left the realtime connection on a dead path that nothing reports), and
+// how the request to keep the computer awake stands. The host owns it and emits; the application listens.
+class MachineEvents : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void resumed();
+    void networkChanged();
+    void keepAwakeChanged(const SelvaneKeepAwakeState &state);
+};
