@@ -20,6 +20,12 @@ SelvaneOrderAlert::SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player, QObjec
     , m_player(std::move(player))
 {}
 
+void SelvaneOrderAlert::setRingtone(const QString &asset, double volume)
+{
+    m_asset = asset;
+    m_volume = volume;
+}
+
 QCoro::Task<> SelvaneOrderAlert::startLoop()
 {
     const int generation = ++m_generation;
@@ -32,7 +38,7 @@ QCoro::Task<> SelvaneOrderAlert::startLoop()
         co_await m_player->setReleaseMode(AudioReleaseMode::loop);
         if (superseded())
             co_return;
-        co_await m_player->play(QString::fromLatin1(kRingtoneAsset), 1.0);
+        co_await m_player->play(m_asset, m_volume);
     } catch (const std::exception &error) {
         logFailure(u"Lecture en boucle de la sonnerie impossible: "_s, error);
     }

@@ -19,6 +19,11 @@ public:
     explicit SelvaneOrderAlert(std::unique_ptr<AudioPlayer> player = std::make_unique<QtAudioPlayer>(),
                                QObject *parent = nullptr);
 
+    // The sound and its volume (0 to 1) from the next startLoop() on.
+    void setRingtone(const QString &asset, double volume);
+    const QString &ringtoneAsset() const { return m_asset; }
+    double volume() const { return m_volume; }
+
     // (Re)starts the ringtone from its beginning, looping.
     QCoro::Task<> startLoop();
     // Silences the ringtone and cancels a startLoop() still preparing.
@@ -29,6 +34,8 @@ public:
 
 private:
     std::unique_ptr<AudioPlayer> m_player;
+    QString m_asset = QString::fromLatin1(kRingtoneAsset);
+    double m_volume = 1.0;
     // Counts startLoop() and stop() calls; a startLoop() that sees another value after a wait gives up.
     int m_generation = 0;
 };

@@ -83,6 +83,7 @@ private:
     void removeScreens();
 
     SelvaneApi m_dataSource;
+    const ShellSettings m_shellSettings;
     const SelvaneWindowController m_windowController;
     std::unique_ptr<SelvaneRealtimeService> m_realtime;
     std::unique_ptr<SelvaneOrderAlert> m_orderAlert;

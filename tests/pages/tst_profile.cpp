@@ -4,6 +4,7 @@
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
+#include "data/user_preferences.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/startup_setting_card.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -43,6 +45,8 @@ struct Fixture
     SelvaneApi api;
     ScriptedDesktopHost host;
     SelvaneWindowController controller{&host};
+    QTemporaryDir preferencesFolder;
+    UserPreferences preferences{preferencesFolder.filePath(u"preferences.ini"_s), 3109};
     std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
     SnackbarHost *messages = new SnackbarHost(frame.get());
     QPointer<ProfilePage> page;
@@ -50,7 +54,7 @@ struct Fixture
     explicit Fixture(const SelvaneProfile &profile = fixtures::profile(), const QString &baseUrl = {})
         : api(baseUrl.isEmpty() ? server.baseUrl() : baseUrl)
     {
-        page = new ProfilePage(profile, u"tok-awa"_s, api, controller);
+        page = new ProfilePage(profile, u"tok-awa"_s, api, controller, preferences, {});
         auto *layout = new QVBoxLayout(frame.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);

@@ -1,6 +1,9 @@
 #include "pages/profile/profile_page.h"
 
+#include "data/ringtones.h"
+#include "data/user_preferences.h"
 #include "pages/profile/alert_check_card.h"
+#include "pages/profile/preferences_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/startup_setting_card.h"
 #include "theme/app_theme.h"
@@ -14,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, const SelvaneApi &api,
-                         const SelvaneWindowController &windowController, std::shared_ptr<ProfileDraft> draft,
-                         QWidget *parent)
+                         const SelvaneWindowController &windowController, UserPreferences &preferences,
+                         const QStringList &printers, std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : QWidget(parent)
 {
     // Every widget is made where it stays: the scroll area first, then its content inside it.
@@ -46,5 +49,16 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, const QString &token, co
     layout->addSpacing(20);
     m_alertCheckCard = new AlertCheckCard({}, AlertCheckCard::kRingDuration, content);
     layout->addWidget(m_alertCheckCard);
+    layout->addSpacing(20);
+    m_preferencesCard = new PreferencesCard(preferences, printers, content);
+    layout->addWidget(m_preferencesCard);
     scroll->setChild(content);
+
+    // "Tester l'alerte" plays what an order would.
+    const auto followRingtone = [this, &preferences] {
+        m_alertCheckCard->setRingtone(ringtoneById(preferences.ringtoneId()).asset,
+                                      preferences.ringtoneVolume() / 100.0);
+    };
+    followRingtone();
+    connect(&preferences, &UserPreferences::changed, this, followRingtone);
 }

@@ -2,6 +2,7 @@
 
 #include "data/selvane_models.h"
 #include "data/selvane_realtime_event.h"
+#include "pages/shell/shell_settings.h"
 #include "platform/heap_trim.h"
 #include "portal/portal_state.h"
 
@@ -23,6 +24,7 @@ class SelvaneWindowController;
 class Sidebar;
 class SnackbarHost;
 class TopBar;
+class WaitingOrderReminder;
 
 // The signed-in frame of the portal: the sidebar, the top bar and the current page, built from the
 // portal's state, and the alerts its announcer asks for (window forward, ringtone, order details dialog).
@@ -44,10 +46,11 @@ public:
 
     // Starts at once: the four requests side by side, the subscription to the realtime events and the
     // connection of the realtime service with the session's token.
-    // The window controller is lent by the root, like the services, and outlives the shell.
+    // The window controller is lent by the root, like the services, and outlives the shell. The merchant's
+    // preferences (ringtone and volume of the alert, ticket printed at validation) are read from `settings`.
     SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
                  SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
-                 QWidget *parent = nullptr);
+                 ShellSettings settings = {}, QWidget *parent = nullptr);
     ~SelvaneShell() override;
 
     // Stops the state (both delays, the subscription, the realtime connection) and closes every dialog the
@@ -58,6 +61,7 @@ public:
 
     const SelvaneSession &session() const { return m_session; }
     PortalState *state() const { return m_state; }
+    UserPreferences *preferences() const { return m_preferences; }
 
     Sidebar *sidebar() const { return m_sidebar; }
     TopBar *topBar() const { return m_topBar; }
@@ -109,6 +113,8 @@ private:
     QWidget *buildOrdersPage();
     QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
     void showBottomMessage(const QString &text, std::chrono::milliseconds duration);
+    void applyRingtone();
+    void printTicketOfValidated(const SelvaneOrder &order, int preparationMinutes);
     void watchRealtime();
     void openAlertAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);
@@ -116,7 +122,10 @@ private:
     const SelvaneSession m_session;
     QPointer<SelvaneOrderAlert> m_orderAlert;
     const SelvaneWindowController &m_windowController;
+    const ShellSettings m_settings;
     PortalState *m_state;
+    UserPreferences *m_preferences;
+    WaitingOrderReminder *m_reminder;
     bool m_dialogOpen = false;
     // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.
     HeapTrim m_heapTrim;
