@@ -99,6 +99,8 @@ void HostWindow::holdInFront(bool hold)
 {
     if (!m_quitting)
         keepWindowInFront(this, hold);
+}
+
 void HostWindow::showSessionEnded(const QString &text)
 {
     if (m_quitting || !m_tray)

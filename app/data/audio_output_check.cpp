@@ -50,7 +50,8 @@ void AudioOutputCheck::refresh()
     Q_EMIT statusChanged(m_status);
 }
 
-QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds duration)
+QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds duration, QString asset,
+                                                     double volume)
 {
     const QPointer<AudioOutputCheck> self(this);
     m_ringing = true;
@@ -59,7 +60,7 @@ QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds d
     try {
         co_await player->stop();
         co_await player->setReleaseMode(AudioReleaseMode::loop);
-        co_await player->play(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 1.0);
+        co_await player->play(asset, volume);
         result.output = current();
         // The program's own output: a sound at zero volume reaches nobody.
         const std::optional<double> volume = player->playingVolume();

@@ -51,8 +51,9 @@ public:
     // The last status seen (updated when the system's outputs change).
     const AudioOutputStatus &status() const { return m_status; }
 
-    // Plays the ringtone for `duration` on the default output, stops and lets the player go.
-    QCoro::Task<AudioCheckResult> ring(std::chrono::milliseconds duration);
+    // Plays the ringtone `asset` at `volume` (0 to 1) for `duration` on the default output, stops and lets
+    // the player go.
+    QCoro::Task<AudioCheckResult> ring(std::chrono::milliseconds duration, QString asset, double volume);
     bool isRinging() const { return m_ringing; }
 
 Q_SIGNALS:

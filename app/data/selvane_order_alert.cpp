@@ -33,6 +33,12 @@ void SelvaneOrderAlert::setRingtoneFailed(bool failed)
     Q_EMIT ringtoneFailedChanged(failed);
 }
 
+void SelvaneOrderAlert::setRingtone(const QString &asset, double volume)
+{
+    m_asset = asset;
+    m_volume = volume;
+}
+
 QCoro::Task<> SelvaneOrderAlert::startLoop()
 {
     const int generation = ++m_generation;
@@ -45,7 +51,7 @@ QCoro::Task<> SelvaneOrderAlert::startLoop()
         co_await m_player->setReleaseMode(AudioReleaseMode::loop);
         if (superseded())
             co_return;
-        co_await m_player->play(QString::fromLatin1(kRingtoneAsset), 1.0);
+        co_await m_player->play(m_asset, m_volume);
         if (!superseded())
             setRingtoneFailed(false);
     } catch (const std::exception &error) {

@@ -25,6 +25,10 @@ public:
     // The last startLoop() could not make the ringtone play, or it stopped by itself since; false again
     // after stop() or a startLoop() that plays.
     bool ringtoneFailed() const { return m_ringtoneFailed; }
+    // The sound and its volume (0 to 1) from the next startLoop() on.
+    void setRingtone(const QString &asset, double volume);
+    const QString &ringtoneAsset() const { return m_asset; }
+    double volume() const { return m_volume; }
 
     // (Re)starts the ringtone from its beginning, looping.
     QCoro::Task<> startLoop();
@@ -41,6 +45,8 @@ private:
     void setRingtoneFailed(bool failed);
 
     std::unique_ptr<AudioPlayer> m_player;
+    QString m_asset = QString::fromLatin1(kRingtoneAsset);
+    double m_volume = 1.0;
     // Counts startLoop() and stop() calls; a startLoop() that sees another value after a wait gives up.
     int m_generation = 0;
     bool m_ringtoneFailed = false;

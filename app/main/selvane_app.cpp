@@ -52,6 +52,7 @@ QCoro::Task<> disposeAlert(std::unique_ptr<SelvaneOrderAlert> alert)
 SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     : QWidget(parent)
     , m_dataSource(services.apiBaseUrl, services.apiLimits)
+    , m_shellSettings(services.shell)
     , m_windowController(services.desktopHost)
     , m_keepAwake(m_windowController, services.settingsPath)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
@@ -269,7 +270,7 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
         break;
     }
     auto *shell = new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),
-                                   m_windowController, &m_keepAwake, this);
+                                   m_windowController, &m_keepAwake, m_shellSettings, this);
     connect(shell, &SelvaneShell::logoutRequested, this, [this] { logout(); });
     connect(shell, &SelvaneShell::sessionRefused, this, &SelvaneApp::endRefusedSession);
     return shell;

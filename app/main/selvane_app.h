@@ -92,6 +92,7 @@ private:
     void removeScreens();
 
     SelvaneApi m_dataSource;
+    const ShellSettings m_shellSettings;
     const SelvaneWindowController m_windowController;
     KeepAwakeSetting m_keepAwake;
     std::unique_ptr<SelvaneRealtimeService> m_realtime;

@@ -6,6 +6,7 @@
 #include "data/selvane_config.h"
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
+#include "pages/shell/shell_settings.h"
 #include "platform/keep_awake_setting.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ struct SelvaneAppServices
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:
     // the host outlives the application.
     DesktopHost *desktopHost = nullptr;
+    // The merchant's preferences file, the printers and the reminder's minute of every signed-in portal.
+    ShellSettings shell;
     // Shown as a bottom message once the root is built; empty: none.
     QString startupNotice;
 };

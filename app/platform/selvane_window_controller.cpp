@@ -26,6 +26,8 @@ void SelvaneWindowController::holdInFront(bool hold) const
 {
     if (m_host)
         m_host->holdInFront(hold);
+}
+
 void SelvaneWindowController::showSessionEnded(const QString &text) const
 {
     if (m_host)

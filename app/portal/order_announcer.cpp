@@ -34,6 +34,17 @@ void OrderAnnouncer::queueAlert(const SelvaneOrder &order, bool rings)
     announceNext();
 }
 
+void OrderAnnouncer::remind(const SelvaneOrder &order)
+{
+    if (m_settled.contains(order.id))
+        return;
+    m_announced.remove(order.id);
+    join(order, true);
+    if (!m_dialogOpen)
+        Q_EMIT lookUpWanted();
+    announceNext();
+}
+
 void OrderAnnouncer::dialogOpened(const SelvaneOrder &order, bool isAlert)
 {
     m_dialogOpen = true;

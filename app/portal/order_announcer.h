@@ -41,6 +41,11 @@ public:
     // request for it asked for ringing.
     void queueAlert(const SelvaneOrder &order, bool rings);
 
+    // The reminder of `order`, whose alert was closed without a validation, is due: it joins the line again
+    // unless an answer showed it past waiting. Since it may have been validated elsewhere meanwhile, a
+    // look-up is wanted before it opens.
+    void remind(const SelvaneOrder &order);
+
     // A details dialog, alert or not, takes the screen; an alert's order counts as announced from now.
     void dialogOpened(const SelvaneOrder &order, bool isAlert);
     // The dialog has gone: the next turn comes (after a look-up, if someone starts one on lookUpWanted).

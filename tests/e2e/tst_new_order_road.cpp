@@ -5,6 +5,7 @@
 #include "support/scripted_desktop_host.h"
 
 #include "data/selvane_api.h"
+#include "data/user_preferences.h"
 #include "main/selvane_app.h"
 #include "pages/login_page.h"
 #include "pages/shell/order_details_dialog.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<ScriptedDesktopHost> m_window;
     QPointer<ScriptedAudioPlayer> m_player;
     std::unique_ptr<SelvaneApp> m_app;
+    QTemporaryDir m_folder;
 
     SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
     OrderDetailsDialog *dialog() const { return shell() ? shell()->orderDialog() : nullptr; }
@@ -70,7 +73,8 @@ private:
     }
 
     // Starts the sandbox with `pending` orders waiting, the root, and signs in through the sign-in page.
-    bool signIn(int pending)
+    // The merchant's preferences start afresh in a file of the test's.
+    bool signIn(int pending, ShellSettings settings = {})
     {
         m_sandbox = std::make_unique<SandboxBackend>();
         if (!m_sandbox->start(pending, {SandboxBackend::kStrictInProgress})) {
@@ -85,6 +89,9 @@ private:
         m_player = player.get();
         services.audioPlayer = std::move(player);
         services.desktopHost = m_window.get();
+        settings.preferencesPath = m_folder.filePath(u"preferences.ini"_s);
+        QFile::remove(settings.preferencesPath);
+        services.shell = std::move(settings);
         m_app = std::make_unique<SelvaneApp>(std::move(services));
         m_app->resize(1280, 720);
         m_app->show();
@@ -461,6 +468,120 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(!shell()->isDialogOpen());
         QCOMPARE(m_player->playCount(), 1);
+    }
+
+    // An alert closed with "Fermer" rings again once the reminder's interval has passed, and again after
+    // each reminder closed the same way; an order validated elsewhere meanwhile never rings again.
+    void aClosedAlertRingsAgainWhileItsOrderWaits()
+    {
+        // One minute of the interval lasts 400 ms here.
+        QVERIFY(signIn(0, {.reminderMinute = std::chrono::milliseconds(400)}));
+        QVERIFY(settled());
+        shell()->preferences()->setReminderInterval(std::chrono::minutes(1));
+        const nlohmann::json created = m_sandbox->createOrder();
+        const qint64 id = created["delivery_id"].get<qint64>();
+
+        for (int ring = 1; ring <= 2; ++ring) {
+            QVERIFY(alertShows(id));
+            QTRY_COMPARE(m_player->playCount(), ring);
+            QTRY_VERIFY(m_player->isPlaying());
+            clickClose();
+            QVERIFY(dialogClosed());
+            QElapsedTimer closedFor;
+            closedFor.start();
+            QTRY_VERIFY(!m_player->isPlaying());
+            QVERIFY(alertShows(id));
+            QVERIFY2(closedFor.elapsed() >= 400, qPrintable(QString::number(closedFor.elapsed())));
+        }
+
+        // Validated on another device while its third alert is open, which is then closed with "Fermer":
+        // the reminder that follows finds it validated and never rings.
+        QTRY_COMPARE(m_player->playCount(), 3);
+        SelvaneApi otherDevice(m_sandbox->url());
+        const SelvaneSession session =
+            awaitTask(otherDevice.login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        awaitTask(otherDevice.validateOrder(session.token, id, created["food_selvane_id"].get<qint64>(), 20));
+        clickClose();
+        QVERIFY(dialogClosed());
+        QTest::qWait(1500);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_player->playCount(), 3);
+    }
+
+    // With reminders off, a closed alert stays closed.
+    void noReminderWhenTurnedOff()
+    {
+        QVERIFY(signIn(0, {.reminderMinute = std::chrono::milliseconds(200)}));
+        QVERIFY(settled());
+        shell()->preferences()->setReminderInterval(std::chrono::minutes(1));
+        shell()->preferences()->setRemindsWaitingOrders(false);
+        const qint64 id = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(id));
+        clickClose();
+        QVERIFY(dialogClosed());
+        QTest::qWait(1000);
+        QVERIFY(!shell()->isDialogOpen());
+        QCOMPARE(m_player->playCount(), 1);
+    }
+
+    // The ringtone and volume chosen are what the alert plays.
+    void theAlertPlaysTheRingtoneChosen()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        shell()->preferences()->setRingtoneId(u"low-bell"_s);
+        shell()->preferences()->setRingtoneVolume(60);
+        QVERIFY(alertShows(m_sandbox->createOrder()["delivery_id"].get<qint64>()));
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->asset(), u"audio/ringtone_low_bell.mp3"_s);
+        QCOMPARE(m_player->volume(), 0.6);
+    }
+
+    // Printing at validation: the ticket goes to the chosen printer (a PDF printer here) without a dialog;
+    // a printer that refuses it is said in a bottom message, and the order stays validated.
+    void theTicketIsPrintedAtValidation_data()
+    {
+        QTest::addColumn<bool>("printerRefuses");
+        QTest::newRow("printed") << false;
+        QTest::newRow("printer refuses") << true;
+    }
+
+    void theTicketIsPrintedAtValidation()
+    {
+        QFETCH(bool, printerRefuses);
+        const QString output = m_folder.filePath(printerRefuses ? u"absent/ticket.pdf"_s : u"ticket.pdf"_s);
+        QFile::remove(output);
+        ShellSettings settings;
+        settings.printers = {[] { return QStringList{u"Cuisine"_s}; },
+                             [output](const QString &) {
+                                 auto printer = std::make_unique<QPrinter>();
+                                 printer->setOutputFormat(QPrinter::PdfFormat);
+                                 printer->setOutputFileName(output);
+                                 return printer;
+                             }};
+        QVERIFY(signIn(0, std::move(settings)));
+        QVERIFY(settled());
+        shell()->preferences()->setTicketPrinter(u"Cuisine"_s);
+        shell()->preferences()->setPrintsTicketAtValidation(true);
+
+        const nlohmann::json created = m_sandbox->createOrder();
+        const qint64 id = created["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(id));
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+        QVERIFY(dialogClosed());
+        // No print dialog: the only thing over the frame is the bottom message.
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(QFile::exists(output), !printerRefuses);
+        QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n'a pas pu être imprimé : "
+                                                       u"la commande reste validée."_s.arg(id)
+                                                     : u"Commande validée et mise en préparation."_s);
+        QCOMPARE(m_sandbox->requests(kValidate).size(), 1u);
+        shell()->refreshCurrentPage();
+        QVERIFY(settled());
+        for (const SelvaneOrder &order : shell()->state()->dashboardResult().value().recentOrders) {
+            if (order.id == id)
+                QVERIFY(!order.isPendingValidation());
+        }
     }
 
     // On demand (SELVANE_MEASURE_MEMORY=1): resident memory once signed in, with every page of the shell

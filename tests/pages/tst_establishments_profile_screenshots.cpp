@@ -3,6 +3,7 @@
 #include "support/test_paths.h"
 
 #include "data/selvane_api.h"
+#include "data/user_preferences.h"
 #include "pages/establishments/establishments_page.h"
 #include "pages/profile/profile_page.h"
 #include "pages/shell/nav_item.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,7 +94,9 @@ private Q_SLOTS:
         ScriptedDesktopHost host;
         host.setEnabled(true);
         const SelvaneWindowController controller(&host);
-        auto profile = framed(new ProfilePage(fixtures::profile(), {}, controller), 4, size);
+        QTemporaryDir preferencesFolder;
+        UserPreferences preferences(preferencesFolder.filePath(u"preferences.ini"_s), 3109);
+        auto profile = framed(new ProfilePage(fixtures::profile(), {}, controller, preferences, {}), 4, size);
         QVERIFY(QTest::qWaitForWindowExposed(profile.get()));
         save(profile.get(), u"profile"_s + suffix);
         QScrollBar *scroll = profile->findChild<PageScroll *>()->verticalScrollBar();

@@ -4,10 +4,12 @@
 
 #include "support/test_paths.h"
 
+#include "data/user_preferences.h"
 #include "pages/formatting.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/ticket/kitchen_ticket.h"
 #include "pages/ticket/kitchen_ticket_button.h"
+#include "pages/ticket/ticket_printers.h"
 #include "theme/app_theme.h"
 #include "widgets/snackbar_host.h"
 
@@ -373,6 +375,61 @@ private Q_SLOTS:
         QVERIFY(pdfText(path).contains(kitchenOrder().code()));
         // The kitchen's roll.
         QVERIFY(qAbs(pdfPages(path).width - 80 / 25.4 * 72) < 1);
+    }
+
+    // At validation the ticket goes straight to the printer the merchant chose, a PDF printer standing in
+    // for it here: printed without a dialog when the setting is on and the printer installed, nothing at
+    // all when it is off, and a failure said (never hidden) when the printer has gone or refuses the job.
+    void printedAtValidation_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<bool>("printerRefuses");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("failureSaid");
+
+        const QStringList kitchen{u"Cuisine"_s, u"Bureau"_s};
+        QTest::newRow("on") << true << kitchen << false << true << false;
+        QTest::newRow("off") << false << kitchen << false << false << false;
+        QTest::newRow("printer gone") << true << QStringList{u"Bureau"_s} << false << false << true;
+        QTest::newRow("printer refuses") << true << kitchen << true << false << true;
+    }
+
+    void printedAtValidation()
+    {
+        QFETCH(bool, on);
+        QFETCH(QStringList, installed);
+        QFETCH(bool, printerRefuses);
+        QFETCH(bool, printed);
+        QFETCH(bool, failureSaid);
+
+        UserPreferences preferences(m_folder.filePath(u"preferences.ini"_s), 41);
+        preferences.setTicketPrinter(u"Cuisine"_s);
+        preferences.setPrintsTicketAtValidation(on);
+        const QString output = m_folder.filePath(printerRefuses ? u"absent/ticket.pdf"_s
+                                                                : QString::fromLatin1(QTest::currentDataTag()) +
+                                                                      u"-printed.pdf"_s);
+        QStringList opened;
+        const TicketPrinters printers{[installed] { return installed; },
+                                      [&](const QString &name) {
+                                          opened << name;
+                                          auto printer = std::make_unique<QPrinter>();
+                                          printer->setOutputFormat(QPrinter::PdfFormat);
+                                          printer->setOutputFileName(output);
+                                          return printer;
+                                      }};
+
+        const std::optional<QString> failure = printValidatedTicket(kitchenOrder(), 45, preferences, printers);
+        QCOMPARE(failure.has_value(), failureSaid);
+        if (failure)
+            QCOMPARE(*failure, u"Le ticket de la commande QN-10482 n'a pas pu être imprimé : la commande "
+                               u"reste validée."_s);
+        QCOMPARE(QFile::exists(output), printed);
+        QCOMPARE(opened, printed || printerRefuses ? QStringList{u"Cuisine"_s} : QStringList{});
+        if (printed) {
+            const QString text = pdfText(output);
+            QVERIFY2(text.contains(u"QN-10482"_s) && text.contains(u"Préparation 45 minutes"_s), qPrintable(text));
+        }
     }
 
     // The tickets as PNG pages, for a person to look at.

@@ -5,6 +5,7 @@
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
+#include "data/user_preferences.h"
 #include "pages/profile/keep_awake_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
@@ -48,6 +49,8 @@ struct Fixture
     PortalRequests requests;
     ScriptedDesktopHost host;
     SelvaneWindowController controller{&host};
+    QTemporaryDir preferencesFolder;
+    UserPreferences preferences{preferencesFolder.filePath(u"preferences.ini"_s), 3109};
     std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
     SnackbarHost *messages = new SnackbarHost(frame.get());
     QPointer<ProfilePage> page;
@@ -60,7 +63,7 @@ struct Fixture
             [this](QString name, QString email, QString zone) {
                 return requests.state.saveProfile(name, email, zone);
             },
-            controller);
+            controller, preferences, {});
         auto *layout = new QVBoxLayout(frame.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);

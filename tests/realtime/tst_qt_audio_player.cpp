@@ -1,5 +1,6 @@
 #include "data/decoded_sound.h"
 #include "data/qt_audio_player.h"
+#include "data/ringtones.h"
 #include "data/selvane_order_alert.h"
 #include "data/sound_stream.h"
 
@@ -219,6 +220,46 @@ private Q_SLOTS:
         // And it rings again after that.
         awaitTask(m_alert->startLoop());
         QCOMPARE(ownServerStreams(), QList<bool>{false});
+    }
+
+    // Every ringtone on offer decodes and rings, and the volume chosen reaches the output: at 40 % the
+    // loudest sample of a whole ring is about 40 % of its loudest at full volume.
+    void ringtonesPlayAtTheChosenVolume_data()
+    {
+        QTest::addColumn<QString>("asset");
+        for (const Ringtone &ringtone : ringtones())
+            QTest::newRow(qPrintable(ringtone.id)) << ringtone.asset;
+    }
+
+    void ringtonesPlayAtTheChosenVolume()
+    {
+        QFETCH(QString, asset);
+        if (!pulseAudioRuns())
+            QSKIP("No PulseAudio server to listen to; scripts/lib/headless-session.sh starts one with a null "
+                  "sink");
+        QFile file(u":/"_s + asset);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<DecodedSound> sound = decodeMp3(file.readAll());
+        QVERIFY(sound);
+        const double seconds = sound->format.durationForBytes(sound->samples.size()) / 1e6;
+        QVERIFY2(seconds > 1.0 && seconds < 4.0, qPrintable(QString::number(seconds)));
+
+        const auto ringAt = [&](double volume) {
+            m_alert->setRingtone(asset, volume);
+            awaitTask(m_alert->startLoop());
+            // Recorded once the server plays the stream, so that a whole ring is heard.
+            QTest::qWaitFor([] { return ownServerStreams() == QList<bool>{false}; }, 5000);
+            const std::optional<int> peak = recordPeak(seconds + 0.4);
+            awaitTask(m_alert->stop());
+            return peak;
+        };
+        const std::optional<int> full = ringAt(1.0);
+        QVERIFY2(full, "parec recorded nothing");
+        QVERIFY2(*full > 8000, qPrintable(u"peak %1"_s.arg(*full)));
+        const std::optional<int> quiet = ringAt(0.4);
+        QVERIFY2(quiet, "parec recorded nothing");
+        const double ratio = double(*quiet) / *full;
+        QVERIFY2(ratio > 0.3 && ratio < 0.5, qPrintable(u"peaks %1 and %2"_s.arg(*full).arg(*quiet)));
     }
 
     void missingAssetFailsToPlay()

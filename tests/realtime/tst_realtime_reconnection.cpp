@@ -147,6 +147,8 @@ private Q_SLOTS:
         QTest::qWait(int(timings.stableAfter.count()) + 300);
         loseAndComeBack();
         QCOMPARE(attempts.constFirst(), 1);
+    }
+
     // After a sleep or a change of network the connection may be dead without a word: reconnectNow()
     // opens a new one for the same token at once, and once it is up one resync tells that events may have
     // been missed, also when the first attempt is refused and the backoff brings the connection back.

@@ -4,18 +4,26 @@
 #include "pages/finances/finance_cashouts_panel.h"
 #include "pages/finances/finance_movements_panel.h"
 #include "pages/finances/finance_overview.h"
+#include "pages/finances/finances_csv.h"
 #include "pages/finances/money_card.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/action_button.h"
 #include "widgets/eyebrow.h"
 #include "widgets/page_scroll.h"
 #include "widgets/permission_state.h"
+#include "widgets/snackbar_host.h"
 #include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
 #include "widgets/wrapped_label.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +41,8 @@ QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent)
 
 FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     : QWidget(parent)
+    , m_finances(finances)
+    , m_exportButton(new ActionButton(u"Exporter (CSV)"_s, ActionButton::Variant::Outlined, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +53,14 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     auto *title = new QLabel(u"Pilotage financier"_s, this);
     title->setTextFormat(Qt::PlainText);
     AppTheme::displaySmall().applyTo(title);
-    layout->addWidget(title);
+    m_exportButton->setObjectName(u"financesExportButton"_s);
+    m_exportButton->setIconName(u"download"_s);
+    m_exportButton->setToolTip(u"Enregistrer les mouvements et retraits dans un fichier CSV"_s);
+    connect(m_exportButton, &QPushButton::clicked, this, &FinancesPage::chooseExportFile);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(m_exportButton, 0, Qt::AlignVCenter);
+    layout->addLayout(titleRow);
     layout->addSpacing(6);
     auto *line = new WrappedLabel(
         u"Suivez les soldes, revenus et retraits de tous vos établissements autorisés."_s, this);
@@ -83,4 +100,27 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
         m_movements, m_cashouts, kListsSideBySideFrom, [](int shared) { return shared - shared * 3 / 5; },
         kListsGap, lists);
     layout->addWidget(lists);
+}
+
+void FinancesPage::chooseExportFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = u"finances-selvane-"_s + QDate::currentDate().toString(Qt::ISODate) + u".csv"_s;
+    auto *dialog = new QFileDialog(window(), u"Exporter les finances"_s, QDir(folder).filePath(suggested),
+                                   u"CSV (*.csv)"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(u"csv"_s);
+    connect(dialog, &QFileDialog::fileSelected, this, &FinancesPage::exportTo);
+    dialog->open();
+}
+
+void FinancesPage::exportTo(const QString &path)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const bool written = writeFinancesCsv(m_finances, path);
+    if (SnackbarHost *messages = SnackbarHost::of(this))
+        messages->showMessage(written ? QString(u"Finances exportées dans "_s + shownPath)
+                                      : QString(u"Impossible d'enregistrer "_s + shownPath + u'.'),
+                              SnackbarHost::kDefaultDuration, written ? AppColors::kInk : AppColors::kRed);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/selvane_finances.h"
+
 #include <QList>
 #include <QWidget>
 
-struct SelvaneFinances;
+class ActionButton;
 class FinanceCashoutsPanel;
 class FinanceMovementsPanel;
 class FinanceOverview;
@@ -16,6 +18,7 @@ QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent = nullpt
 // The content of the finances page: the header, the three balance cards (three to a line from 1050
 // wide, two from 620, else one), the overview, and the movements and cash-outs lists (side by side,
 // 3 : 2, from 1050 wide, else one above the other). Each list keeps its page while the page lives.
+// "Exporter (CSV)" writes the movements and cash-outs to a file the merchant picks.
 class FinancesPage : public QWidget
 {
     Q_OBJECT
@@ -33,8 +36,16 @@ public:
     FinanceOverview *overview() const { return m_overview; }
     FinanceMovementsPanel *movementsPanel() const { return m_movements; }
     FinanceCashoutsPanel *cashoutsPanel() const { return m_cashouts; }
+    ActionButton *exportButton() const { return m_exportButton; }
+
+    // Writes the export to `path` and says in a bottom message where it went, or that it failed.
+    void exportTo(const QString &path);
 
 private:
+    void chooseExportFile();
+
+    SelvaneFinances m_finances;
+    ActionButton *m_exportButton;
     QList<MoneyCard *> m_cards;
     FinanceOverview *m_overview;
     FinanceMovementsPanel *m_movements;

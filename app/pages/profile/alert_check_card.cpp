@@ -1,5 +1,6 @@
 #include "pages/profile/alert_check_card.h"
 
+#include "data/selvane_order_alert.h"
 #include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -37,6 +38,7 @@ AlertCheckCard::AlertCheckCard(AudioOutputCheck::PlayerFactory makePlayer,
     : Panel(new QWidget, kDefaultSpacing, parent)
     , m_check(new AudioOutputCheck(std::move(makePlayer), this))
     , m_ringDuration(ringDuration)
+    , m_asset(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset))
     , m_button(new ActionButton(u"Tester l’alerte"_s, ActionButton::Variant::Outlined, child()))
     , m_status(new WrappedLabel(child()))
 {
@@ -108,12 +110,18 @@ void AlertCheckCard::render()
     Q_EMIT statusAnnounced(text);
 }
 
+void AlertCheckCard::setRingtone(const QString &asset, double volume)
+{
+    m_asset = asset;
+    m_volume = volume;
+}
+
 QCoro::Task<> AlertCheckCard::runCheck()
 {
     if (m_check->isRinging())
         co_return;
     const QPointer<AlertCheckCard> self(this);
-    QCoro::Task<AudioCheckResult> ringing = m_check->ring(m_ringDuration);
+    QCoro::Task<AudioCheckResult> ringing = m_check->ring(m_ringDuration, m_asset, m_volume);
     render();
     const AudioCheckResult result = co_await std::move(ringing);
     if (!self)

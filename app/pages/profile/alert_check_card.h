@@ -24,6 +24,10 @@ public:
                             std::chrono::milliseconds ringDuration = kRingDuration,
                             QWidget *parent = nullptr);
 
+    // The sound a check plays and its volume (0 to 1): the alert's, by default its first ringtone at full
+    // volume.
+    void setRingtone(const QString &asset, double volume);
+
     // Rings once; the button's action. Does nothing while a ring runs.
     QCoro::Task<> runCheck();
 
@@ -45,6 +49,8 @@ private:
 
     AudioOutputCheck *m_check;
     std::chrono::milliseconds m_ringDuration;
+    QString m_asset;
+    double m_volume = 1.0;
     std::optional<AudioCheckResult> m_lastResult;
     ActionButton *m_button;
     QLabel *m_status;

@@ -1,7 +1,10 @@
 #include "pages/profile/profile_page.h"
 
+#include "data/ringtones.h"
+#include "data/user_preferences.h"
 #include "pages/profile/alert_check_card.h"
 #include "pages/profile/keep_awake_card.h"
+#include "pages/profile/preferences_card.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/startup_setting_card.h"
 #include "theme/app_theme.h"
@@ -15,7 +18,8 @@
 using namespace Qt::StringLiterals;
 
 ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
-                         const SelvaneWindowController &windowController, KeepAwakeSetting *keepAwake,
+                         const SelvaneWindowController &windowController, UserPreferences &preferences,
+                         const QStringList &printers, KeepAwakeSetting *keepAwake,
                          std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : QWidget(parent)
 {
@@ -52,5 +56,16 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
     }
     m_alertCheckCard = new AlertCheckCard({}, AlertCheckCard::kRingDuration, content);
     layout->addWidget(m_alertCheckCard);
+    layout->addSpacing(20);
+    m_preferencesCard = new PreferencesCard(preferences, printers, content);
+    layout->addWidget(m_preferencesCard);
     scroll->setChild(content);
+
+    // "Tester l'alerte" plays what an order would.
+    const auto followRingtone = [this, &preferences] {
+        m_alertCheckCard->setRingtone(ringtoneById(preferences.ringtoneId()).asset,
+                                      preferences.ringtoneVolume() / 100.0);
+    };
+    followRingtone();
+    connect(&preferences, &UserPreferences::changed, this, followRingtone);
 }

@@ -1,5 +1,6 @@
 #include "pages/shell/selvane_shell.h"
 
+#include "data/ringtones.h"
 #include "data/selvane_order_alert.h"
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/establishments/establishments_page.h"
@@ -18,6 +19,7 @@
 #include "platform/selvane_window_controller.h"
 #include "portal/order_announcer.h"
 #include "portal/pending_order_count.h"
+#include "portal/waiting_order_reminder.h"
 #include "theme/app_colors.h"
 #include "widgets/async_page.h"
 #include "widgets/overlay_dialog.h"
@@ -30,13 +32,16 @@ using namespace Qt::StringLiterals;
 
 SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
                            SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
-                           KeepAwakeSetting *keepAwake, QWidget *parent)
+                           KeepAwakeSetting *keepAwake, ShellSettings settings, QWidget *parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_orderAlert(orderAlert)
     , m_windowController(windowController)
     , m_keepAwake(keepAwake)
+    , m_settings(std::move(settings))
     , m_state(new PortalState(api, m_session.token, realtime, this))
+    , m_preferences(new UserPreferences(m_settings.preferencesPath, m_session.profile.id, this))
+    , m_reminder(new WaitingOrderReminder(*m_preferences, m_settings.reminderMinute, this))
     , m_profileDraft(std::make_shared<ProfileDraft>())
     , m_sidebar(new Sidebar(true, portalNavItems(), dashboardPage, this))
     , m_topBar(new TopBar(false, m_session.profile, this))
@@ -76,6 +81,9 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
         connect(machine, &MachineEvents::resumed, m_state, &PortalState::reconnectRealtime);
         connect(machine, &MachineEvents::networkChanged, m_state, &PortalState::reconnectRealtime);
     }
+    connect(m_preferences, &UserPreferences::changed, this, &SelvaneShell::applyRingtone);
+    connect(m_reminder, &WaitingOrderReminder::reminderDue, m_state->announcer(), &OrderAnnouncer::remind);
+    applyRingtone();
     m_state->start();
     watchRealtime();
     watchRingtone();
@@ -117,6 +125,14 @@ void SelvaneShell::showEvent(QShowEvent *event)
     // Built after the show has been handled, so that an alert bringing the window forward opens first.
     if (m_pageStale)
         QMetaObject::invokeMethod(this, &SelvaneShell::rebuild, Qt::QueuedConnection);
+}
+
+void SelvaneShell::applyRingtone()
+{
+    // The alert is the root's, shared by the sessions that follow one another: each sets its own choice.
+    if (m_orderAlert)
+        m_orderAlert->setRingtone(ringtoneById(m_preferences->ringtoneId()).asset,
+                                  m_preferences->ringtoneVolume() / 100.0);
 }
 
 void SelvaneShell::applyWidth()
@@ -208,8 +224,8 @@ QWidget *SelvaneShell::buildProfile(const SelvaneProfile &profile, QWidget *pare
     ProfileSaver saver = [state = m_state](QString name, QString email, QString zone) {
         return state->saveProfile(name, email, zone);
     };
-    auto *page =
-        new ProfilePage(profile, std::move(saver), m_windowController, m_keepAwake, m_profileDraft, parent);
+    auto *page = new ProfilePage(profile, std::move(saver), m_windowController, *m_preferences,
+                                 m_settings.printers.names(), m_keepAwake, m_profileDraft, parent);
     // The saved profile reaches the page through a new dashboard; the top bar keeps the session's.
     connect(page, &ProfilePage::saved, m_state, &PortalState::reloadDashboard);
     return page;

@@ -2,6 +2,7 @@
 
 #include "data/selvane_models.h"
 #include "data/selvane_realtime_event.h"
+#include "pages/shell/shell_settings.h"
 #include "platform/heap_trim.h"
 #include "portal/portal_state.h"
 
@@ -24,6 +25,7 @@ class SelvaneWindowController;
 class Sidebar;
 class SnackbarHost;
 class TopBar;
+class WaitingOrderReminder;
 
 // The signed-in frame of the portal: the sidebar, the top bar and the current page, built from the
 // portal's state, and the alerts its announcer asks for (window forward, ringtone, order details dialog).
@@ -47,10 +49,11 @@ public:
     // connection of the realtime service with the session's token.
     // The window controller and the keep-awake setting (none: the profile page goes without its card)
     // are lent by the root, like the services, and outlive the shell. A wake from sleep or a change of
-    // network the host tells of opens the realtime connection again at once.
+    // network the host tells of opens the realtime connection again at once. The merchant's preferences
+    // (ringtone and volume of the alert, reminder, ticket printed at validation) are read from `settings`.
     SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealtimeService *realtime,
                  SelvaneOrderAlert *orderAlert, const SelvaneWindowController &windowController,
-                 KeepAwakeSetting *keepAwake = nullptr, QWidget *parent = nullptr);
+                 KeepAwakeSetting *keepAwake = nullptr, ShellSettings settings = {}, QWidget *parent = nullptr);
     ~SelvaneShell() override;
 
     // Stops the state (both delays, the subscription, the realtime connection) and closes every dialog the
@@ -61,6 +64,7 @@ public:
 
     const SelvaneSession &session() const { return m_session; }
     PortalState *state() const { return m_state; }
+    UserPreferences *preferences() const { return m_preferences; }
 
     Sidebar *sidebar() const { return m_sidebar; }
     TopBar *topBar() const { return m_topBar; }
@@ -112,6 +116,8 @@ private:
     QWidget *buildOrdersPage();
     QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
     void showBottomMessage(const QString &text, std::chrono::milliseconds duration);
+    void applyRingtone();
+    void printTicketOfValidated(const SelvaneOrder &order, int preparationMinutes);
     void watchRealtime();
     // The top bar and an open alert say when the ringtone cannot play.
     void watchRingtone();
@@ -124,7 +130,10 @@ private:
     QPointer<SelvaneOrderAlert> m_orderAlert;
     const SelvaneWindowController &m_windowController;
     KeepAwakeSetting *m_keepAwake;
+    const ShellSettings m_settings;
     PortalState *m_state;
+    UserPreferences *m_preferences;
+    WaitingOrderReminder *m_reminder;
     bool m_dialogOpen = false;
     bool m_heldInFront = false;
     // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.

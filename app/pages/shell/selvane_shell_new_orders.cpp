@@ -12,8 +12,11 @@
 #include "portal/order_announcer.h"
 #include "portal/pending_order_count.h"
 #include "portal/realtime_watch.h"
+#include "portal/waiting_order_reminder.h"
+#include "theme/app_colors.h"
 #include "widgets/next_frame.h"
 #include "widgets/overlay_dialog.h"
+#include "widgets/snackbar_host.h"
 
 #include <exception>
 
@@ -113,8 +116,12 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
     if (self) {
         self->m_dialogOpen = false;
         self->m_heapTrim.soon();
-        if (self->isShown())
+        if (self->isShown()) {
+            // Left waiting: it rings again later, unless validated here meanwhile.
+            if (isAlert && !self->m_state->pendingOrderCount()->validatedMinutes(order.id))
+                self->m_reminder->alertClosed(order);
             self->m_state->announcer()->dialogClosed();
+        }
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -133,9 +140,19 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
     connect(details, &OrderDetailsDialog::validated, count,
             [count, details, id = order.id] { count->markValidated(id, details->preparationMinutes()); });
     connect(details, &OrderDetailsDialog::validated, m_state, &PortalState::handleOrderValidated);
+    connect(details, &OrderDetailsDialog::validated, this,
+            [this, details, order] { printTicketOfValidated(order, details->preparationMinutes()); });
     OverlayDialog *overlay = OverlayDialog::of(details);
     m_dialog = details;
     details->setRingtoneFailed(isAlert && m_orderAlert && m_orderAlert->ringtoneFailed());
     // Resumes on a later turn once it has closed, also when it goes away with the window.
     co_await overlay->exec();
+}
+
+void SelvaneShell::printTicketOfValidated(const SelvaneOrder &order, int preparationMinutes)
+{
+    if (const std::optional<QString> failure =
+            printValidatedTicket(order, preparationMinutes, *m_preferences, m_settings.printers))
+        // Over the validation's confirmation, which it repeats.
+        m_messages->showMessage(*failure, SnackbarHost::kDefaultDuration, AppColors::kRed, true);
 }
