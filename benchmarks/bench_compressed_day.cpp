@@ -91,8 +91,9 @@ class BenchCompressedDay : public QObject
         for (int order = first; order <= last; ++order) {
             if (order % 7 == 0)
                 co_await control(u"realtime/drop"_s);
-            const nlohmann::json created =
-                co_await control(u"orders"_s, {{"behind_recent", order % 11 == 0}});
+            // Built apart: g++ 12 cannot keep a braced list alive across a co_await.
+            const nlohmann::json body = {{"behind_recent", order % 11 == 0}};
+            const nlohmann::json created = co_await control(u"orders"_s, body);
             // An order the sandbox did not create counts as missed.
             m_created << (created.is_object() ? created.value("delivery_id", qint64(0)) : 0);
             const auto due = kPace * (order - first + 1) - std::chrono::milliseconds(pace.elapsed());

@@ -39,7 +39,7 @@ inline QString startSandbox(QProcess &sandbox, const QStringList &options = {})
                                          u"--port"_s, u"0"_s, u"--pending"_s, u"0"_s} +
                                  options);
     QString url;
-    QTest::qWaitFor(
+    const bool listening = QTest::qWaitFor(
         [&] {
             const QString out = QString::fromUtf8(sandbox.peek(4096));
             const qsizetype at = out.indexOf(u"listening on "_s);
@@ -49,7 +49,7 @@ inline QString startSandbox(QProcess &sandbox, const QStringList &options = {})
             return true;
         },
         10000);
-    return url;
+    return listening ? url : QString();
 }
 
 // Signs in as the sandbox's owner through the sign-in page and waits for the shell's first dashboard.

@@ -11,6 +11,9 @@ RecentIds::RecentIds(std::chrono::milliseconds maxAge, qsizetype capacity, Clock
 void RecentIds::insert(qint64 id)
 {
     const TimePoint now = m_clock();
+    // Added again at the same instant: its entry in the queue already says so.
+    if (const auto known = m_addedAt.constFind(id); known != m_addedAt.cend() && *known == now)
+        return;
     m_addedAt.insert(id, now);
     m_byAge.emplace_back(id, now);
     forgetOld();

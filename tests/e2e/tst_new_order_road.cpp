@@ -370,7 +370,9 @@ private Q_SLOTS:
         }
         qInfo("a notification every 100 ms for 8 s: the first order rang after %lld ms", rangAt);
         QVERIFY2(rangAt >= 0 && rangAt <= 2500, qPrintable(QString::number(rangAt)));
-        QVERIFY(alertShows(first));
+        // The newest orders the dashboard shows open at once; the first, older than them, waits its turn.
+        QVERIFY(dialog() && dialog()->isAlert());
+        QTRY_VERIFY(dialog()->order().id == first || waitingInLine().contains(first));
     }
 
     // A realtime server, or a proxy before it, that accepts every connection and drops it 100 ms later,

@@ -189,8 +189,8 @@ private Q_SLOTS:
         for (const auto &body : backendBodies(*m_server, u"selvane_portal_orders"_s, kStartRequests + 1))
             orderQueries << QString::fromStdString(body.dump());
         orderQueries.sort();
-        QCOMPARE(orderQueries, QStringList({uR"({"status":"all","query":"","page":3,"size":10})"_s,
-                                            uR"({"status":"all","query":"","page":1,"size":100})"_s}));
+        QCOMPARE(orderQueries, QStringList({uR"({"status":"all","query":"","page":1,"size":100})"_s,
+                                            uR"({"status":"all","query":"","page":3,"size":10})"_s}));
     }
 
     void aBurstOfEventsReloadsOnce()
