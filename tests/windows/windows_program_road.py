@@ -337,6 +337,8 @@ def main():
 
         sandbox = Sandbox()
         sandbox.set_profile_name(LONG_NAME)
+        # The program's own requests only, from here on.
+        sandbox.control("DELETE", "/sandbox/requests")
 
         step("start: the window \"Selvane\" within 20 s")
         program = Program(exe, sandbox, "first")
