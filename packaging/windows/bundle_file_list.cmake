@@ -1,7 +1,15 @@
 # Run by `cmake --install` once the bundle is laid out: writes the NSIS macro RemoveBundleFiles, which deletes
 # exactly the bundle's files from $INSTDIR and then their folders, deepest first, when they are left empty.
 # In: CMAKE_INSTALL_PREFIX (the bundle), BUNDLE_FILE_LIST (the .nsh to write).
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_PREFIX}/*")
+# A relative prefix is the one `cmake --install --prefix` was given, from the folder it was run in.
+set(bundle "${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${bundle}")
+  set(bundle "$ENV{PWD}/${bundle}")
+endif()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${bundle}" "${bundle}/*")
+if(NOT files)
+  message(FATAL_ERROR "No file in the bundle ${bundle}: the uninstaller would remove nothing")
+endif()
 list(SORT files)
 set(folders)
 set(text "; Written by bundle_file_list.cmake from the bundle: do not edit.\n!macro RemoveBundleFiles\n")
