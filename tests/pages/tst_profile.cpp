@@ -459,7 +459,8 @@ private Q_SLOTS:
         const QString settings = folder.filePath(u"settings.ini"_s);
         KeepAwakeSetting setting(controller, settings);
         setting.setSignedIn(true);
-        ProfilePage page(fixtures::profile(), {}, controller, &setting);
+        UserPreferences preferences(folder.filePath(u"preferences.ini"_s), 3109);
+        ProfilePage page(fixtures::profile(), {}, controller, preferences, {}, &setting);
         KeepAwakeCard *card = page.keepAwakeCard();
         QVERIFY(card);
         QCOMPARE(card->toggle()->isChecked(), on);

@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const std::optional<DecodedSound> sound = decodeMp3(file.readAll());
         QVERIFY(sound);
-        const double seconds = sound->format.durationForBytes(sound->samples.size()) / 1e6;
+        const double seconds = sound->duration().count() / 1000.0;
         QVERIFY2(seconds > 1.0 && seconds < 4.0, qPrintable(QString::number(seconds)));
 
         const auto ringAt = [&](double volume) {
