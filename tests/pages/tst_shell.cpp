@@ -138,8 +138,9 @@ private Q_SLOTS:
             QCOMPARE(request.header("authorization"), "Bearer token-awa"_ba);
         QStringList orders = orderRequests(*m_server, 0);
         orders.sort();
+        // The page on screen, and the newest orders of every status looked up beside the dashboard.
         QCOMPARE(orders, QStringList({u"status=all page=1 size=10 query="_s,
-                                      u"status=in_progress page=1 size=100 query="_s}));
+                                      u"status=all page=1 size=100 query="_s}));
         QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
         // Nothing was scripted: the dashboard shows its error state with the backend's failure.
         auto *page = qobject_cast<AsyncPage *>(m_shell->currentPage());
