@@ -1,5 +1,7 @@
 #include "widgets/wrapped_label.h"
 
+#include "theme/text_style.h"
+
 #include <QEvent>
 
 namespace {
@@ -46,4 +48,13 @@ void WrappedLabel::changeEvent(QEvent *event)
         break;
     }
     QLabel::changeEvent(event);
+}
+
+WrappedLabel *WrappedLabel::plain(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new WrappedLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    style.applyTo(label);
+    return label;
 }

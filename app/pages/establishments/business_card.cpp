@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kSpacing = 22;
 
-// Backend text: never read as markup, wrapped over as many lines as it needs.
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new WrappedLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 } // namespace
 
 QString BusinessCard::roleText(const QString &role)
@@ -59,11 +49,11 @@ BusinessCard::BusinessCard(const SelvaneEstablishment &establishment, QWidget *p
     column->addLayout(top);
     column->addSpacing(18);
 
-    m_name = plainLabel(establishment.name, AppTheme::headlineSmall(), body);
+    m_name = WrappedLabel::plain(establishment.name, AppTheme::headlineSmall(), body);
     column->addWidget(m_name);
     column->addSpacing(4);
     const QString detail = establishment.cuisine.isEmpty() ? establishment.kind : establishment.cuisine;
-    m_detail = plainLabel(detail, AppTheme::bodyMedium(), body);
+    m_detail = WrappedLabel::plain(detail, AppTheme::bodyMedium(), body);
     // An empty line keeps the cards of a row aligned.
     m_detail->setMinimumHeight(m_detail->fontMetrics().height());
     column->addWidget(m_detail);
@@ -74,7 +64,7 @@ BusinessCard::BusinessCard(const SelvaneEstablishment &establishment, QWidget *p
     place->addWidget(new IconLabel(u"location_on"_s, 17, AppColors::kGrey, body), 0, Qt::AlignTop);
     const QString address =
         establishment.address.isEmpty() ? u"Adresse non renseignée"_s : establishment.address;
-    m_address = plainLabel(address, AppTheme::bodyMedium(), body);
+    m_address = WrappedLabel::plain(address, AppTheme::bodyMedium(), body);
     place->addWidget(m_address, 1);
     column->addLayout(place);
     // A card beside a taller one keeps its text together and its last line level with the other's.

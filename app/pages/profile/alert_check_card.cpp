@@ -17,15 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *textLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new WrappedLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 QString quoted(const QString &name)
 {
     return u"« "_s + name + u" »"_s;
@@ -52,8 +43,8 @@ AlertCheckCard::AlertCheckCard(AudioOutputCheck::PlayerFactory makePlayer,
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(textLabel(u"Tester l’alerte"_s, AppTheme::headlineSmall(), child()));
-    texts->addWidget(textLabel(u"Fait sonner la sonnerie des nouvelles commandes pendant 3 secondes, pour "
+    texts->addWidget(WrappedLabel::plain(u"Tester l’alerte"_s, AppTheme::headlineSmall(), child()));
+    texts->addWidget(WrappedLabel::plain(u"Fait sonner la sonnerie des nouvelles commandes pendant 3 secondes, pour "
                                u"vérifier que vous l’entendrez."_s,
                                AppTheme::bodyMedium(), child()));
     texts->addSpacing(2);

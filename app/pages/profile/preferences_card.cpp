@@ -18,16 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *textLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new WrappedLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
-// One setting: its title and what it does on the left, `control` on the right, `extra` below the texts.
+// One setting: its title and what it does on the left, `control` on the right; gives the column of texts,
+// for what goes below them.
 QVBoxLayout *settingRow(QVBoxLayout *card, const QString &title, const QString &description, QWidget *control)
 {
     QWidget *parent = control->parentWidget();
@@ -35,8 +27,8 @@ QVBoxLayout *settingRow(QVBoxLayout *card, const QString &title, const QString &
     row->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(textLabel(title, AppTheme::titleMedium(), parent));
-    texts->addWidget(textLabel(description, AppTheme::bodyMedium(), parent));
+    texts->addWidget(WrappedLabel::plain(title, AppTheme::titleMedium(), parent));
+    texts->addWidget(WrappedLabel::plain(description, AppTheme::bodyMedium(), parent));
     row->addLayout(texts, 1);
     row->addWidget(control, 0, Qt::AlignTop);
     card->addLayout(row);
@@ -47,7 +39,7 @@ QHBoxLayout *labelled(const QString &label, QWidget *control)
 {
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    line->addWidget(textLabel(label, AppTheme::bodyMedium(), control->parentWidget()));
+    line->addWidget(WrappedLabel::plain(label, AppTheme::bodyMedium(), control->parentWidget()));
     line->addWidget(control);
     line->addStretch(1);
     return line;
@@ -71,7 +63,7 @@ PreferencesCard::PreferencesCard(UserPreferences &preferences, const QStringList
     auto *card = new QVBoxLayout(child());
     card->setContentsMargins(0, 0, 0, 0);
     card->setSpacing(18);
-    card->addWidget(textLabel(u"Préférences"_s, AppTheme::headlineSmall(), child()));
+    card->addWidget(WrappedLabel::plain(u"Préférences"_s, AppTheme::headlineSmall(), child()));
 
     m_reminderSwitch->setAccessibleName(u"Rappel des commandes non validées"_s);
     QVBoxLayout *reminder = settingRow(

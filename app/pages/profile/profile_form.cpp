@@ -29,15 +29,6 @@ constexpr qsizetype kNameLimit = 100;
 constexpr qsizetype kEmailLimit = 254;
 constexpr qsizetype kZoneLimit = 80;
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new WrappedLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 // What keeps a field's text (trimmed) from being sent as the person meant it, if anything: a line break
 // or an invisible character (a pasted bidi override, a zero-width space) or more than `limit` characters.
 QString textProblem(const QString &text, qsizetype limit)
@@ -127,8 +118,8 @@ QWidget *ProfileForm::buildHeader(const SelvaneProfile &profile)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(plainLabel(profile.displayName(), AppTheme::headlineSmall(), header));
-    texts->addWidget(plainLabel(profile.phone, AppTheme::bodyMedium(), header));
+    texts->addWidget(WrappedLabel::plain(profile.displayName(), AppTheme::headlineSmall(), header));
+    texts->addWidget(WrappedLabel::plain(profile.phone, AppTheme::bodyMedium(), header));
     row->addLayout(texts, 1);
     return header;
 }

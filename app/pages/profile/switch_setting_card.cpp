@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kTileSide = 48;
 
-QLabel *textLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new WrappedLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    style.applyTo(label);
-    return label;
-}
-
 } // namespace
 
 SwitchSettingCard::SwitchSettingCard(const QString &icon, const QString &title, const QString &description,
@@ -48,8 +39,8 @@ SwitchSettingCard::SwitchSettingCard(const QString &icon, const QString &title, 
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(textLabel(title, AppTheme::headlineSmall(), child()));
-    texts->addWidget(textLabel(description, AppTheme::bodyMedium(), child()));
+    texts->addWidget(WrappedLabel::plain(title, AppTheme::headlineSmall(), child()));
+    texts->addWidget(WrappedLabel::plain(description, AppTheme::bodyMedium(), child()));
     texts->addSpacing(2);
     m_status->setTextFormat(Qt::PlainText);
     texts->addWidget(m_status);
