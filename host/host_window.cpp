@@ -74,13 +74,17 @@ void HostWindow::restoreAndActivate()
     activateWindow();
 }
 
-void HostWindow::showPendingOrderCount(int count, const QString &text)
+void HostWindow::showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting)
 {
     m_pendingOrderCount = std::max(0, count);
-    m_pendingOrderText = text;
+    m_pendingOrderText = oldestWaiting.isEmpty() ? text : text + QStringLiteral(", ") + oldestWaiting;
     // Seen in the taskbar and the window switcher even when the window is behind others.
-    setWindowTitle(m_pendingOrderCount > 0 ? QStringLiteral("(%1) Selvane").arg(m_pendingOrderCount)
-                                           : QStringLiteral("Selvane"));
+    QString title = QStringLiteral("Selvane");
+    if (m_pendingOrderCount > 0)
+        title = QStringLiteral("(%1) Selvane").arg(m_pendingOrderCount);
+    if (m_pendingOrderCount > 0 && !oldestWaiting.isEmpty())
+        title += QStringLiteral(" — ") + oldestWaiting;
+    setWindowTitle(title);
     if (m_tray)
         m_tray->showPendingOrderCount(m_pendingOrderCount, m_pendingOrderText);
 }

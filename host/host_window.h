@@ -56,7 +56,7 @@ public:
 
     // DesktopHost
     void restoreAndActivate() override;
-    void showPendingOrderCount(int count, const QString &text) override;
+    void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
     void holdInFront(bool hold) override;
     bool supportsLaunchAtStartup() const override;

@@ -17,9 +17,10 @@ public:
     // Shows a hidden window, restores a minimised one, raises and activates it.
     virtual void restoreAndActivate() = 0;
 
-    // How many orders wait for validation (0: none), for the window title and the tray icon, and how that
-    // reads ("2 commandes à valider"; empty for none).
-    virtual void showPendingOrderCount(int count, const QString &text) = 0;
+    // How many orders wait for validation (0: none), for the window title and the tray icon, how that reads
+    // ("2 commandes à valider") and how long the oldest has waited ("la plus ancienne attend depuis 6 min");
+    // both empty for none.
+    virtual void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) = 0;
     // An alert opened while the window was not in front: a desktop notification, whose activation brings
     // the window forward, and a request for attention on the taskbar entry.
     virtual void notifyNewOrder(const QString &title, const QString &text) = 0;

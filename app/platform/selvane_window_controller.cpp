@@ -10,10 +10,11 @@ QCoro::Task<void> SelvaneWindowController::show() const
     co_return;
 }
 
-void SelvaneWindowController::showPendingOrderCount(int count, const QString &text) const
+void SelvaneWindowController::showPendingOrderCount(int count, const QString &text,
+                                                    const QString &oldestWaiting) const
 {
     if (m_host)
-        m_host->showPendingOrderCount(count, text);
+        m_host->showPendingOrderCount(count, text, oldestWaiting);
 }
 
 void SelvaneWindowController::notifyNewOrder(const QString &title, const QString &text) const

@@ -29,7 +29,7 @@ public:
     QCoro::Task<void> show() const;
 
     // The orders waiting for validation, in the window title and on the tray icon; nothing without a host.
-    void showPendingOrderCount(int count, const QString &text) const;
+    void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) const;
     // A desktop notification for an alert the merchant may not see; nothing without a host.
     void notifyNewOrder(const QString &title, const QString &text) const;
     // Keeps the window above the others while an alert rings; nothing without a host.

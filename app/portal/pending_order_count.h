@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 
+#include <chrono>
+
 #include <optional>
 
 // How many orders wait for the merchant's validation, read from what the shell loads anyway: the recent
@@ -25,6 +27,9 @@
 // "1 commande à valider", "2 commandes à valider": how the count reads in the sidebar, the tray and the
 // notifications; empty for none.
 QString pendingOrdersText(int count);
+// How long the oldest of `count` waiting orders has waited, for the window title and the tray: "la plus
+// ancienne attend depuis 6 min" ("en attente depuis 6 min" for a single order); empty for none.
+QString oldestWaitingText(int count, std::chrono::seconds age);
 
 class PendingOrderCount : public QObject
 {
@@ -34,6 +39,9 @@ public:
     explicit PendingOrderCount(QObject *parent = nullptr);
 
     int count() const { return m_count; }
+    // When the oldest waiting order was created (when it was first seen waiting, if its answer gave no
+    // creation time); invalid for none.
+    QDateTime oldestWaitingSince() const { return m_oldestSince; }
 
     // Orders as a fresh answer shows them.
     void takeOrders(const QList<SelvaneOrder> &orders);
@@ -53,12 +61,17 @@ public:
 
 Q_SIGNALS:
     void countChanged(int count);
+    void oldestWaitingSinceChanged(const QDateTime &since);
 
 private:
+    void wait(const SelvaneOrder &order);
     void settle(qint64 orderId);
     void recount();
 
     RecentIds m_waiting;
+    // Creation time of the waiting orders; ids the waiting set forgot leave at the next recount.
+    QHash<qint64, QDateTime> m_waitingSince;
+    QDateTime m_oldestSince;
     RecentIds m_settled;
     // Bounded like the settled orders: a ticket is printed again within the day, not weeks later.
     QHash<qint64, int> m_validatedMinutes;

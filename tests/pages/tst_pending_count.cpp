@@ -186,6 +186,60 @@ private Q_SLOTS:
             QCOMPARE(changes.last().first().toInt(), count);
     }
 
+    // How long the oldest waiting order has waited, as the title and the tray read it.
+    void oldestWaitingText_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << 600 << QString();
+        QTest::newRow("one, just now") << 1 << 59 << u"en attente depuis moins d'une minute"_s;
+        QTest::newRow("a clock behind the backend's") << 2 << -90 << u"la plus ancienne attend depuis moins d'une minute"_s;
+        QTest::newRow("minutes are whole") << 2 << 6 * 60 + 59 << u"la plus ancienne attend depuis 6 min"_s;
+        QTest::newRow("one, in minutes") << 1 << 59 * 60 << u"en attente depuis 59 min"_s;
+        QTest::newRow("hours") << 3 << 65 * 60 << u"la plus ancienne attend depuis 1 h 05"_s;
+        QTest::newRow("days") << 2 << 50 * 3600 << u"la plus ancienne attend depuis 2 j"_s;
+    }
+
+    void oldestWaitingText()
+    {
+        QFETCH(int, count);
+        QFETCH(int, ageSeconds);
+        QFETCH(QString, text);
+        QCOMPARE(::oldestWaitingText(count, std::chrono::seconds(ageSeconds)), text);
+    }
+
+    // The oldest waiting order is the oldest by creation; it moves on when that one is settled, and an
+    // order whose answer gave no creation time counts from when it was first seen.
+    void theOldestWaitingOrder()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<SelvaneOrder> orders = pendingOrders({1, 2, 3});
+        orders[0].createdAt = now.addSecs(-5 * 60);
+        orders[1].createdAt = now.addSecs(-9 * 60);
+        orders[2].createdAt = selvaneEpoch();
+
+        PendingOrderCount counter;
+        QSignalSpy moves(&counter, &PendingOrderCount::oldestWaitingSinceChanged);
+        QVERIFY(!counter.oldestWaitingSince().isValid());
+        counter.takeOrders(orders);
+        QCOMPARE(counter.oldestWaitingSince(), orders[1].createdAt);
+        QCOMPARE(moves.size(), 1);
+
+        counter.markValidated(2, 20);
+        QCOMPARE(counter.oldestWaitingSince(), orders[0].createdAt);
+        counter.takeOrders({preparingOrder(1)});
+        const QDateTime firstSeen = counter.oldestWaitingSince();
+        QVERIFY(firstSeen >= now && firstSeen <= QDateTime::currentDateTimeUtc());
+        // Seen again later: still counted from the first time.
+        QTest::qWait(20);
+        counter.takeOrders(pendingOrders({3}));
+        QCOMPARE(counter.oldestWaitingSince(), firstSeen);
+        counter.markValidated(3, 20);
+        QVERIFY(!counter.oldestWaitingSince().isValid());
+        QCOMPARE(moves.size(), 4);
+    }
+
     // Against the sandbox: two orders wait when the portal opens; one is validated in its alert, a new one
     // comes, and the merchant validates the rest elsewhere. Signing out clears the count.
     void theCountFollowsAnnouncementsValidationAndReloads()
@@ -197,8 +251,9 @@ private Q_SLOTS:
             awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
         startShell(session);
 
-        // At start: both waiting, the oldest opened as an alert.
+        // At start: both waiting (created 8 and 4 minutes ago), the oldest opened as an alert.
         expectCount(2);
+        QCOMPARE(m_host->oldestWaitingText(), u"la plus ancienne attend depuis 8 min"_s);
         QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
         OrderDetailsDialog *alert = m_shell->orderDialog();
         const SelvaneOrder alertOrder = alert->order();
@@ -209,6 +264,7 @@ private Q_SLOTS:
         // rings next; closed without validating, it stays counted.
         alert->validateOrder();
         expectCount(1);
+        QTRY_COMPARE(m_host->oldestWaitingText(), u"en attente depuis 4 min"_s);
         QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible() &&
                     m_shell->orderDialog()->order().id != first);
         closeDialog();
@@ -258,24 +314,28 @@ private Q_SLOTS:
     void theHostShowsTheCount_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("oldestWaiting");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("none") << 0 << u"Selvane"_s << u"Selvane Quenordis"_s;
-        QTest::newRow("one") << 1 << u"(1) Selvane"_s << u"Selvane Quenordis — 1 commande à valider"_s;
-        QTest::newRow("two") << 2 << u"(2) Selvane"_s << u"Selvane Quenordis — 2 commandes à valider"_s;
-        QTest::newRow("twelve") << 12 << u"(12) Selvane"_s << u"Selvane Quenordis — 12 commandes à valider"_s;
+        QTest::newRow("none") << 0 << QString() << u"Selvane"_s << u"Selvane Quenordis"_s;
+        QTest::newRow("one") << 1 << QString() << u"(1) Selvane"_s << u"Selvane Quenordis — 1 commande à valider"_s;
+        QTest::newRow("two, with the oldest's age")
+            << 2 << u"la plus ancienne attend depuis 6 min"_s << u"(2) Selvane — la plus ancienne attend depuis 6 min"_s
+            << u"Selvane Quenordis — 2 commandes à valider, la plus ancienne attend depuis 6 min"_s;
+        QTest::newRow("twelve") << 12 << QString() << u"(12) Selvane"_s << u"Selvane Quenordis — 12 commandes à valider"_s;
     }
 
     void theHostShowsTheCount()
     {
         QFETCH(int, count);
+        QFETCH(QString, oldestWaiting);
         QFETCH(QString, title);
         QFETCH(QString, toolTip);
         HostWindow window({}, [](const QStringList &, const SelvaneEntryServices &, QWidget *parent) {
             return new QWidget(parent);
         });
         // A count given before the tray exists reaches it once it does.
-        window.showPendingOrderCount(count, pendingOrdersText(count));
+        window.showPendingOrderCount(count, pendingOrdersText(count), oldestWaiting);
         QVERIFY(window.start());
         QCOMPARE(window.windowTitle(), title);
         QCOMPARE(window.tray()->icon().toolTip(), toolTip);
@@ -287,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(redInTopRightCorner(shown) > redInTopRightCorner(plain) + 30, count > 0);
 
         // Back to none: title and tray as they were.
-        window.showPendingOrderCount(0, {});
+        window.showPendingOrderCount(0, {}, {});
         QCOMPARE(window.windowTitle(), u"Selvane"_s);
         QCOMPARE(window.tray()->icon().toolTip(), u"Selvane Quenordis"_s);
         QVERIFY(window.tray()->icon().icon().pixmap(32).toImage() == plain);

@@ -36,9 +36,10 @@ bool ScriptedDesktopHost::setLaunchAtStartup(bool enabled)
     return true;
 }
 
-void ScriptedDesktopHost::showPendingOrderCount(int count, const QString &)
+void ScriptedDesktopHost::showPendingOrderCount(int count, const QString &, const QString &oldestWaiting)
 {
     m_pendingOrderCounts.append(count);
+    m_oldestWaitingText = oldestWaiting;
 }
 
 void ScriptedDesktopHost::notifyNewOrder(const QString &title, const QString &text)

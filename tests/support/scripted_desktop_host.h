@@ -23,7 +23,7 @@ public:
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
-    void showPendingOrderCount(int count, const QString &text) override;
+    void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
     void holdInFront(bool hold) override;
     void showSessionEnded(const QString &text) override;
@@ -43,6 +43,8 @@ public:
     {
         return m_pendingOrderCounts.isEmpty() ? -1 : m_pendingOrderCounts.last();
     }
+    // How long the oldest waiting order has waited, as last shown (empty for none).
+    const QString &oldestWaitingText() const { return m_oldestWaitingText; }
     const QList<Notification> &notifications() const { return m_notifications; }
     // Every holdInFront() call, oldest first.
     const QList<bool> &holdsInFront() const { return m_holdsInFront; }
@@ -84,6 +86,7 @@ private:
     std::function<void()> m_onRestore;
     mutable QStringList m_calls;
     QList<int> m_pendingOrderCounts;
+    QString m_oldestWaitingText;
     QList<Notification> m_notifications;
     QStringList m_sessionEndedTexts;
     MachineEvents m_machineEvents;

@@ -42,6 +42,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     , m_state(new PortalState(api, m_session.token, realtime, this))
     , m_preferences(new UserPreferences(m_settings.preferencesPath, m_session.profile.id, this))
     , m_reminder(new WaitingOrderReminder(*m_preferences, m_settings.reminderMinute, this))
+    , m_oldestWaitingTick(new QTimer(this))
     , m_profileDraft(std::make_shared<ProfileDraft>())
     , m_sidebar(new Sidebar(true, portalNavItems(), dashboardPage, this))
     , m_topBar(new TopBar(false, m_session.profile, this))
@@ -73,7 +74,11 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     connect(m_state, &PortalState::changed, this, &SelvaneShell::rebuild);
     connect(m_state, &PortalState::messageDue, this, &SelvaneShell::showBottomMessage);
     connect(m_state, &PortalState::sessionRefused, this, &SelvaneShell::sessionRefused);
+    m_oldestWaitingTick->setSingleShot(true);
+    connect(m_oldestWaitingTick, &QTimer::timeout, this, &SelvaneShell::showPendingOrderCount);
     connect(m_state->pendingOrderCount(), &PendingOrderCount::countChanged, this,
+            &SelvaneShell::showPendingOrderCount);
+    connect(m_state->pendingOrderCount(), &PendingOrderCount::oldestWaitingSinceChanged, this,
             &SelvaneShell::showPendingOrderCount);
     connect(m_state->announcer(), &OrderAnnouncer::alertDue, this, &SelvaneShell::openAlertAfterNextFrame);
     // After a sleep or a change of network the connection may be dead without a word.
@@ -99,8 +104,9 @@ void SelvaneShell::dispose()
     if (!isShown())
         return;
     m_state->stop();
+    m_oldestWaitingTick->stop();
     if (m_state->pendingOrderCount()->count() > 0)
-        m_windowController.showPendingOrderCount(0, {});
+        m_windowController.showPendingOrderCount(0, {}, {});
     holdInFront(false);
     // Every dialog opened over the portal goes with it, not only the order's: they sit on the window,
     // which shows the sign-in page next. The alert's flow resumes later and finds the shell gone.
@@ -141,15 +147,27 @@ void SelvaneShell::applyWidth()
     m_topBar->setCompact(width() < kFullTopBarFrom);
 }
 
-void SelvaneShell::showPendingOrderCount(int count)
+void SelvaneShell::showPendingOrderCount()
 {
+    using namespace std::chrono;
     // A late answer after sign-out must not put a count back in the title.
     if (!isShown())
         return;
+    const PendingOrderCount *pending = m_state->pendingOrderCount();
+    const int count = pending->count();
     const QList<SidebarItem *> &items = m_sidebar->items();
     if (items.size() > ordersPage)
         items.at(ordersPage)->setBadgeCount(count, pendingOrdersText(count));
-    m_windowController.showPendingOrderCount(count, pendingOrdersText(count));
+    QString oldestWaiting;
+    m_oldestWaitingTick->stop();
+    if (const QDateTime since = pending->oldestWaitingSince(); count > 0 && since.isValid()) {
+        const milliseconds age(since.msecsTo(QDateTime::currentDateTimeUtc()));
+        oldestWaiting = oldestWaitingText(count, duration_cast<seconds>(age));
+        // Again once the age reaches its next whole minute (a clock behind the backend's: one minute on).
+        const milliseconds intoMinute = age > milliseconds::zero() ? age % minutes(1) : milliseconds::zero();
+        m_oldestWaitingTick->start(minutes(1) - intoMinute);
+    }
+    m_windowController.showPendingOrderCount(count, pendingOrdersText(count), oldestWaiting);
 }
 
 void SelvaneShell::rebuild()

@@ -7,6 +7,7 @@
 #include "portal/portal_state.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -111,7 +112,8 @@ private:
 
     void rebuild();
     void applyWidth();
-    void showPendingOrderCount(int count);
+    // The count of waiting orders and the age of the oldest, shown again as that age reaches each new minute.
+    void showPendingOrderCount();
     QWidget *buildPage();
     QWidget *buildOrdersPage();
     QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
@@ -134,6 +136,7 @@ private:
     PortalState *m_state;
     UserPreferences *m_preferences;
     WaitingOrderReminder *m_reminder;
+    QTimer *m_oldestWaitingTick;
     bool m_dialogOpen = false;
     bool m_heldInFront = false;
     // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.
