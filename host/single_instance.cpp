@@ -156,11 +156,15 @@ bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
         m_lock.unlock();
         return true;
     };
-    if (nobodyRuns())
-        return true;
-    if (!askRunningCopy(kQuitRequest, kExchangeTimeout)) {
-        qCWarning(lcHost) << "The running copy did not take the request to quit";
-        return false;
+    // A copy still starting, or busy building its window, answers late: asked again until it does.
+    while (!askRunningCopy(kQuitRequest, kExchangeTimeout)) {
+        if (nobodyRuns())
+            return true;
+        if (deadline.hasExpired()) {
+            qCWarning(lcHost) << "The running copy did not take the request to quit";
+            return false;
+        }
+        QThread::msleep(100);
     }
     while (!nobodyRuns()) {
         if (deadline.hasExpired()) {

@@ -78,15 +78,20 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
 bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
-    InstanceLock probe;
-    if (probe.Acquire(InstanceLockName(m_key.toStdWString())) == InstanceLockResult::Acquired)
-        return true; // nobody runs
-    probe.Release();
+    const std::wstring lockName = InstanceLockName(m_key.toStdWString());
+    const std::wstring pipeName = serverName().toStdWString();
     HANDLE running = nullptr;
-    if (AskRunningCopy(serverName().toStdWString(), asStringView(kQuitRequest), asStringView(kShownReply),
-                       kExchangeTimeoutMs, CurrentUserSid(), &running) != RunningCopyAnswer::Shown) {
-        qCWarning(lcHost) << "The running copy did not take the request to quit";
-        return false;
+    // A copy still starting, or busy building its window, answers late: asked again until it does.
+    while (AskRunningCopy(pipeName, asStringView(kQuitRequest), asStringView(kShownReply), kExchangeTimeoutMs,
+                          CurrentUserSid(), &running) != RunningCopyAnswer::Shown) {
+        InstanceLock probe;
+        if (probe.Acquire(lockName) == InstanceLockResult::Acquired)
+            return true; // nobody runs
+        if (deadline.hasExpired()) {
+            qCWarning(lcHost) << "The running copy did not take the request to quit";
+            return false;
+        }
+        QThread::msleep(100);
     }
     // Its files are free once its process has ended, not before.
     const DWORD waited = WaitForSingleObject(running, DWORD(std::max<qint64>(deadline.remainingTime(), 0)));

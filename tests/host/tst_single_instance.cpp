@@ -17,7 +17,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +173,29 @@ private Q_SLOTS:
         QCOMPARE(showRequests.size(), shown);
         QCOMPARE(quitRequests.size(), quits);
         QCOMPARE(client.received, answer);
+    }
+
+    // A running copy that answers late (still starting, or busy building its window, when an uninstaller
+    // asks) is asked again until it takes the request; the asker returns once that copy has ended.
+    void quitReachesACopyThatAnswersLate()
+    {
+        QTemporaryDir root;
+        auto running = std::make_unique<SingleInstance>(kKey, QStringList{root.path()});
+        QCOMPARE(running->claim(), SingleInstance::Role::first);
+        connect(running.get(), &SingleInstance::quitRequested, this, [&running] { running.reset(); },
+                Qt::QueuedConnection);
+
+        std::atomic<int> quitAnswer = -1;
+        std::thread asker([&] {
+            SingleInstance later(kKey, {root.path()});
+            quitAnswer = later.quitRunningCopy(std::chrono::seconds(20)) ? 1 : 0;
+        });
+        // Longer than one exchange may take: the first request goes unanswered.
+        QThread::msleep(2500);
+        QTRY_VERIFY_WITH_TIMEOUT(quitAnswer != -1, 20000);
+        asker.join();
+        QCOMPARE(quitAnswer.load(), 1);
+        QVERIFY(!running);
     }
 
     // A copy that cannot keep a second one out still starts, and the merchant reads why.

@@ -175,8 +175,8 @@ def xdotool(*arguments):
 
 
 def visible_windows():
-    # "Selvane", or "(N) Selvane" while N orders wait for validation.
-    return xdotool("search", "--onlyvisible", "--name", r"^(\([0-9]+\) )?Selvane$")
+    # "Selvane", or "(N) Selvane — <the oldest one's age>" while N orders wait for validation.
+    return xdotool("search", "--onlyvisible", "--name", r"^(\([0-9]+\) )?Selvane( .*)?$")
 
 
 def focus(window):
@@ -501,13 +501,20 @@ def main():
         if mixed:
             fail(f"files not at the new version after the installation: {mixed[:5]}")
 
-        step("a silent uninstallation leaves nothing of ours")
-        # Not yet shown here: an uninstallation of a running copy (under wine the copy is left running).
-        program = None
+        step("a silent uninstallation of the running copy ends it and leaves nothing of ours")
         wine(r"reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{exe}"', "/f")
+        program = Program(exe, sandbox, "uninstalled")
+        require(program.first_frame_seconds(20) is not None, "no first frame before the uninstallation")
+        # The uninstaller hands over to a copy of itself in the temporary folder: its exit code says nothing.
         wine(os.path.join(install_dir, "uninstall.exe"), "/S")
-        subprocess.run([WINESERVER, "-w"], env=env)
-        if wait_for(lambda: not os.path.exists(exe), 30) is False:
+        if not program.ended(60):
+            fail("the uninstallation left the running copy running")
+            print(program.text()[-2000:])
+            program.kill()
+        program = None
+        # Every wine process ended: the uninstaller's copy has done its work.
+        subprocess.run([WINESERVER, "-w"], env=env, timeout=120)
+        if os.path.exists(exe):
             fail("the program is still installed")
         if os.path.exists(install_dir):
             fail(f"the installation folder is left: {os.listdir(install_dir)}")
