@@ -155,3 +155,13 @@ QString initials(const QString &name)
     }
     return result;
 }
+
+QString orderReference(const SelvaneOrder &order)
+{
+    return u"#"_s + order.code();
+}
+
+QString orderClientText(const SelvaneOrder &order)
+{
+    return order.customerName.isEmpty() ? order.customerPhone : order.customerName;
+}

@@ -4,7 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_style.h"
 #include "theme/app_style_sheet.h"
-#include "widgets/accessibility.h"
+#include "theme/accessibility.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/startup_setting_card.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_button.h"
 #include "pages/shell/profile_menu_entry.h"

@@ -7,7 +7,7 @@
 #include "pages/orders/order_table_row.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/inline_empty.h"
 #include "widgets/page_scroll.h"
 #include "widgets/status_pill.h"

@@ -2,8 +2,8 @@
 
 #include "pages/establishments/business_card.h"
 #include "pages/establishments/establishments_page.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/pagination_arrow.h"
+#include "widgets/pagers.h"
+#include "widgets/pagination_buttons.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"

@@ -4,11 +4,11 @@
 
 #include "data/selvane_api.h"
 #include "data/selvane_api_exception.h"
-#include "pages/dashboard/icon_badge.h"
+#include "widgets/icon_badge.h"
 #include "pages/shell/order_detail_line.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/order_status_summary.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
 #include "widgets/action_button.h"
 #include "widgets/overlay_dialog.h"
 

@@ -3,7 +3,7 @@
 #include "pages/orders/adaptive_order_list.h"
 #include "pages/orders/order_row_colors.h"
 #include "pages/orders/order_table_row.h"
-#include "pages/orders/order_texts.h"
+#include "pages/formatting.h"
 #include "pages/orders/order_tile.h"
 #include "pages/orders/orders_header.h"
 #include "pages/orders/orders_page.h"
@@ -12,7 +12,7 @@
 #include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/orders/status_chip.h"
-#include "pages/pagination/smart_pagination.h"
+#include "widgets/pagers.h"
 #include "widgets/inline_empty.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "data/selvane_api.h"
 #include "pages/dashboard/dashboard_page.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/order_validator.h"
 #include "theme/app_theme.h"

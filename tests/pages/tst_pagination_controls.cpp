@@ -1,7 +1,5 @@
-#include "pages/pagination/page_size_selector.h"
-#include "pages/pagination/pagination_arrow.h"
-#include "pages/pagination/pagination_page.h"
-#include "pages/pagination/smart_pagination.h"
+#include "widgets/pagination_buttons.h"
+#include "widgets/pagers.h"
 
 #include <QComboBox>
 #include <QLabel>

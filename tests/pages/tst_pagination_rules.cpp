@@ -1,5 +1,4 @@
-#include "pages/pagination/pagination_range.h"
-#include "pages/pagination/visible_pages.h"
+#include "widgets/paging.h"
 
 #include <QTest>
 

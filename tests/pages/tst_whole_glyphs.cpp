@@ -3,7 +3,7 @@
 // one line, on ordinary and on high-density screens.
 
 #include "pages/orders/status_chip.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/sidebar_item.h"
 #include "theme/app_colors.h"

@@ -1,8 +1,8 @@
 #include "pages/establishments/establishments_page.h"
 
 #include "pages/establishments/business_card.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/list_paging.h"
+#include "widgets/pagers.h"
+#include "widgets/paging.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/eyebrow.h"

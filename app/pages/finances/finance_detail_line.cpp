@@ -1,6 +1,6 @@
 #include "pages/finances/finance_detail_line.h"
 
-#include "pages/dashboard/icon_badge.h"
+#include "widgets/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/wrapped_label.h"

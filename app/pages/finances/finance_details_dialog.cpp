@@ -1,7 +1,7 @@
 #include "pages/finances/finance_details_dialog.h"
 
-#include "pages/dashboard/icon_badge.h"
-#include "pages/status/finance_status_pill.h"
+#include "widgets/icon_badge.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

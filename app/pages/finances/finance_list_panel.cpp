@@ -2,9 +2,9 @@
 
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
-#include "pages/orders/horizontal_divider.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/list_paging.h"
+#include "widgets/horizontal_divider.h"
+#include "widgets/pagers.h"
+#include "widgets/paging.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
 #include "widgets/wrapped_label.h"

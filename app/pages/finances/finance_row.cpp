@@ -1,11 +1,10 @@
 #include "pages/finances/finance_row.h"
 
-#include "pages/status/finance_status.h"
-#include "pages/status/finance_status_pill.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/accessibility.h"
+#include "theme/accessibility.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "pages/finances/finance_section_header.h"
 
-#include "pages/dashboard/icon_badge.h"
+#include "widgets/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/status_pill.h"

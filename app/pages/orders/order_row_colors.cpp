@@ -1,6 +1,6 @@
 #include "pages/orders/order_row_colors.h"
 
-#include "pages/status/order_status.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 
 QColor compositeOver(const QColor &top, const QColor &bottom)

@@ -2,11 +2,9 @@
 
 #include "pages/formatting.h"
 #include "pages/orders/order_row_colors.h"
-#include "pages/orders/order_texts.h"
 #include "pages/orders/order_tile.h"
 #include "pages/orders/orders_table.h"
-#include "pages/status/order_status.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 

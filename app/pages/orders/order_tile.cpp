@@ -2,13 +2,11 @@
 
 #include "pages/formatting.h"
 #include "pages/orders/order_row_colors.h"
-#include "pages/orders/order_texts.h"
-#include "pages/status/order_status.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/accessibility.h"
+#include "theme/accessibility.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

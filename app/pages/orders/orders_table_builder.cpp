@@ -3,7 +3,7 @@
 #include "data/selvane_order_page.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table_scroll.h"
-#include "pages/pagination/smart_pagination.h"
+#include "widgets/pagers.h"
 
 using namespace Qt::StringLiterals;
 

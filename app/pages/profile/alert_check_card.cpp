@@ -1,7 +1,7 @@
 #include "pages/profile/alert_check_card.h"
 
 #include "data/selvane_order_alert.h"
-#include "pages/dashboard/icon_badge.h"
+#include "widgets/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"

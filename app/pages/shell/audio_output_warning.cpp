@@ -2,7 +2,7 @@
 
 #include "data/audio_output_check.h"
 #include "data/selvane_order_alert.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

@@ -3,7 +3,6 @@
 #include "data/outside_text.h"
 #include "data/selvane_order.h"
 #include "pages/formatting.h"
-#include "pages/orders/order_texts.h"
 #include "platform/selvane_window_controller.h"
 #include "portal/pending_order_count.h"
 

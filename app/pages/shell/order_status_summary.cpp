@@ -2,7 +2,7 @@
 
 #include "data/selvane_order.h"
 #include "data/selvane_order_alert.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"

@@ -1,6 +1,6 @@
 #include "pages/shell/profile_menu_button.h"
 
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu.h"
 #include "theme/app_colors.h"

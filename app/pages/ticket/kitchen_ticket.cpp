@@ -2,8 +2,7 @@
 
 #include "data/outside_text.h"
 #include "pages/formatting.h"
-#include "pages/orders/order_texts.h"
-#include "pages/status/order_status.h"
+#include "pages/statuses.h"
 
 #include <QFont>
 #include <QPageLayout>

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
+// The two pagers: the full bar under the order list, and the small one under lists paged on screen.
 
 class PageSizeSelector;
 class PaginationArrow;
@@ -50,4 +50,41 @@ private:
     QLabel *m_rangeText;            // wide: "21–30 sur 95 résultats"
     PageSizeSelector *m_sizeSelector;
     bool m_wide = true;
+};
+
+class PaginationArrow;
+class QLabel;
+
+// The small pager under a list paged on screen (finances, establishments): the previous arrow,
+// "Page <n> sur <count>" and the next arrow.
+// Choosing an arrow says which page is wanted; the list shows it.
+class CompactListPager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompactListPager(int currentPage, int pageCount, QWidget *parent = nullptr);
+
+    int currentPage() const { return m_currentPage; }
+    int pageCount() const { return m_pageCount; }
+    PaginationArrow *previousArrow() const { return m_previous; }
+    PaginationArrow *nextArrow() const { return m_next; }
+    QString text() const;
+
+    // A pager replaced by a new one (the list moved to another page) hands the keyboard focus on: the
+    // arrow that had it, read before the old pager goes, and the same arrow of the new pager takes it
+    // (the other one when that one is disabled).
+    enum class ArrowFocus { none, previous, next };
+    static ArrowFocus arrowFocus(const CompactListPager *pager);
+    void restoreArrowFocus(ArrowFocus focus);
+
+Q_SIGNALS:
+    void pageRequested(int page);
+
+private:
+    int m_currentPage;
+    int m_pageCount;
+    PaginationArrow *m_previous;
+    QLabel *m_text;
+    PaginationArrow *m_next;
 };

@@ -1,4 +1,4 @@
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 
 #include <QFontMetricsF>
 #include <QtMath>

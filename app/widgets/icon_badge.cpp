@@ -1,4 +1,4 @@
-#include "pages/dashboard/icon_badge.h"
+#include "widgets/icon_badge.h"
 
 #include "theme/app_icons.h"
 

@@ -1,4 +1,4 @@
-#include "pages/orders/horizontal_divider.h"
+#include "widgets/horizontal_divider.h"
 
 #include "theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/accessibility.h"
+#include "theme/accessibility.h"
 
 #include <QAbstractButton>
 #include <QApplication>
