@@ -2,7 +2,7 @@
 // envelope is judged from the same bytes.
 #include "data/selvane_api_envelope.h"
 #include "data/selvane_api_exception.h"
-#include "data/selvane_bearer_token.h"
+#include "data/selvane_account.h"
 #include "data/selvane_json_reader.h"
 #include "data/selvane_models.h"
 

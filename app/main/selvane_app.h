@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/selvane_api.h"
-#include "data/selvane_session.h"
+#include "data/selvane_account.h"
 #include "main/selvane_app_services.h"
 #include "platform/keep_awake_setting.h"
 #include "platform/selvane_window_controller.h"

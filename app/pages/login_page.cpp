@@ -254,10 +254,8 @@ QCoro::Task<> LoginPage::submit()
         if (!self)
             co_return;
         co_await onAuthenticated(session, m_rememberMe);
-    } catch (const SelvaneApiException &exception) {
-        failure = exception.message();
     } catch (...) {
-        failure = u"La connexion a échoué. Réessayez."_s;
+        failure = failureText(std::current_exception(), u"La connexion a échoué. Réessayez."_s);
     }
     if (!self)
         co_return;

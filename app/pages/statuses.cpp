@@ -1,6 +1,6 @@
 #include "pages/statuses.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "theme/app_colors.h"
 
 using namespace Qt::StringLiterals;

@@ -3,8 +3,7 @@
 // Believable accounts for the establishments and profile tests and screenshots: establishments of
 // Abidjan and Assinie, the profile of their owner.
 
-#include "data/selvane_establishment.h"
-#include "data/selvane_profile.h"
+#include "data/selvane_account.h"
 
 #include <QList>
 

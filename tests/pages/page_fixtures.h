@@ -5,8 +5,7 @@
 
 #include "data/selvane_dashboard.h"
 #include "data/selvane_finances.h"
-#include "data/selvane_order.h"
-#include "data/selvane_order_page.h"
+#include "data/selvane_orders.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "pages/statuses.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "pages/dashboard/finance_summary.h"
 
-#include "data/selvane_finance_summary.h"
+#include "data/selvane_finances.h"
 #include "pages/dashboard/compact_money.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"

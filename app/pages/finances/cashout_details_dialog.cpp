@@ -1,6 +1,6 @@
 #include "pages/finances/cashout_details_dialog.h"
 
-#include "data/selvane_cashout.h"
+#include "data/selvane_finances.h"
 #include "pages/formatting.h"
 
 using namespace Qt::StringLiterals;

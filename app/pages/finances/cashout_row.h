@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_cashout.h"
+#include "data/selvane_finances.h"
 #include "pages/finances/finance_row.h"
 
 // A cash-out in the cash-outs list, accessible as "Ouvrir le détail du retrait <id>": "Retrait" and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_cashout.h"
+#include "data/selvane_finances.h"
 #include "pages/finances/finance_list_panel.h"
 
 // "Retraits": the cash-out requests, 6 to a page.

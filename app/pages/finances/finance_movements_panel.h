@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_movement.h"
+#include "data/selvane_finances.h"
 #include "pages/finances/finance_list_panel.h"
 
 // "Derniers mouvements": the wallet movements, 8 to a page.

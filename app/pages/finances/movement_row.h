@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_movement.h"
+#include "data/selvane_finances.h"
 #include "pages/finances/finance_row.h"
 
 // A wallet movement in the movements list, accessible as "Ouvrir le détail de <label>". A credit (0 or

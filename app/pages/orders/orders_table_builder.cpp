@@ -1,6 +1,6 @@
 #include "pages/orders/orders_table_builder.h"
 
-#include "data/selvane_order_page.h"
+#include "data/selvane_orders.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "widgets/pagers.h"

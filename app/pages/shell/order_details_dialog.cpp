@@ -310,10 +310,8 @@ QCoro::Task<void> OrderDetailsDialog::runValidation()
     std::optional<QString> failure;
     try {
         co_await validator(m_preparationMinutes);
-    } catch (const SelvaneApiException &error) {
-        failure = error.message();
     } catch (...) {
-        failure = u"La validation a échoué. Réessayez."_s;
+        failure = failureText(std::current_exception(), u"La validation a échoué. Réessayez."_s);
     }
     if (!self || m_dismissed)
         co_return;

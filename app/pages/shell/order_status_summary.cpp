@@ -1,6 +1,6 @@
 #include "pages/shell/order_status_summary.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "data/selvane_order_alert.h"
 #include "pages/statuses.h"
 #include "theme/app_colors.h"

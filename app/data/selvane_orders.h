@@ -11,6 +11,8 @@
 
 #include <optional>
 
+// The orders as the backend sends them, one by one and a page at a time.
+
 // One delivery order of a food establishment.
 struct SelvaneOrder
 {
@@ -49,3 +51,19 @@ struct SelvaneOrder
 };
 
 Q_DECLARE_METATYPE(SelvaneOrder)
+
+// One page of the orders list.
+struct SelvaneOrderPage
+{
+    QList<SelvaneOrder> orders;
+    qint64 totalCount = 0; // orders matching the request over all pages
+    qint64 page = 1;       // from 1
+    qint64 totalPages = 0; // 0 when nothing matches
+
+    // The numbers fall back on "page_size" and "has_more" when the backend leaves them out.
+    static SelvaneOrderPage fromJson(const nlohmann::ordered_json &object);
+
+    friend bool operator==(const SelvaneOrderPage &, const SelvaneOrderPage &) = default;
+};
+
+Q_DECLARE_METATYPE(SelvaneOrderPage)
