@@ -10,8 +10,8 @@
 #include "widgets/action_button.h"
 #include "widgets/centered_column_layout.h"
 #include "widgets/check_tile.h"
-#include "widgets/eyebrow.h"
 #include "widgets/message_banner.h"
+#include "widgets/page_header.h"
 #include "widgets/text_field.h"
 #include "widgets/wrapped_label.h"
 

@@ -204,17 +204,17 @@ CompactListPager::ArrowFocus CompactListPager::arrowFocus(const CompactListPager
 {
     const QWidget *focused = QApplication::focusWidget();
     if (!pager || !focused)
-        return ArrowFocus::none;
+        return ArrowFocus::None;
     if (focused == pager->m_previous)
-        return ArrowFocus::previous;
-    return focused == pager->m_next ? ArrowFocus::next : ArrowFocus::none;
+        return ArrowFocus::Previous;
+    return focused == pager->m_next ? ArrowFocus::Next : ArrowFocus::None;
 }
 
 void CompactListPager::restoreArrowFocus(ArrowFocus focus)
 {
-    if (focus == ArrowFocus::none)
+    if (focus == ArrowFocus::None)
         return;
-    PaginationArrow *same = focus == ArrowFocus::next ? m_next : m_previous;
-    PaginationArrow *other = focus == ArrowFocus::next ? m_previous : m_next;
+    PaginationArrow *same = focus == ArrowFocus::Next ? m_next : m_previous;
+    PaginationArrow *other = focus == ArrowFocus::Next ? m_previous : m_next;
     (same->isEnabled() ? same : other)->setFocus(Qt::TabFocusReason);
 }

@@ -74,7 +74,7 @@ public:
     // A pager replaced by a new one (the list moved to another page) hands the keyboard focus on: the
     // arrow that had it, read before the old pager goes, and the same arrow of the new pager takes it
     // (the other one when that one is disabled).
-    enum class ArrowFocus { none, previous, next };
+    enum class ArrowFocus { None, Previous, Next };
     static ArrowFocus arrowFocus(const CompactListPager *pager);
     void restoreArrowFocus(ArrowFocus focus);
 

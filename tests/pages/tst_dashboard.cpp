@@ -1,4 +1,4 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/dashboard/finance_summary.h"

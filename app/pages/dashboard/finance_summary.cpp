@@ -6,8 +6,8 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
-#include "widgets/eyebrow.h"
 #include "widgets/inline_empty.h"
+#include "widgets/page_header.h"
 #include "widgets/status_pill.h"
 
 #include <QHBoxLayout>

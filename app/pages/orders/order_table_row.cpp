@@ -20,7 +20,7 @@ constexpr int kBarHeight = 36;
 } // namespace
 
 OrderTableRow::OrderTableRow(const SelvaneOrder &order, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_order(order)
     , m_badge(new StatusBadge(order, this))
 {
@@ -34,26 +34,12 @@ OrderTableRow::OrderTableRow(const SelvaneOrder &order, QWidget *parent)
 
 QColor OrderTableRow::background() const
 {
-    return orderRowBackground(m_order, m_hovered);
+    return orderRowBackground(m_order, isHovered());
 }
 
 QSize OrderTableRow::sizeHint() const
 {
     return {OrdersTable::kMinimumWidth, kHeight};
-}
-
-void OrderTableRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void OrderTableRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void OrderTableRow::resizeEvent(QResizeEvent *event)

@@ -4,12 +4,10 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/centered_column_layout.h"
-#include "widgets/eyebrow.h"
+#include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
 #include "widgets/wrap_layout.h"
-#include "widgets/wrapped_label.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -30,16 +28,10 @@ OrdersHeader::OrdersHeader(const QString &selectedKey, QWidget *parent)
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
 
-    columnLayout->addWidget(new Eyebrow(u"ACTIVITÉ"_s, column));
-    columnLayout->addSpacing(6);
-    auto *title = new QLabel(u"Toutes les commandes"_s, column);
-    AppTheme::displaySmall().applyTo(title);
-    columnLayout->addWidget(title);
-    columnLayout->addSpacing(6);
-    auto *explanation =
-        new WrappedLabel(u"Commandes réellement enregistrées pour vos établissements autorisés."_s, column);
-    AppTheme::bodyMedium().withSize(16).applyTo(explanation);
-    columnLayout->addWidget(explanation);
+    columnLayout->addWidget(
+        new PageHeader(u"ACTIVITÉ"_s, u"Toutes les commandes"_s,
+                       u"Commandes réellement enregistrées pour vos établissements autorisés."_s,
+                       AppTheme::bodyMedium().withSize(16), column));
     columnLayout->addSpacing(18);
 
     auto *chipRow = new QWidget(column);

@@ -1,9 +1,7 @@
 #include "pages/shell/order_details_dialog.h"
 
 #include "data/selvane_api_exception.h"
-#include "widgets/icon_badge.h"
 #include "pages/formatting.h"
-#include "widgets/horizontal_divider.h"
 #include "pages/shell/order_detail_line.h"
 #include "pages/shell/order_dialog_keys.h"
 #include "pages/shell/order_status_summary.h"
@@ -13,6 +11,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/horizontal_divider.h"
+#include "widgets/icon_badge.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/scroll_safe_combo_box.h"
 #include "widgets/wrapped_label.h"

@@ -1,7 +1,7 @@
 #include "pages/shell/order_status_summary.h"
 
-#include "data/selvane_orders.h"
 #include "data/selvane_order_alert.h"
+#include "data/selvane_orders.h"
 #include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"

@@ -19,15 +19,6 @@ namespace {
 constexpr auto kOpen =
     R"(0{"sid":"e1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})";
 
-// Quick retries, so that a reconnection shows within the test.
-SocketIoTimings quickTimings()
-{
-    return {.reconnectionDelay = 100ms,
-            .reconnectionDelayMax = 400ms,
-            .randomizationFactor = 0.5,
-            .timeout = 5000ms};
-}
-
 QString orderFrame(qint64 deliveryId, const QString &extra = {})
 {
     return u"42[\"notification\",{\"data\":{\"type\":\"food_order_pending_validation\",\"delivery_id\":%1%2}}]"_s
@@ -44,7 +35,7 @@ QList<qint64> announcedIds(const RealtimeEventRecorder &recorder)
 {
     QList<qint64> ids;
     for (const SelvaneRealtimeEvent &event : recorder.events()) {
-        if (event.type() == SelvaneRealtimeEventType::newOrder)
+        if (event.type() == SelvaneRealtimeEventType::NewOrder)
             ids.append(event.deliveryId().value_or(0));
     }
     return ids;
@@ -197,7 +188,7 @@ private Q_SLOTS:
         server.enqueue(first);
         server.enqueue({{}, QString::fromLatin1(kOpen), {orderFrame(11)}});
 
-        SelvaneRealtimeService service(server.url(), quickTimings());
+        SelvaneRealtimeService service(server.url(), quickTimings(5000ms));
         RealtimeEventRecorder recorder(&service);
         service.connect(u"tok-1"_s);
 
@@ -229,7 +220,7 @@ private Q_SLOTS:
         QFETCH(int, bytes);
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), quickTimings(5000ms));
         RealtimeEventRecorder recorder(&service);
         service.connect(u"tok-1"_s);
         QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 1, 10000);
@@ -247,7 +238,7 @@ private Q_SLOTS:
             u"notification"_s,
             Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 12}}}}})));
         QTRY_COMPARE_WITH_TIMEOUT(announcedIds(recorder), QList<qint64>{12}, 10000);
-        QCOMPARE(recorder.count(SelvaneRealtimeEventType::resync), 1);
+        QCOMPARE(recorder.count(SelvaneRealtimeEventType::Resync), 1);
     }
 
     // The largest message allowed is read whole.
@@ -255,7 +246,7 @@ private Q_SLOTS:
     {
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), quickTimings(5000ms));
         RealtimeEventRecorder recorder(&service);
         service.connect(u"tok-1"_s);
         QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 1, 10000);

@@ -155,14 +155,14 @@ private Q_SLOTS:
     void withoutARememberedSessionTheSignInPageFollowsTheWaitingPage()
     {
         startApp();
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::restoring);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Restoring);
         auto *waiting = qobject_cast<SessionRestoringPage *>(m_app->currentScreen());
         QVERIFY(waiting);
         QCOMPARE(QAccessible::queryAccessibleInterface(waiting)->text(QAccessible::Name),
                  u"Restauration de votre session partenaire"_s);
 
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(qobject_cast<LoginPage *>(m_app->currentScreen()));
         QVERIFY(!m_app->session());
         QTest::qWait(100);
@@ -185,7 +185,7 @@ private Q_SLOTS:
             R"({"success":false,"data":null,"message":"Session expirée.","reason":"invalid_token"})"));
         startApp();
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(!m_store->value(kKey));
         QCOMPARE(backendOperations(*m_server), QStringList{u"selvane_portal_dashboard"_s});
         QCOMPARE(m_server->requests().first().header("authorization"), "Bearer token-remembered"_ba);
@@ -212,7 +212,7 @@ private Q_SLOTS:
             m_server->enqueue(reply);
         startApp(refused ? ScriptedHttpServer::refusingBaseUrl() : QString());
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(*m_app->session(), rememberedSession());
         QCOMPARE(m_store->value(kKey), stored(rememberedSession()));
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
@@ -226,7 +226,7 @@ private Q_SLOTS:
         m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop Sow"_s)));
         startApp();
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(m_app->session()->token, u"token-remembered"_s);
         QCOMPARE(m_app->session()->profile.name, u"Fatou Diop Sow"_s);
         QCOMPARE(m_app->session()->profile.zone, u"Dakar"_s);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         SelvaneSession session = rememberedSession();
         session.token = u"token-new"_s;
         m_app->authenticate(session, remember);
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(*m_app->session(), session);
         QCOMPARE(m_store->value(kKey), remember ? std::optional(stored(session)) : std::nullopt);
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
         shell->topBar()->openProfileMenu();
         QTest::mouseClick(shell->topBar()->profileMenu()->logoutEntry(), Qt::LeftButton);
 
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(!m_app->session());
         QTRY_VERIFY(!m_store->value(kKey));
         auto *signIn = qobject_cast<LoginPage *>(m_app->currentScreen());
@@ -296,7 +296,7 @@ private Q_SLOTS:
 
         m_store->setSilent(true);
         m_app->logout();
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(!m_app->realtime()->socket());
         QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
         QTRY_COMPARE(peer.openConnectionCount(), 0);
@@ -319,7 +319,7 @@ private Q_SLOTS:
         m_server->enqueue(ScriptedHttpReply::json(
             401, R"({"success":false,"message":"Session expirée.","reason":"unauthorized"})"));
         shell->refreshCurrentPage();
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QCOMPARE(host.restoreCount(), 1);
         QCOMPARE(host.sessionEndedTexts(), QStringList{SelvaneApp::kSessionExpiredNotice});
         QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_store->value(kKey));
 
         m_app->authenticate(rememberedSession(), false);
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(host.sessionEndedTexts(), (QStringList{SelvaneApp::kSessionExpiredNotice, QString()}));
     }
 
@@ -338,16 +338,16 @@ private Q_SLOTS:
         m_store->setFailing(true);
         startApp();
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QCOMPARE(m_server->requests().size(), 0);
 
         m_app->authenticate(rememberedSession(), true);
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         // The work goes on, and the merchant is told once that the next start will ask again.
         auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
         QCOMPARE(SnackbarHost::of(shell)->message(), SelvaneApp::kSessionNotRememberedMessage);
         m_app->logout();
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
 
         // The deletion is tried once the portal has gone.
         QTRY_COMPARE(log.messages(kSessionCategory, QtWarningMsg).size(), 3);
@@ -386,15 +386,15 @@ private Q_SLOTS:
         QVERIFY(remembered);
 
         if (signOut) {
-            QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+            QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
             m_app->logout();
-            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
             QTRY_COMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionNotForgottenMessage);
         } else {
             SelvaneSession session = rememberedSession();
             session.token = u"token-new"_s;
             m_app->authenticate(session, false);
-            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
             auto *shell = qobject_cast<SelvaneShell *>(m_app->currentScreen());
             QTRY_COMPARE(SnackbarHost::of(shell)->message(), SelvaneApp::kSessionNotForgottenMessage);
         }
@@ -403,7 +403,7 @@ private Q_SLOTS:
         // The next start tries the deletion again and shows the sign-in page.
         const int removes = m_store->removeCount();
         QVERIFY(restarted());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(!m_app->session());
         QCOMPARE(m_store->removeCount(), removes + 1);
         QCOMPARE(m_store->value(kKey), remembered);
@@ -414,20 +414,20 @@ private Q_SLOTS:
         // Once the store deletes again, the session goes at the next start.
         m_store->setRemoveFailing(false);
         QVERIFY(restarted());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(!m_store->value(kKey));
 
         // A session remembered at a later sign-in is restored as usual.
         m_store->setRemoveFailing(true);
         m_app->authenticate(rememberedSession(), false);
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         m_app->logout();
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         m_app->authenticate(rememberedSession(), true);
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QTRY_COMPARE(m_store->value(kKey), std::optional(stored(rememberedSession())));
         QVERIFY(restarted(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s))));
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
     }
 
     void aStoreFailingOnlyToSaveKeepsTheRefreshedSession()
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 1);
         m_store->setFailing(true);
         QVERIFY(restored());
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(m_app->session()->profile.name, u"Fatou D."_s);
         QCOMPARE(
             log.messages(kSessionCategory, QtWarningMsg, u"Restauration de session impossible: "_s).size(),

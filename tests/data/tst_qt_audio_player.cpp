@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         if (!hasOutput())
             QSKIP("No audio output on this machine; scripts/lib/headless-session.sh starts one with a null sink");
-        awaitTask(m_player->setReleaseMode(AudioReleaseMode::stop));
+        awaitTask(m_player->setReleaseMode(AudioReleaseMode::Stop));
         awaitTask(m_player->play(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 0.5));
         QVERIFY(m_player->isPlaying());
         QCOMPARE(m_player->output()->volume(), 0.5);

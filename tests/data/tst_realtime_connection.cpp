@@ -20,15 +20,6 @@ namespace {
 const Json kNewOrder =
     Json::array({{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 3}}}}});
 
-// Quick retries, so that a reconnection that should not happen would show within the test.
-SocketIoTimings quickTimings()
-{
-    return {.reconnectionDelay = 50ms,
-            .reconnectionDelayMax = 200ms,
-            .randomizationFactor = 0.5,
-            .timeout = 5000ms};
-}
-
 } // namespace
 
 // connect, disconnect and dispose against a real socket.io server.
@@ -54,7 +45,7 @@ private Q_SLOTS:
     void init()
     {
         m_peer.forgetConnections();
-        m_service = std::make_unique<SelvaneRealtimeService>(m_peer.url(), quickTimings());
+        m_service = std::make_unique<SelvaneRealtimeService>(m_peer.url(), quickTimings(5000ms, 50ms));
         m_recorder = std::make_unique<RealtimeEventRecorder>(m_service.get());
     }
 
@@ -168,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(m_service->socket(), socket.data());
         QCOMPARE(m_peer.connections().size(), 2);
         QVERIFY(roundTrip());
-        QCOMPARE(m_recorder->count(SelvaneRealtimeEventType::resync), 0);
+        QCOMPARE(m_recorder->count(SelvaneRealtimeEventType::Resync), 0);
     }
 
     void disposeTwiceEndsEverything()

@@ -21,13 +21,8 @@ const auto kSocket = u"selvane.socket"_s;
 const auto kRefused = u"Connexion Socket.IO refusée: "_s;
 const auto kError = u"Erreur Socket.IO: "_s;
 
-SocketIoTimings quickTimings()
-{
-    return {.reconnectionDelay = 100ms,
-            .reconnectionDelayMax = 400ms,
-            .randomizationFactor = 0.5,
-            .timeout = 1000ms};
-}
+// Quick retries, and an attempt that gives up after a second.
+const SocketIoTimings kTimings = quickTimings(1000ms);
 
 } // namespace
 
@@ -43,7 +38,7 @@ private Q_SLOTS:
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         QVERIFY(peer.refuseConnections(u"Jeton invalide"_s));
         LogRecorder log;
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         RealtimeEventRecorder recorder(&service);
 
         service.connect(u"jeton"_s);
@@ -68,7 +63,7 @@ private Q_SLOTS:
         const QString forged = u"Jeton invalide\n[selvane.session] Session ouverte\x1b[2J\u202e"_s;
         QVERIFY(peer.refuseConnections(forged + QString(200000, u'A')));
         LogRecorder log;
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         service.connect(u"jeton"_s);
         QTRY_VERIFY(peer.refusedCount() >= 3);
 
@@ -86,7 +81,7 @@ private Q_SLOTS:
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         LogRecorder log;
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         RealtimeEventRecorder recorder(&service);
         service.connect(u"jeton"_s);
         QTRY_COMPARE(peer.openConnectionCount(), 1);
@@ -100,7 +95,7 @@ private Q_SLOTS:
             QVERIFY(recorder.events().size() == round - 1);
 
             QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
-            QTRY_COMPARE(recorder.count(SelvaneRealtimeEventType::resync), round);
+            QTRY_COMPARE(recorder.count(SelvaneRealtimeEventType::Resync), round);
             QTRY_COMPARE(peer.openConnectionCount(), 1);
             QVERIFY(peer.connections().constLast().auth.value("token", "") == "jeton");
         }
@@ -119,7 +114,7 @@ private Q_SLOTS:
     {
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SocketIoTimings timings = quickTimings();
+        SocketIoTimings timings = kTimings;
         timings.stableAfter = 1000ms;
         SelvaneRealtimeService service(peer.url(), timings);
         service.connect(u"jeton"_s);
@@ -164,7 +159,7 @@ private Q_SLOTS:
         QFETCH(bool, firstAttemptRefused);
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         RealtimeEventRecorder recorder(&service);
         service.reconnectNow(); // idle: nothing to reconnect
         QVERIFY(!service.socket());
@@ -193,7 +188,7 @@ private Q_SLOTS:
         SocketIoPeer peer;
         QVERIFY2(peer.start({.pingInterval = 1000ms, .pingTimeout = 1000ms}), qPrintable(peer.errorString()));
         LogRecorder log;
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         RealtimeEventRecorder recorder(&service);
         service.connect(u"jeton"_s);
         QTRY_COMPARE(peer.openConnectionCount(), 1);
@@ -218,7 +213,7 @@ private Q_SLOTS:
         using State = SelvaneRealtimeConnection::State;
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService service(peer.url(), quickTimings());
+        SelvaneRealtimeService service(peer.url(), kTimings);
         QList<SelvaneRealtimeConnection> seen;
         connect(&service, &SelvaneRealtimeService::connectionChanged, this,
                 [&seen](const SelvaneRealtimeConnection &connection) { seen << connection; });
@@ -230,35 +225,35 @@ private Q_SLOTS:
         };
 
         service.connect(u"jeton"_s);
-        QCOMPARE(service.connection().state, State::connecting);
-        QTRY_COMPARE(states(), (QList{State::connecting, State::connected}));
+        QCOMPARE(service.connection().state, State::Connecting);
+        QTRY_COMPARE(states(), (QList{State::Connecting, State::Connected}));
         QVERIFY(seen.first().downSince.isValid());
         QVERIFY(!seen.last().downSince.isValid());
 
         seen.clear();
         peer.kill();
-        QTRY_VERIFY(states().count(State::waiting) >= 3);
+        QTRY_VERIFY(states().count(State::Waiting) >= 3);
         QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
-        QTRY_COMPARE(states().constLast(), State::connected);
+        QTRY_COMPARE(states().constLast(), State::Connected);
         const QDateTime lost = seen.first().downSince;
         QVERIFY(lost.isValid());
         for (qsizetype index = 0; index + 1 < seen.size(); ++index) {
             const SelvaneRealtimeConnection &step = seen[index];
-            QVERIFY(step.state == State::waiting || step.state == State::connecting);
+            QVERIFY(step.state == State::Waiting || step.state == State::Connecting);
             QCOMPARE(step.downSince, lost);
-            if (step.state == State::waiting)
-                QVERIFY(step.retryDelay >= 50ms && step.retryDelay <= quickTimings().reconnectionDelayMax);
+            if (step.state == State::Waiting)
+                QVERIFY(step.retryDelay >= 50ms && step.retryDelay <= kTimings.reconnectionDelayMax);
             else
                 QCOMPARE(step.retryDelay, 0ms);
         }
 
         seen.clear();
         QVERIFY(peer.disconnectAll());
-        QTRY_COMPARE(states(), QList{State::closedByServer});
+        QTRY_COMPARE(states(), QList{State::ClosedByServer});
         QTest::qWait(500); // several reconnection delays: the client stays away
-        QCOMPARE(states(), QList{State::closedByServer});
+        QCOMPARE(states(), QList{State::ClosedByServer});
         service.disconnect();
-        QTRY_COMPARE(states(), (QList{State::closedByServer, State::idle}));
+        QTRY_COMPARE(states(), (QList{State::ClosedByServer, State::Idle}));
     }
 
     // With the service's own settings: 1 s doubling, half of it either way, never above 10 s and at the
@@ -291,7 +286,7 @@ private Q_SLOTS:
         peer.kill();
         QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
         const qint64 quickRestart = clock.elapsed();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::resync), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::Resync), 1, 15000);
         const qint64 quickReconnection = clock.elapsed() - quickRestart;
 
         // The delays start over only once the connection has held for 10 s; before, a server that keeps
@@ -305,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(refusals == 4, 40000);
         QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
         const qint64 lateRestart = clock.elapsed();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::resync), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(SelvaneRealtimeEventType::Resync), 2, 15000);
         const qint64 lateReconnection = clock.elapsed() - lateRestart;
 
         QStringList shown;

@@ -1,5 +1,5 @@
-#include "widgets/pagination_buttons.h"
 #include "widgets/pagers.h"
+#include "widgets/pagination_buttons.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QProcess reader;
         reader.setProcessChannelMode(QProcess::MergedChannels);
         reader.start(u"/usr/bin/python3"_s,
-                     {QStringLiteral(SELVANE_SOURCE_DIR "/tests/pages/screen_reader_checks.py"),
+                     {QStringLiteral(SELVANE_SOURCE_DIR "/tests/app/screen_reader_checks.py"),
                       QCoreApplication::applicationName(),
                       m_config.filePath(u"autostart/com.quenordis.Selvane.desktop"_s)});
         QVERIFY(reader.waitForStarted());
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, qPrintable(output));
         QVERIFY(output.contains(u"entry written, status on"_s));
         // "Se déconnecter" chosen in the tree signed the merchant out.
-        QTRY_COMPARE(m_portal.app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_portal.app->screen(), SelvaneApp::Screen::SignIn);
     }
 };
 

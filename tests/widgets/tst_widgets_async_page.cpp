@@ -2,8 +2,8 @@
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"
-#include "widgets/error_state.h"
 #include "widgets/loading_state.h"
+#include "widgets/state_message_panel.h"
 
 #include <QApplication>
 #include <QCoroSignal>

@@ -79,13 +79,13 @@ private Q_SLOTS:
 
         const QStringList logged = log.messages(u"selvane.session"_s, QtCriticalMsg);
         if (refused.isEmpty()) {
-            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+            QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
             QVERIFY(logged.isEmpty());
             QCOMPARE(store->readCount(), 1);
             return;
         }
 
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::refused);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Refused);
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().contains(refused), qPrintable(logged.first()));
         QVERIFY(!logged.first().contains(u"hunter2"_s) && !logged.first().contains(u"token="_s));
@@ -102,7 +102,7 @@ private Q_SLOTS:
         // Nothing is read, and so nothing can be sent; the screen stays.
         QTest::qWait(200);
         QCOMPARE(store->readCount(), 0);
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::refused);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Refused);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 #include "support/await_task.h"
 #include "support/backend_requests.h"
 #include "support/sandbox_backend.h"
@@ -61,12 +61,9 @@ SelvaneOrder delivered(qint64 id)
 constexpr int kStartRequests = 5;
 
 // Short clocks, so that losing the connection and catching up show within a test.
-SelvaneRealtimeTimings quickTimings()
+SelvaneRealtimeTimings shellTimings()
 {
-    SelvaneRealtimeTimings timings(SocketIoTimings{.reconnectionDelay = 100ms,
-                                                   .reconnectionDelayMax = 400ms,
-                                                   .randomizationFactor = 0.5,
-                                                   .timeout = 2000ms});
+    SelvaneRealtimeTimings timings(quickTimings(2000ms));
     timings.offlineAfter = 600ms;
     timings.offlineReloadInterval = 400ms;
     return timings;
@@ -262,7 +259,7 @@ private Q_SLOTS:
     {
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService realtime(peer.url(), quickTimings());
+        SelvaneRealtimeService realtime(peer.url(), shellTimings());
         QVERIFY(startShell(&realtime));
         ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
         QTRY_COMPARE(peer.openConnectionCount(), 1);
@@ -284,7 +281,7 @@ private Q_SLOTS:
         QList<RealtimeHealth> reconnecting;
         for (const QList<QVariant> &signal : std::as_const(health)) {
             const auto shown = signal.first().value<RealtimeHealth>();
-            if (shown.state == RealtimeHealth::State::reconnecting && shown.retryDelay.count() > 0)
+            if (shown.state == RealtimeHealth::State::Reconnecting && shown.retryDelay.count() > 0)
                 reconnecting << shown;
         }
         QCOMPARE(reconnecting.size(), 3);
@@ -306,7 +303,7 @@ private Q_SLOTS:
     {
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
-        SelvaneRealtimeService realtime(peer.url(), quickTimings());
+        SelvaneRealtimeService realtime(peer.url(), shellTimings());
         QVERIFY(startShell(&realtime));
         ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
         QTRY_COMPARE(indicator->label(), u"En direct"_s);
@@ -348,7 +345,7 @@ private Q_SLOTS:
         // The resync of the service reloads once more, then nothing comes any more.
         QTest::qWait(PortalState::kRealtimeReloadDelayMs + 300);
         const qsizetype settled = m_server->requests().size();
-        QTest::qWait(int(quickTimings().offlineReloadInterval.count()) * 3);
+        QTest::qWait(int(shellTimings().offlineReloadInterval.count()) * 3);
         QCOMPARE(m_server->requests().size(), settled);
     }
 
@@ -440,24 +437,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         const QDateTime today(QDate::currentDate(), QTime(9, 5));
         const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(23, 40));
-        QTest::newRow("connecting") << int(State::connecting) << 0 << QDateTime() << u"Connexion…"_s
+        QTest::newRow("connecting") << int(State::Connecting) << 0 << QDateTime() << u"Connexion…"_s
                                     << u"Connexion aux nouvelles commandes en cours."_s;
-        QTest::newRow("connected") << int(State::connected) << 0 << QDateTime() << u"En direct"_s
+        QTest::newRow("connected") << int(State::Connected) << 0 << QDateTime() << u"En direct"_s
                                    << u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
         QTest::newRow("waiting 400 ms")
-            << int(State::reconnecting) << 400 << today << u"Reconnexion dans 1 s"_s
+            << int(State::Reconnecting) << 400 << today << u"Reconnexion dans 1 s"_s
             << u"Connexion perdue. Nouvelle tentative dans 1 s."_s;
         QTest::newRow("waiting 8.2 s")
-            << int(State::reconnecting) << 8200 << today << u"Reconnexion dans 9 s"_s
+            << int(State::Reconnecting) << 8200 << today << u"Reconnexion dans 9 s"_s
             << u"Connexion perdue. Nouvelle tentative dans 9 s."_s;
-        QTest::newRow("attempting") << int(State::reconnecting) << 0 << today << u"Reconnexion…"_s
+        QTest::newRow("attempting") << int(State::Reconnecting) << 0 << today << u"Reconnexion…"_s
                                     << u"Connexion perdue. Nouvelle tentative en cours."_s;
         QTest::newRow("offline today")
-            << int(State::offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
+            << int(State::Offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
             << u"Hors ligne depuis 09:05 : les nouvelles commandes sont vérifiées régulièrement en attendant "
                u"le retour de la connexion."_s;
         QTest::newRow("offline since yesterday")
-            << int(State::offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
+            << int(State::Offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
             << u"Hors ligne depuis "_s + formatDate(yesterday) +
                    u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
                    u"connexion."_s;

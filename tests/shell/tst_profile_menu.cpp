@@ -1,4 +1,4 @@
-#include "account_fixtures.h"
+#include "support/account_fixtures.h"
 
 #include "pages/shell/profile_menu.h"
 #include "theme/app_colors.h"
@@ -84,13 +84,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, platform);
         QFETCH(bool, translucent);
-        QCOMPARE(ProfileMenu::surfaceFor(platform) == ProfileMenu::Surface::translucent, translucent);
+        QCOMPARE(ProfileMenu::surfaceFor(platform) == ProfileMenu::Surface::Translucent, translucent);
     }
 
     // Opaque, with the window's own pixels around the card: no black corners without a compositor.
     void snapshotShowsTheWindowBeneath()
     {
-        Fixture f({900, 600}, ProfileMenu::Surface::snapshot);
+        Fixture f({900, 600}, ProfileMenu::Surface::Snapshot);
         QVERIFY(f.open());
         QVERIFY(!f.menu->testAttribute(Qt::WA_TranslucentBackground));
         const QImage image = f.menu->grab().toImage();
@@ -114,7 +114,7 @@ private Q_SLOTS:
     // Where the popup hangs out of the window, the page's background stands in for it.
     void snapshotBeyondTheWindow()
     {
-        Fixture f({900, 90}, ProfileMenu::Surface::snapshot);
+        Fixture f({900, 90}, ProfileMenu::Surface::Snapshot);
         QVERIFY(f.open());
         const QImage image = f.menu->grab().toImage();
         const QColor top = image.pixelColor(0, 0);
@@ -125,7 +125,7 @@ private Q_SLOTS:
 
     void translucentLeavesTheCornersClear()
     {
-        Fixture f({900, 600}, ProfileMenu::Surface::translucent);
+        Fixture f({900, 600}, ProfileMenu::Surface::Translucent);
         QVERIFY(f.open());
         QVERIFY(f.menu->testAttribute(Qt::WA_TranslucentBackground));
         const QImage image = f.menu->grab().toImage();

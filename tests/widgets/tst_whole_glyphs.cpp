@@ -3,13 +3,13 @@
 // one line, on ordinary and on high-density screens.
 
 #include "pages/orders/status_chip.h"
-#include "widgets/elided_label.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/sidebar_item.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
-#include "widgets/eyebrow.h"
+#include "widgets/elided_label.h"
+#include "widgets/page_header.h"
 #include "widgets/status_pill.h"
 
 #include <QApplication>

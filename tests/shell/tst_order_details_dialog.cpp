@@ -1,15 +1,15 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 #include "support/portal_requests.h"
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
 #include "data/selvane_api_exception.h"
-#include "widgets/icon_badge.h"
 #include "pages/shell/order_detail_line.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/order_status_summary.h"
 #include "pages/statuses.h"
 #include "widgets/action_button.h"
+#include "widgets/icon_badge.h"
 #include "widgets/overlay_dialog.h"
 
 #include <QAccessible>
