@@ -8,7 +8,6 @@
 #include "data/pending_result.h"
 #include "data/selvane_orders.h"
 #include "pages/orders/orders_page.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "theme/app_theme.h"
 #include "widgets/async_page.h"

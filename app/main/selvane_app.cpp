@@ -6,9 +6,9 @@
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
 #include "data/system_audio.h"
-#include "main/session_restoring_page.h"
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
+#include "widgets/loading_state.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 
@@ -254,7 +254,8 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
 {
     switch (screen) {
     case Screen::Restoring:
-        return new SessionRestoringPage(this);
+        // While the remembered session is checked: a spinner, and no control.
+        return new LoadingState(u"Restauration de votre session partenaire"_s, this);
     case Screen::SignIn:
         return new LoginPage(
             m_dataSource,

@@ -9,13 +9,13 @@
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
 #include "main/selvane_app.h"
-#include "main/session_restoring_page.h"
 #include "pages/login_page.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
 #include "theme/app_theme.h"
+#include "widgets/loading_state.h"
 #include "widgets/snackbar_host.h"
 
 #include <QAccessible>
@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         startApp();
         QCOMPARE(m_app->screen(), SelvaneApp::Screen::Restoring);
-        auto *waiting = qobject_cast<SessionRestoringPage *>(m_app->currentScreen());
+        auto *waiting = qobject_cast<LoadingState *>(m_app->currentScreen());
         QVERIFY(waiting);
         QCOMPARE(QAccessible::queryAccessibleInterface(waiting)->text(QAccessible::Name),
                  u"Restauration de votre session partenaire"_s);

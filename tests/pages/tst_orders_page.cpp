@@ -2,16 +2,14 @@
 
 #include "pages/formatting.h"
 #include "pages/orders/adaptive_order_list.h"
-#include "pages/orders/order_row_colors.h"
 #include "pages/orders/order_table_row.h"
 #include "pages/orders/order_tile.h"
-#include "pages/orders/orders_header.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/orders/status_chip.h"
+#include "pages/statuses.h"
 #include "widgets/inline_empty.h"
 #include "widgets/pagers.h"
 

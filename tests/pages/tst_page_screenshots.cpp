@@ -5,7 +5,6 @@
 #include "pages/orders/adaptive_order_list.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/orders_panel.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/shell/order_details_dialog.h"
 #include "theme/app_theme.h"

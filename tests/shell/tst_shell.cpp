@@ -5,7 +5,6 @@
 
 #include "data/selvane_api.h"
 #include "data/selvane_realtime.h"
-#include "pages/orders/orders_header.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/status_chip.h"
 #include "pages/shell/brand_mark.h"

@@ -1,7 +1,6 @@
 #include "pages/orders/order_table_row.h"
 
 #include "pages/formatting.h"
-#include "pages/orders/order_row_colors.h"
 #include "pages/orders/order_tile.h"
 #include "pages/orders/orders_table.h"
 #include "pages/statuses.h"

@@ -1,7 +1,6 @@
 #include "pages/orders/order_tile.h"
 
 #include "pages/formatting.h"
-#include "pages/orders/order_row_colors.h"
 #include "pages/statuses.h"
 #include "theme/accessibility.h"
 #include "theme/app_colors.h"
