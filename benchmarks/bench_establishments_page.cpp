@@ -3,7 +3,7 @@
 // that turn and what it added to the resident memory. Run:
 //   QT_QPA_PLATFORM=offscreen ./benchmarks/bench_establishments_page [COUNT, 20000 by default]
 
-#include "data/selvane_establishment.h"
+#include "data/selvane_account.h"
 #include "pages/establishments/establishments_page.h"
 #include "theme/app_theme.h"
 

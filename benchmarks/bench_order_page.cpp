@@ -3,7 +3,7 @@
 // Run: ./benchmarks/bench_order_page [-iterations N | -minimumvalue MS]
 
 #include "data/selvane_json_reader.h"
-#include "data/selvane_order_page.h"
+#include "data/selvane_orders.h"
 
 #include <QByteArray>
 #include <QTest>

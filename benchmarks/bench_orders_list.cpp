@@ -6,9 +6,8 @@
 // valgrind --tool=callgrind with N and with N + 20 turns, and divide the difference of the totals by 20.
 
 #include "data/pending_result.h"
-#include "data/selvane_order_page.h"
+#include "data/selvane_orders.h"
 #include "pages/orders/orders_page.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "theme/app_theme.h"
 #include "widgets/async_page.h"

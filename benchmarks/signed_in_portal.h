@@ -56,7 +56,7 @@ inline QString startSandbox(QProcess &sandbox, const QStringList &options = {})
 inline bool signInAsOwner(SelvaneApp &app)
 {
     if (!QTest::qWaitForWindowExposed(&app) ||
-        !QTest::qWaitFor([&] { return app.screen() == SelvaneApp::Screen::signIn; }, 10000))
+        !QTest::qWaitFor([&] { return app.screen() == SelvaneApp::Screen::SignIn; }, 10000))
         return false;
     QWidget *page = app.currentScreen();
     QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), u"+221 77 100 00 01"_s);

@@ -1,18 +1,17 @@
 # Settings shared by every Selvane target.
 add_library(selvane_settings INTERFACE)
 target_compile_features(selvane_settings INTERFACE cxx_std_20)
-target_compile_options(selvane_settings INTERFACE -Wall -Wextra -pedantic)
+if(MSVC)
+  # The sources are UTF-8 (French literals).
+  target_compile_options(selvane_settings INTERFACE /W4 /utf-8)
+else()
+  target_compile_options(selvane_settings INTERFACE -Wall -Wextra -pedantic)
+endif()
 target_compile_definitions(selvane_settings INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT
   QT_USE_QSTRINGBUILDER
   QT_NO_KEYWORDS_FOR_COROUTINES)
-
-# Sources of a folder tree, picked up as files are added.
-function(selvane_sources out)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
 
 # ccache, told to ignore where the checkout lies so every clone shares the cache.
 find_program(SELVANE_CCACHE ccache)

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const SelvaneRealtimeEvent &event : published) {
         FUZZ_CHECK(!event.deliveryId() || *event.deliveryId() >= 1);
         FUZZ_CHECK(!event.foodSelvaneId() || *event.foodSelvaneId() >= 1);
-        FUZZ_CHECK(event.type() == SelvaneRealtimeEventType::newOrder ||
+        FUZZ_CHECK(event.type() == SelvaneRealtimeEventType::NewOrder ||
                    event == SelvaneRealtimeEvent::resync());
     }
     return 0;

@@ -1,8 +1,8 @@
 // Records built from any readable reply: they never fail and their numbers stay sound. The reply's
 // envelope is judged from the same bytes.
+#include "data/selvane_account.h"
 #include "data/selvane_api_envelope.h"
 #include "data/selvane_api_exception.h"
-#include "data/selvane_bearer_token.h"
 #include "data/selvane_json_reader.h"
 #include "data/selvane_models.h"
 

@@ -17,13 +17,13 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
         return guard.quitRunningCopy() ? 0 : 1;
     const SingleInstance::Role role = guard.claim();
     switch (role) {
-    case SingleInstance::Role::first:
-    case SingleInstance::Role::unguarded:
+    case SingleInstance::Role::First:
+    case SingleInstance::Role::Unguarded:
         break;
-    case SingleInstance::Role::handedOver:
+    case SingleInstance::Role::HandedOver:
         qCInfo(lcHost) << "Selvane is already running: its window was brought forward";
         return 0;
-    case SingleInstance::Role::unanswered:
+    case SingleInstance::Role::Unanswered:
         return 1;
     }
 
@@ -31,7 +31,7 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
     QApplication::setQuitOnLastWindowClosed(false);
     allowWindowActivation();
     HostWindow window(arguments, rootFactory);
-    if (role == SingleInstance::Role::unguarded)
+    if (role == SingleInstance::Role::Unguarded)
         window.setHostNotice(kUnguardedNotice);
     QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);
     QObject::connect(&guard, &SingleInstance::quitRequested, &window, [&window] { window.quit(); });

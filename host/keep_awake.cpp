@@ -9,17 +9,17 @@ void KeepAwake::setState(SelvaneKeepAwakeState::Status status, const QString &re
         return;
     m_state = next;
     switch (status) {
-    case SelvaneKeepAwakeState::Status::held:
+    case SelvaneKeepAwakeState::Status::Held:
         qCInfo(lcHost) << "The computer is kept awake";
         break;
-    case SelvaneKeepAwakeState::Status::released:
+    case SelvaneKeepAwakeState::Status::Released:
         qCInfo(lcHost) << "The computer may sleep again";
         break;
-    case SelvaneKeepAwakeState::Status::refused:
+    case SelvaneKeepAwakeState::Status::Refused:
         qCWarning(lcHost).noquote() << "Keeping the computer awake was refused:" << reason;
         break;
-    case SelvaneKeepAwakeState::Status::pending:
-    case SelvaneKeepAwakeState::Status::unsupported:
+    case SelvaneKeepAwakeState::Status::Pending:
+    case SelvaneKeepAwakeState::Status::Unsupported:
         break;
     }
     Q_EMIT stateChanged(m_state);

@@ -64,16 +64,16 @@ KeepAwake::~KeepAwake()
 
 void KeepAwake::hold()
 {
-    if (m_state.status == Status::held || m_state.status == Status::pending)
+    if (m_state.status == Status::Held || m_state.status == Status::Pending)
         return;
     const int generation = ++m_request->generation;
-    setState(Status::pending);
+    setState(Status::Pending);
 
     const auto askLogind = [this, generation] {
         QDBusConnection system = QDBusConnection::systemBus();
         if (!system.isConnected() ||
             !(system.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
-            setState(Status::unsupported);
+            setState(Status::Unsupported);
             return;
         }
         QDBusMessage inhibit = QDBusMessage::createMethodCall(
@@ -88,11 +88,11 @@ void KeepAwake::hold()
                     if (generation != m_request->generation)
                         return;
                     if (reply.isError()) {
-                        setState(Status::refused, reply.error().message());
+                        setState(Status::Refused, reply.error().message());
                         return;
                     }
                     m_request->inhibitor = reply.value();
-                    setState(Status::held);
+                    setState(Status::Held);
                 });
     };
 
@@ -121,12 +121,12 @@ void KeepAwake::hold()
                     return;
                 }
                 m_request->portalHandle = reply.value().path();
-                setState(Status::held);
+                setState(Status::Held);
             });
 }
 
 void KeepAwake::release()
 {
     m_request->letGo();
-    setState(Status::released);
+    setState(Status::Released);
 }

@@ -8,7 +8,7 @@ struct KeepAwake::Request
 
 KeepAwake::KeepAwake(QObject *parent)
     : QObject(parent)
-    , m_state{SelvaneKeepAwakeState::Status::unsupported, {}}
+    , m_state{SelvaneKeepAwakeState::Status::Unsupported, {}}
 {}
 
 KeepAwake::~KeepAwake() = default;

@@ -22,17 +22,17 @@ KeepAwake::~KeepAwake()
 
 void KeepAwake::hold()
 {
-    if (m_state.status == Status::held)
+    if (m_state.status == Status::Held)
         return;
     if (KeepSystemAwake(true))
-        setState(Status::held);
+        setState(Status::Held);
     else
-        setState(Status::refused, QStringLiteral("Windows n’a pas accepté la demande."));
+        setState(Status::Refused, QStringLiteral("Windows n’a pas accepté la demande."));
 }
 
 void KeepAwake::release()
 {
-    if (m_state.status == Status::held)
+    if (m_state.status == Status::Held)
         KeepSystemAwake(false);
-    setState(Status::released);
+    setState(Status::Released);
 }

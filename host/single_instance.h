@@ -28,13 +28,13 @@ class SingleInstance : public QObject
 public:
     enum class Role {
         // This copy runs: it holds the lock and answers later copies.
-        first,
+        First,
         // A running copy showed its window; this one should end (exit code 0).
-        handedOver,
+        HandedOver,
         // A copy holds the lock but never answered; this one should end.
-        unanswered,
+        Unanswered,
         // No private folder can hold the lock: this copy runs, but cannot keep a second one out.
-        unguarded,
+        Unguarded,
     };
 
     // The lock and the socket are named after `key`, in the first of `folders` that is private to the

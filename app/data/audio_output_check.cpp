@@ -59,7 +59,7 @@ QCoro::Task<AudioCheckResult> AudioOutputCheck::ring(std::chrono::milliseconds d
     AudioCheckResult result;
     try {
         co_await player->stop();
-        co_await player->setReleaseMode(AudioReleaseMode::loop);
+        co_await player->setReleaseMode(AudioReleaseMode::Loop);
         co_await player->play(asset, volume);
         result.output = current();
         // The program's own output: a sound at zero volume reaches nobody.

@@ -10,8 +10,8 @@
 
 // What happens when a sound reaches its end.
 enum class AudioReleaseMode {
-    stop, // playback ends
-    loop, // playback starts again from the beginning, without limit
+    Stop, // playback ends
+    Loop, // playback starts again from the beginning, without limit
 };
 
 // A player failure; what() is the reason, in UTF-8.

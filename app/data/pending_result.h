@@ -91,10 +91,8 @@ private:
         QString error;
         try {
             result.emplace(co_await std::move(task));
-        } catch (const SelvaneApiException &exception) {
-            error = exception.message();
         } catch (...) {
-            error = fallbackMessage;
+            error = failureText(std::current_exception(), fallbackMessage);
         }
         shared->complete(std::move(result), std::move(error));
     }

@@ -74,7 +74,7 @@ QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
     if (device.isNull())
         throw AudioPlayerError(u"aucune sortie audio"_s);
 
-    m_stream = new SoundStream(sound.samples, m_releaseMode == AudioReleaseMode::loop, this);
+    m_stream = new SoundStream(sound.samples, m_releaseMode == AudioReleaseMode::Loop, this);
     m_output = new QAudioSink(device, formatOf(sound), this);
     m_output->setVolume(volume);
     connect(m_output, &QAudioSink::stateChanged, this, [this, output = m_output](QAudio::State state) {

@@ -46,5 +46,5 @@ private:
     // play() has seen the output start: a later failure is reported with failed().
     bool m_started = false;
     SoundStream *m_stream = nullptr;
-    AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
+    AudioReleaseMode m_releaseMode = AudioReleaseMode::Stop;
 };

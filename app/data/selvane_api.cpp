@@ -1,9 +1,9 @@
 #include "data/selvane_api.h"
 
+#include "data/selvane_account.h"
 #include "data/selvane_api_device_id.h"
 #include "data/selvane_api_envelope.h"
 #include "data/selvane_api_exception.h"
-#include "data/selvane_bearer_token.h"
 #include "data/selvane_coercions.h"
 
 #include <QNetworkRequest>

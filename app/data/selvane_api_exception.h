@@ -49,3 +49,16 @@ private:
     std::optional<QString> m_reason;
     QByteArray m_what;
 };
+
+// What the user reads for a failed call: the message of a SelvaneApiException unchanged, or `fallback`
+// for any other exception (a fault of ours, whose text is not written for the user).
+inline QString failureText(const std::exception_ptr &failure, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvaneApiException &exception) {
+        return exception.message();
+    } catch (...) {
+        return fallback;
+    }
+}

@@ -1,6 +1,18 @@
 #include "data/selvane_dashboard.h"
 
+#include "data/selvane_coercions.h"
 #include "data/selvane_record_list.h"
+
+SelvaneMetrics SelvaneMetrics::fromJson(const nlohmann::ordered_json &object)
+{
+    return {
+        .totalOrders = asInt(jsonMember(object, "total_orders")),
+        .inProgressOrders = asInt(jsonMember(object, "in_progress_orders")),
+        .deliveredOrders = asInt(jsonMember(object, "delivered_orders")),
+        .cancelledOrders = asInt(jsonMember(object, "cancelled_orders")),
+        .netRevenue = asDouble(jsonMember(object, "net_revenue")),
+    };
+}
 
 SelvaneDashboard SelvaneDashboard::fromJson(const nlohmann::ordered_json &object)
 {

@@ -1,15 +1,31 @@
 #pragma once
 
-#include "data/selvane_establishment.h"
-#include "data/selvane_finance_summary.h"
-#include "data/selvane_metrics.h"
-#include "data/selvane_order.h"
-#include "data/selvane_profile.h"
+#include "data/selvane_account.h"
+#include "data/selvane_finances.h"
+#include "data/selvane_orders.h"
 
 #include <QList>
 #include <QMetaType>
 
 #include <nlohmann/json.hpp>
+
+// The dashboard's reply: counters, balances, recent orders and establishments.
+
+// The dashboard's counters.
+struct SelvaneMetrics
+{
+    qint64 totalOrders = 0;
+    qint64 inProgressOrders = 0;
+    qint64 deliveredOrders = 0;
+    qint64 cancelledOrders = 0;
+    double netRevenue = 0.0;
+
+    static SelvaneMetrics fromJson(const nlohmann::ordered_json &object);
+
+    friend bool operator==(const SelvaneMetrics &, const SelvaneMetrics &) = default;
+};
+
+Q_DECLARE_METATYPE(SelvaneMetrics)
 
 // The dashboard's data. An item of its lists that is not an object becomes a record of defaults.
 struct SelvaneDashboard

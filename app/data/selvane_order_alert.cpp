@@ -48,7 +48,7 @@ QCoro::Task<> SelvaneOrderAlert::startLoop()
         co_await m_player->stop();
         if (superseded())
             co_return;
-        co_await m_player->setReleaseMode(AudioReleaseMode::loop);
+        co_await m_player->setReleaseMode(AudioReleaseMode::Loop);
         if (superseded())
             co_return;
         co_await m_player->play(m_asset, m_volume);

@@ -64,12 +64,12 @@ void SelvaneRealtimeService::connect(const QString &token)
         disconnect();
         m_token = trimmed;
         m_socket = createSocket(trimmed);
-        setConnection(SelvaneRealtimeConnection::State::connecting);
+        setConnection(SelvaneRealtimeConnection::State::Connecting);
         m_socket->open();
         return;
     }
     if (!m_socket->isActive()) {
-        setConnection(SelvaneRealtimeConnection::State::connecting);
+        setConnection(SelvaneRealtimeConnection::State::Connecting);
         m_socket->open();
     }
 }
@@ -85,7 +85,7 @@ void SelvaneRealtimeService::disconnect()
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->close();
     socket->deleteLater();
-    setConnection(SelvaneRealtimeConnection::State::idle);
+    setConnection(SelvaneRealtimeConnection::State::Idle);
 }
 
 void SelvaneRealtimeService::reconnectNow()
@@ -124,22 +124,22 @@ SocketIoClient *SelvaneRealtimeService::createSocket(const QString &token)
     QObject::connect(socket, &SocketIoClient::connected, this, [this] {
         qCInfo(lcSocket).noquote() << u"Socket partenaire connecté."_s;
         m_failureLog.reset();
-        setConnection(SelvaneRealtimeConnection::State::connected);
+        setConnection(SelvaneRealtimeConnection::State::Connected);
         m_resyncedOnConnect = std::exchange(m_resyncOnConnect, false);
         if (m_resyncedOnConnect && m_eventsOpen)
             publish(SelvaneRealtimeEvent::resync());
     });
     QObject::connect(socket, &SocketIoClient::reconnectScheduled, this,
                      [this](int, std::chrono::milliseconds delay) {
-                         setConnection(SelvaneRealtimeConnection::State::waiting, delay);
+                         setConnection(SelvaneRealtimeConnection::State::Waiting, delay);
                      });
     QObject::connect(socket, &SocketIoClient::reconnectAttempt, this,
-                     [this] { setConnection(SelvaneRealtimeConnection::State::connecting); });
+                     [this] { setConnection(SelvaneRealtimeConnection::State::Connecting); });
     QObject::connect(socket, &SocketIoClient::disconnected, this, [this](const QString &reason) {
         // Any other loss is followed at once by a scheduled attempt.
         if (reason == u"io server disconnect"_s) {
             qCWarning(lcSocket).noquote() << u"Socket partenaire déconnecté par le serveur."_s;
-            setConnection(SelvaneRealtimeConnection::State::closedByServer);
+            setConnection(SelvaneRealtimeConnection::State::ClosedByServer);
         }
     });
     QObject::connect(socket, &SocketIoClient::reconnected, this, [this] {
@@ -178,8 +178,8 @@ void SelvaneRealtimeService::setConnection(SelvaneRealtimeConnection::State stat
     using State = SelvaneRealtimeConnection::State;
     SelvaneRealtimeConnection next;
     next.state = state;
-    next.retryDelay = state == State::waiting ? retryDelay : std::chrono::milliseconds(0);
-    if (state != State::idle && state != State::connected)
+    next.retryDelay = state == State::Waiting ? retryDelay : std::chrono::milliseconds(0);
+    if (state != State::Idle && state != State::Connected)
         next.downSince =
             m_connection.downSince.isValid() ? m_connection.downSince : QDateTime::currentDateTimeUtc();
     if (next == m_connection)

@@ -43,14 +43,14 @@ struct SelvaneRealtimeTimings
 struct SelvaneRealtimeConnection
 {
     enum class State {
-        idle,           // no socket: signed out, or not connected yet
-        connecting,     // an attempt is under way
-        connected,      // live: new orders ring
-        waiting,        // the last attempt failed or the connection broke; the next comes after retryDelay
-        closedByServer, // the server sent the client away: no attempt follows unless connect() is called
+        Idle,           // no socket: signed out, or not connected yet
+        Connecting,     // an attempt is under way
+        Connected,      // live: new orders ring
+        Waiting,        // the last attempt failed or the connection broke; the next comes after retryDelay
+        ClosedByServer, // the server sent the client away: no attempt follows unless connect() is called
     };
 
-    State state = State::idle;
+    State state = State::Idle;
     // While waiting: the delay before the next attempt.
     std::chrono::milliseconds retryDelay{0};
     // While not connected (and not idle): when the portal last had a live connection, or when it started

@@ -10,11 +10,11 @@ SelvaneRealtimeEvent::SelvaneRealtimeEvent(SelvaneRealtimeEventType type, std::o
 SelvaneRealtimeEvent SelvaneRealtimeEvent::newOrder(std::optional<qint64> deliveryId,
                                                     std::optional<qint64> foodSelvaneId)
 {
-    return {SelvaneRealtimeEventType::newOrder, deliveryId, foodSelvaneId};
+    return {SelvaneRealtimeEventType::NewOrder, deliveryId, foodSelvaneId};
 }
 
 const SelvaneRealtimeEvent &SelvaneRealtimeEvent::resync()
 {
-    static const SelvaneRealtimeEvent event{SelvaneRealtimeEventType::resync, std::nullopt, std::nullopt};
+    static const SelvaneRealtimeEvent event{SelvaneRealtimeEventType::Resync, std::nullopt, std::nullopt};
     return event;
 }

@@ -5,8 +5,8 @@
 #include <optional>
 
 enum class SelvaneRealtimeEventType {
-    newOrder, // the server announced an order that waits for the merchant's validation
-    resync,   // the connection came back after a loss; events may have been missed
+    NewOrder, // the server announced an order that waits for the merchant's validation
+    Resync,   // the connection came back after a loss; events may have been missed
 };
 
 // What the realtime service publishes. Immutable.

@@ -1,6 +1,6 @@
 #include "data/selvane_session_store.h"
 
-#include "data/selvane_bearer_token.h"
+#include "data/selvane_account.h"
 #include "data/selvane_coercions.h"
 #include "data/selvane_json_reader.h"
 #include "data/selvane_logging.h"

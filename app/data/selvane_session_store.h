@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/secure_key_value_store.h"
-#include "data/selvane_session.h"
+#include "data/selvane_account.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -81,7 +81,7 @@ QCoro::Task<> WaveOutAudioPlayer::play(const QString &asset, double volume)
     }
 
     m_sound = sound;
-    m_loops = m_releaseMode == AudioReleaseMode::loop;
+    m_loops = m_releaseMode == AudioReleaseMode::Loop;
     m_volume = std::clamp(volume, 0.0, 1.0);
     m_position = 0;
     for (Buffer &buffer : m_buffers) {

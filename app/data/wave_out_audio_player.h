@@ -56,7 +56,7 @@ private:
     void fail(const QString &reason);
 
     DecodedSoundCache m_sounds;
-    AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
+    AudioReleaseMode m_releaseMode = AudioReleaseMode::Stop;
     HWAVEOUT m_device = nullptr;
     DecodedSound m_sound;
     bool m_loops = false;

@@ -6,9 +6,9 @@
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
 #include "data/system_audio.h"
-#include "main/session_restoring_page.h"
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
+#include "widgets/loading_state.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 
@@ -73,8 +73,8 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
         qCCritical(lcSession).noquote() << u"Adresse de serveur refusée, la session y circulerait en clair "
                                            u"(https requis hors de cette machine): "_s +
                                                refused;
-        m_shownScreen = Screen::refused;
-        m_screen = buildScreen(Screen::refused);
+        m_shownScreen = Screen::Refused;
+        m_screen = buildScreen(Screen::Refused);
         layout->addWidget(m_screen);
         return;
     }
@@ -237,11 +237,11 @@ void SelvaneApp::showBottomMessage(const QString &text)
 
 void SelvaneApp::rebuild()
 {
-    const Screen wanted = m_restoring ? Screen::restoring : m_session ? Screen::shell : Screen::signIn;
+    const Screen wanted = m_restoring ? Screen::Restoring : m_session ? Screen::Shell : Screen::SignIn;
     if (m_screen && wanted == m_shownScreen)
         return;
     retireScreen();
-    m_keepAwake.setSignedIn(wanted == Screen::shell);
+    m_keepAwake.setSignedIn(wanted == Screen::Shell);
     m_shownScreen = wanted;
     m_screen = buildScreen(wanted);
     // At its final size from the start, so nothing animates from a default size.
@@ -253,20 +253,21 @@ void SelvaneApp::rebuild()
 QWidget *SelvaneApp::buildScreen(Screen screen)
 {
     switch (screen) {
-    case Screen::restoring:
-        return new SessionRestoringPage(this);
-    case Screen::signIn:
+    case Screen::Restoring:
+        // While the remembered session is checked: a spinner, and no control.
+        return new LoadingState(u"Restauration de votre session partenaire"_s, this);
+    case Screen::SignIn:
         return new LoginPage(
             m_dataSource,
             [this](const SelvaneSession &session, bool remember) { return authenticate(session, remember); },
             this);
-    case Screen::refused:
+    case Screen::Refused:
         return new StateMessagePanel(
             u"lock"_s, u"Connexion non sécurisée refusée"_s,
             u"Le serveur %1 n’est pas joint en https : Selvane n’y enverra pas votre session. "
             u"Corrigez l’adresse du serveur dans la configuration."_s.arg(refusedServerUrl()),
             this);
-    case Screen::shell:
+    case Screen::Shell:
         break;
     }
     auto *shell = new SelvaneShell(m_dataSource, *m_session, m_realtime.get(), m_orderAlert.get(),

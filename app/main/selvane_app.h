@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/selvane_account.h"
 #include "data/selvane_api.h"
-#include "data/selvane_session.h"
 #include "main/selvane_app_services.h"
 #include "platform/keep_awake_setting.h"
 #include "platform/selvane_window_controller.h"
@@ -30,7 +30,7 @@ class SelvaneApp : public QWidget
 
 public:
     // `refused`: a server URL would carry the session in clear; nothing is restored or sent.
-    enum class Screen { restoring, signIn, shell, refused };
+    enum class Screen { Restoring, SignIn, Shell, Refused };
 
     // Builds the services and starts restoring the remembered session; the first screen is the
     // waiting page.
@@ -101,7 +101,7 @@ private:
     std::shared_ptr<SecureSelvaneSessionStore> m_sessionStore;
     std::optional<SelvaneSession> m_session;
     bool m_restoring = false;
-    Screen m_shownScreen = Screen::restoring;
+    Screen m_shownScreen = Screen::Restoring;
     QPointer<QWidget> m_screen;
     SnackbarHost *m_messages = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "pages/formatting.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -154,4 +154,14 @@ QString initials(const QString &name)
         result += part.first(length).toUpper();
     }
     return result;
+}
+
+QString orderReference(const SelvaneOrder &order)
+{
+    return u"#"_s + order.code();
+}
+
+QString orderClientText(const SelvaneOrder &order)
+{
+    return order.customerName.isEmpty() ? order.customerPhone : order.customerName;
 }

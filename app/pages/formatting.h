@@ -40,3 +40,9 @@ QString paymentLabel(const SelvaneOrder &order);
 
 // One or two upper-case initials of a name, or "P" when the name is blank.
 QString initials(const QString &name);
+
+// "#QN-" and the order's id in plain digits.
+QString orderReference(const SelvaneOrder &order);
+
+// Who ordered: the customer's name, or the phone number when the name is empty.
+QString orderClientText(const SelvaneOrder &order);

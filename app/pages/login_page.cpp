@@ -10,8 +10,8 @@
 #include "widgets/action_button.h"
 #include "widgets/centered_column_layout.h"
 #include "widgets/check_tile.h"
-#include "widgets/eyebrow.h"
 #include "widgets/message_banner.h"
+#include "widgets/page_header.h"
 #include "widgets/text_field.h"
 #include "widgets/wrapped_label.h"
 
@@ -254,10 +254,8 @@ QCoro::Task<> LoginPage::submit()
         if (!self)
             co_return;
         co_await onAuthenticated(session, m_rememberMe);
-    } catch (const SelvaneApiException &exception) {
-        failure = exception.message();
     } catch (...) {
-        failure = u"La connexion a échoué. Réessayez."_s;
+        failure = failureText(std::current_exception(), u"La connexion a échoué. Réessayez."_s);
     }
     if (!self)
         co_return;

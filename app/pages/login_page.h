@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_session.h"
+#include "data/selvane_account.h"
 
 #include <QCoroTask>
 

@@ -2,7 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "widgets/rounded_image_painter.h"
+#include "widgets/rounded_image.h"
 
 #include <QPainter>
 

@@ -7,14 +7,14 @@
 struct SelvaneKeepAwakeState
 {
     enum class Status {
-        released,    // not asked for: signed out, or turned off by the merchant
-        pending,     // asked; the system has not answered yet
-        held,        // the computer does not go to sleep on its own (the display still may)
-        refused,     // the system said no; `reason` says why
-        unsupported, // this system offers no way to ask
+        Released,    // not asked for: signed out, or turned off by the merchant
+        Pending,     // asked; the system has not answered yet
+        Held,        // the computer does not go to sleep on its own (the display still may)
+        Refused,     // the system said no; `reason` says why
+        Unsupported, // this system offers no way to ask
     };
 
-    Status status = Status::released;
+    Status status = Status::Released;
     QString reason;
 
     friend bool operator==(const SelvaneKeepAwakeState &, const SelvaneKeepAwakeState &) = default;

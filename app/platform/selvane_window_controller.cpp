@@ -49,7 +49,7 @@ void SelvaneWindowController::setKeepAwake(bool keep) const
 SelvaneKeepAwakeState SelvaneWindowController::keepAwakeState() const
 {
     if (!m_host)
-        return {SelvaneKeepAwakeState::Status::unsupported, {}};
+        return {SelvaneKeepAwakeState::Status::Unsupported, {}};
     return m_host->keepAwakeState();
 }
 

@@ -2,8 +2,7 @@
 
 #include "data/pending_result.h"
 #include "data/selvane_dashboard.h"
-#include "data/selvane_order.h"
-#include "data/selvane_order_page.h"
+#include "data/selvane_orders.h"
 #include "portal/recent_ids.h"
 
 #include <QHash>

@@ -262,7 +262,7 @@ void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
 {
     if (!m_active)
         return;
-    if (event.type() == SelvaneRealtimeEventType::newOrder) {
+    if (event.type() == SelvaneRealtimeEventType::NewOrder) {
         const std::optional<qint64> deliveryId = event.deliveryId();
         Q_EMIT messageDue(deliveryId
                               ? u"Nouvelle commande #QNT-"_s + QString::number(*deliveryId) + u" reçue"_s

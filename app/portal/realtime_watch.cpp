@@ -49,26 +49,26 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
         return;
     m_connection = connection;
     switch (connection.state) {
-    case State::idle:
+    case State::Idle:
         return;
-    case State::connected: {
+    case State::Connected: {
         m_serverReconnect.stop();
         m_offlineAfter.stop();
         m_catchUp.stop();
         m_everConnected = true;
         m_connectedFor.start();
         m_downFor.invalidate();
-        publish(RealtimeHealth{RealtimeHealth::State::connected, 0ms, {}});
+        publish(RealtimeHealth{RealtimeHealth::State::Connected, 0ms, {}});
         // Back after being sent away: nobody else knows that events may have been missed.
         if (std::exchange(m_resyncOnConnect, false))
             Q_EMIT resyncDue();
         return;
     }
-    case State::closedByServer:
+    case State::ClosedByServer:
         scheduleServerReconnect();
         break;
-    case State::connecting:
-    case State::waiting:
+    case State::Connecting:
+    case State::Waiting:
         break;
     }
 
@@ -81,14 +81,14 @@ void RealtimeWatch::handleConnection(const SelvaneRealtimeConnection &connection
             std::max<milliseconds>(0ms, jittered(m_timings.offlineAfter) - milliseconds(m_downFor.elapsed())));
     RealtimeHealth health;
     if (m_catchUp.isActive())
-        health.state = RealtimeHealth::State::offline;
-    else if (!m_everConnected && connection.state == State::connecting)
-        health.state = RealtimeHealth::State::connecting;
+        health.state = RealtimeHealth::State::Offline;
+    else if (!m_everConnected && connection.state == State::Connecting)
+        health.state = RealtimeHealth::State::Connecting;
     else
-        health.state = RealtimeHealth::State::reconnecting;
-    if (connection.state == State::waiting)
+        health.state = RealtimeHealth::State::Reconnecting;
+    if (connection.state == State::Waiting)
         health.retryDelay = connection.retryDelay;
-    else if (connection.state == State::closedByServer)
+    else if (connection.state == State::ClosedByServer)
         health.retryDelay = duration_cast<milliseconds>(m_serverReconnect.intervalAsDuration());
     health.downSince = connection.downSince;
     publish(health);
@@ -106,10 +106,10 @@ void RealtimeWatch::scheduleServerReconnect()
 
 void RealtimeWatch::goOffline()
 {
-    if (m_stopped || m_connection.state == SelvaneRealtimeConnection::State::connected)
+    if (m_stopped || m_connection.state == SelvaneRealtimeConnection::State::Connected)
         return;
     m_catchUp.start(jittered(m_timings.offlineReloadInterval));
-    publish(RealtimeHealth{RealtimeHealth::State::offline, m_health.retryDelay, m_connection.downSince});
+    publish(RealtimeHealth{RealtimeHealth::State::Offline, m_health.retryDelay, m_connection.downSince});
     Q_EMIT catchUpDue();
 }
 

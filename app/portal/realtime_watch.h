@@ -15,13 +15,13 @@
 struct RealtimeHealth
 {
     enum class State {
-        connecting,   // the first connection is under way
-        connected,    // new orders ring
-        reconnecting, // lost for a short while; trying again
-        offline,      // lost for long: the portal reloads on its own until the connection is back
+        Connecting,   // the first connection is under way
+        Connected,    // new orders ring
+        Reconnecting, // lost for a short while; trying again
+        Offline,      // lost for long: the portal reloads on its own until the connection is back
     };
 
-    State state = State::connecting;
+    State state = State::Connecting;
     // Reconnecting or offline: the wait before the next attempt; 0 while an attempt is under way.
     std::chrono::milliseconds retryDelay{0};
     // Reconnecting or offline: since when the portal has had no live connection.

@@ -1,10 +1,10 @@
 #include "theme/app_theme.h"
 
+#include "theme/accessibility.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_style.h"
 #include "theme/app_style_sheet.h"
-#include "widgets/accessibility.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "widgets/async_page.h"
 
-#include "widgets/error_state.h"
 #include "widgets/loading_state.h"
+#include "widgets/state_message_panel.h"
 
 #include <QVBoxLayout>
 

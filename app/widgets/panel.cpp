@@ -1,7 +1,7 @@
 #include "widgets/panel.h"
 
 #include "theme/app_colors.h"
-#include "widgets/shadow_underlay.h"
+#include "widgets/soft_shadow.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/action_button.h"
 #include "widgets/icon_label.h"
 #include "widgets/panel.h"
 #include "widgets/wrapped_label.h"
@@ -82,3 +83,21 @@ void StateMessagePanel::applyPanelWidth()
 {
     m_panel->setMaximumWidth(qMin(m_naturalWidth, m_widthLimit));
 }
+
+ErrorState::ErrorState(const QString &message, QWidget *parent)
+    : StateMessagePanel(QStringLiteral("cloud_off"), QStringLiteral("Données indisponibles"), message, parent)
+    , m_retry(new ActionButton(QStringLiteral("Réessayer")))
+{
+    limitPanelWidth(480);
+    m_retry->setIconName(QStringLiteral("refresh"));
+    // The retry usually replaces this very state: run it after the click has been handled, never
+    // while the button is still inside its own click.
+    connect(m_retry, &QPushButton::clicked, this,
+            [this] { QMetaObject::invokeMethod(this, &ErrorState::retryRequested, Qt::QueuedConnection); });
+    addBelow(m_retry, 20);
+}
+
+PermissionState::PermissionState(const QString &icon, const QString &title, const QString &message,
+                                 QWidget *parent)
+    : StateMessagePanel(icon, title, message, parent)
+{}

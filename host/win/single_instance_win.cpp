@@ -54,25 +54,25 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
         switch (m_lock->Acquire(lockName)) {
         case InstanceLockResult::Acquired:
             openChannel();
-            return Role::first;
+            return Role::First;
         case InstanceLockResult::Unavailable:
             // Better one copy too many than none, but not without saying so.
             qCWarning(lcHost) << "The single-instance lock cannot be taken; running unguarded";
             openChannel();
-            return Role::unguarded;
+            return Role::Unguarded;
         case InstanceLockResult::HeldByThisUser:
             break;
         }
         if (AskRunningCopy(pipeName, asStringView(kShowRequest), asStringView(kShownReply),
                            kExchangeTimeoutMs) == RunningCopyAnswer::Shown)
-            return Role::handedOver;
+            return Role::HandedOver;
         // The holder may still be starting (not serving yet), or it may just have ended.
         if (deadline.hasExpired())
             break;
         QThread::msleep(100);
     }
     qCWarning(lcHost) << "Selvane is already running but does not answer";
-    return Role::unanswered;
+    return Role::Unanswered;
 }
 
 bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)

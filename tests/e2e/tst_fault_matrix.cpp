@@ -216,7 +216,7 @@ private Q_SLOTS:
         m_app->resize(1280, 720);
         m_app->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
-        QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::SignIn; }, 10000));
         m_alerts = std::make_unique<AlertLog>();
         QVERIFY(signIn());
         QTRY_VERIFY(!shell()->state()->dashboardResult().isLoading());
@@ -409,7 +409,7 @@ private Q_SLOTS:
         const qint64 duringAt = m_alerts->now();
         const qint64 during = createOrder();
         // The realtime server refuses the ended token; the next portal request (the catch-up) gets 401.
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == SelvaneApp::Screen::signIn,
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == SelvaneApp::Screen::SignIn,
                                  ms(clocks().offlineAfter) * 2 + 10000);
         QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
         QVERIFY(!m_app->session());

@@ -1,8 +1,5 @@
 #include "support/await_task.h"
-#include "support/memory_key_value_store.h"
-#include "support/sandbox_backend.h"
-#include "support/scripted_audio_player.h"
-#include "support/scripted_desktop_host.h"
+#include "support/sandbox_portal.h"
 
 #include "data/selvane_api.h"
 #include "data/user_preferences.h"
@@ -53,64 +50,30 @@ QStringList operationsOf(const nlohmann::json &requests)
 // service against the sandbox backend; only the desktop host and the audio output are scripted. The
 // sandbox reads "in_progress" strictly (orders being prepared only, not those waiting for validation), a
 // fair reading of a backend's filter on which no announcement may depend.
-class TestNewOrderRoad : public QObject
+class TestNewOrderRoad : public QObject, private SandboxPortal
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SandboxBackend> m_sandbox;
-    std::unique_ptr<ScriptedDesktopHost> m_window;
-    QPointer<ScriptedAudioPlayer> m_player;
-    std::unique_ptr<SelvaneApp> m_app;
     QTemporaryDir m_folder;
 
-    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
     OrderDetailsDialog *dialog() const { return shell() ? shell()->orderDialog() : nullptr; }
-    QString bottomMessage() const
-    {
-        SnackbarHost *messages = shell() ? SnackbarHost::of(shell()) : nullptr;
-        return messages ? messages->message() : QString();
-    }
 
-    // Starts the sandbox with `pending` orders waiting, the root, and signs in through the sign-in page.
-    // The merchant's preferences start afresh in a file of the test's.
+    // Starts the sandbox with `pending` orders waiting, the root, and signs in through the sign-in page;
+    // true once the realtime connection is open too. The merchant's preferences start afresh in a file
+    // of the test's.
     bool signIn(int pending, ShellSettings settings = {})
     {
-        m_sandbox = std::make_unique<SandboxBackend>();
-        if (!m_sandbox->start(pending, {SandboxBackend::kStrictInProgress})) {
-            qWarning("%s", qPrintable(m_sandbox->errorString()));
-            return false;
-        }
-        SelvaneAppServices services;
-        services.apiBaseUrl = m_sandbox->url();
-        services.realtimeUrl = m_sandbox->url();
-        services.secureStore = std::make_shared<MemoryKeyValueStore>();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        services.audioPlayer = std::move(player);
-        services.desktopHost = m_window.get();
         settings.preferencesPath = m_folder.filePath(u"preferences.ini"_s);
         QFile::remove(settings.preferencesPath);
-        services.shell = std::move(settings);
-        m_app = std::make_unique<SelvaneApp>(std::move(services));
-        m_app->resize(1280, 720);
-        m_app->show();
-        if (!QTest::qWaitForWindowExposed(m_app.get()) ||
-            !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
-            return false;
-
-        QWidget *page = m_app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
-        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000) &&
+        return startSignedIn(pending, {SandboxBackend::kStrictInProgress}, std::move(settings)) &&
                QTest::qWaitFor([this] { return realtimeConnections() > 0; }, 20000);
     }
 
     int realtimeConnections()
     {
         int connections = 0;
-        const nlohmann::json state = m_sandbox->state();
+        const nlohmann::json state = sandbox->state();
         if (state.is_object()) {
             for (const auto &account : state["accounts"])
                 connections += account.value("realtime_connections", 0);
@@ -158,8 +121,8 @@ private:
         QVERIFY(settled());
         QTest::qWait(300);
         QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_player->playCount(), alerts);
-        QCOMPARE(m_window->callCount(kShowWindow), alerts);
+        QCOMPARE(player->playCount(), alerts);
+        QCOMPARE(host->callCount(kShowWindow), alerts);
     }
 
     bool settled()
@@ -178,37 +141,30 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void init() { m_window = std::make_unique<ScriptedDesktopHost>(); }
+    void init() { host = std::make_unique<ScriptedDesktopHost>(); }
 
-    void cleanup()
-    {
-        m_app.reset();
-        // The alert finishes its disposal after the root and then lets its player go.
-        QTRY_VERIFY(!m_player);
-        m_window.reset();
-        m_sandbox.reset();
-    }
+    void cleanup() { QVERIFY(stop()); }
 
     void aNewOrderIsAnnouncedRungAndValidated()
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        QVERIFY(m_sandbox->clearRequests().is_object());
+        QVERIFY(sandbox->clearRequests().is_object());
 
-        const nlohmann::json created = m_sandbox->createOrder();
+        const nlohmann::json created = sandbox->createOrder();
         const qint64 deliveryId = created["delivery_id"].get<qint64>();
         const qint64 establishment = created["food_selvane_id"].get<qint64>();
         QTRY_COMPARE(bottomMessage(), u"Nouvelle commande #QNT-%1 reçue"_s.arg(deliveryId));
 
         QVERIFY(alertShows(deliveryId));
         QVERIFY(findByText<QLabel>(dialog(), u"Nouvelle commande à valider"_s));
-        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
-        QVERIFY(m_player->isPlaying());
-        QVERIFY(m_player->isLooping());
+        QCOMPARE(host->calls(), QStringList{kShowWindow});
+        QVERIFY(player->isPlaying());
+        QVERIFY(player->isLooping());
         // One reload of the four data sets and of the orders waiting for validation (side by side, so in
         // any order).
         const auto reload = [this] {
-            QStringList operations = operationsOf(m_sandbox->requests());
+            QStringList operations = operationsOf(sandbox->requests());
             operations.sort();
             return operations;
         };
@@ -221,19 +177,19 @@ private Q_SLOTS:
         QCOMPARE(dialog()->preparationMinutes(), 30);
         QTest::keyClick(preparation, Qt::Key_Down);
         QCOMPARE(dialog()->preparationMinutes(), 45);
-        QVERIFY(m_sandbox->clearRequests().is_object());
+        QVERIFY(sandbox->clearRequests().is_object());
         QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
 
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
         QCOMPARE(bottomMessage(), u"Commande validée et mise en préparation."_s);
         QVERIFY(settled());
-        const nlohmann::json validations = m_sandbox->requests(kValidate);
+        const nlohmann::json validations = sandbox->requests(kValidate);
         QCOMPARE(validations.size(), 1u);
         QCOMPARE(QString::fromStdString(validations[0]["body"]),
                  u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":45}"_s.arg(establishment)
                      .arg(deliveryId));
-        QStringList after = operationsOf(m_sandbox->requests());
+        QStringList after = operationsOf(sandbox->requests());
         after.sort();
         QCOMPARE(after, QStringList({kValidate, u"selvane_portal_dashboard"_s, u"selvane_portal_orders"_s}));
 
@@ -242,8 +198,8 @@ private Q_SLOTS:
         QVERIFY(settled());
         QTest::qWait(300);
         QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_window->callCount(kShowWindow), 1);
-        QCOMPARE(m_player->playCount(), 1);
+        QCOMPARE(host->callCount(kShowWindow), 1);
+        QCOMPARE(player->playCount(), 1);
     }
 
     void threeOrdersWaitingAtSignInOpenInTurn()
@@ -262,12 +218,12 @@ private Q_SLOTS:
         // Each alert rings anew (the next one may start ringing right after the previous one stopped).
         for (int turn = 0; turn < 3; ++turn) {
             QVERIFY(alertShows(pending.at(turn).id));
-            QTRY_COMPARE(m_player->playCount(), turn + 1);
-            QTRY_VERIFY(m_player->isPlaying());
+            QTRY_COMPARE(player->playCount(), turn + 1);
+            QTRY_VERIFY(player->isPlaying());
             clickClose();
         }
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
         expectNothingMoreAnnounced(3);
     }
 
@@ -277,20 +233,20 @@ private Q_SLOTS:
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        QVERIFY(m_sandbox->clearRequests().is_object());
-        const nlohmann::json first = m_sandbox->createOrder();
-        const nlohmann::json second = m_sandbox->createOrder();
+        QVERIFY(sandbox->clearRequests().is_object());
+        const nlohmann::json first = sandbox->createOrder();
+        const nlohmann::json second = sandbox->createOrder();
 
         QVERIFY(alertShows(first["delivery_id"].get<qint64>()));
-        QTRY_VERIFY(m_player->isPlaying());
+        QTRY_VERIFY(player->isPlaying());
         QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
         QVERIFY(alertShows(second["delivery_id"].get<qint64>()));
-        QTRY_VERIFY(m_player->isPlaying());
-        QCOMPARE(m_player->playCount(), 2);
+        QTRY_VERIFY(player->isPlaying());
+        QCOMPARE(player->playCount(), 2);
         QTest::keyClick(dialog()->findChild<QComboBox *>(), Qt::Key_Down);
         QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
 
         const auto validation = [](const nlohmann::json &order, int minutes) {
             return u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":%3}"_s
@@ -298,7 +254,7 @@ private Q_SLOTS:
                 .arg(order["delivery_id"].get<qint64>())
                 .arg(minutes);
         };
-        const nlohmann::json validations = m_sandbox->requests(kValidate);
+        const nlohmann::json validations = sandbox->requests(kValidate);
         QCOMPARE(validations.size(), 2u);
         QCOMPARE(QString::fromStdString(validations[0]["body"]), validation(first, 30));
         QCOMPARE(QString::fromStdString(validations[1]["body"]), validation(second, 45));
@@ -310,16 +266,16 @@ private Q_SLOTS:
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        const qint64 shown = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 shown = sandbox->createOrder()["delivery_id"].get<qint64>();
         QVERIFY(alertShows(shown));
-        const qint64 second = m_sandbox->createOrder()["delivery_id"].get<qint64>();
-        const qint64 third = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 second = sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 third = sandbox->createOrder()["delivery_id"].get<qint64>();
         QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>({second, third}), 20000);
 
         for (const qint64 next : {second, third}) {
             clickClose();
             QVERIFY(alertShows(next));
-            QTRY_VERIFY(m_player->isPlaying());
+            QTRY_VERIFY(player->isPlaying());
         }
         clickClose();
         QVERIFY(dialogClosed());
@@ -331,13 +287,13 @@ private Q_SLOTS:
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        const nlohmann::json first = m_sandbox->createOrder();
-        const nlohmann::json second = m_sandbox->createOrder();
+        const nlohmann::json first = sandbox->createOrder();
+        const nlohmann::json second = sandbox->createOrder();
         QVERIFY(alertShows(first["delivery_id"].get<qint64>()));
         const qint64 elsewhere = second["delivery_id"].get<qint64>();
         QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{elsewhere}, 20000);
 
-        SelvaneApi otherDevice(m_sandbox->url());
+        SelvaneApi otherDevice(sandbox->url());
         const SelvaneSession session =
             awaitTask(otherDevice.login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
         awaitTask(
@@ -358,15 +314,15 @@ private Q_SLOTS:
         QElapsedTimer stream;
         qint64 rangAt = -1;
         QObject watch;
-        connect(m_player, &ScriptedAudioPlayer::playStarted, &watch, [&] {
+        connect(player, &ScriptedAudioPlayer::playStarted, &watch, [&] {
             if (rangAt < 0)
                 rangAt = stream.elapsed();
         });
         stream.start();
-        const qint64 first = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 first = sandbox->createOrder()["delivery_id"].get<qint64>();
         for (int sent = 1; stream.elapsed() < 8000; ++sent) {
             QTest::qWait(int(std::max<qint64>(0, sent * 100 - stream.elapsed())));
-            QVERIFY(m_sandbox->createOrder().is_object());
+            QVERIFY(sandbox->createOrder().is_object());
         }
         qInfo("a notification every 100 ms for 8 s: the first order rang after %lld ms", rangAt);
         QVERIFY2(rangAt >= 0 && rangAt <= 2500, qPrintable(QString::number(rangAt)));
@@ -382,23 +338,23 @@ private Q_SLOTS:
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        const int acceptedBefore = m_sandbox->state().value("realtime_connections_accepted", 0);
-        QVERIFY(m_sandbox->clearRequests().is_object());
-        QVERIFY(m_sandbox->setFaults({{"flap_realtime_ms", 100}}).is_object());
-        QVERIFY(m_sandbox->post(u"realtime/drop"_s).value("dropped", 0) >= 1);
+        const int acceptedBefore = sandbox->state().value("realtime_connections_accepted", 0);
+        QVERIFY(sandbox->clearRequests().is_object());
+        QVERIFY(sandbox->setFaults({{"flap_realtime_ms", 100}}).is_object());
+        QVERIFY(sandbox->post(u"realtime/drop"_s).value("dropped", 0) >= 1);
         QTest::qWait(30000);
-        QVERIFY(m_sandbox->setFaults({{"flap_realtime_ms", 0}}).is_object());
-        const int connections = m_sandbox->state().value("realtime_connections_accepted", 0) - acceptedBefore;
-        const int reloads = int(m_sandbox->requests(u"selvane_portal_dashboard"_s).size());
+        QVERIFY(sandbox->setFaults({{"flap_realtime_ms", 0}}).is_object());
+        const int connections = sandbox->state().value("realtime_connections_accepted", 0) - acceptedBefore;
+        const int reloads = int(sandbox->requests(u"selvane_portal_dashboard"_s).size());
         qInfo("30 s of a server dropping every connection after 100 ms: %d connections, %d reloads",
               connections, reloads);
         QVERIFY2(connections >= 1 && connections <= 8, qPrintable(QString::number(connections)));
         QVERIFY2(reloads <= 8, qPrintable(QString::number(reloads)));
 
-        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
         QVERIFY(alertShows(deliveryId));
-        QTRY_VERIFY(m_player->isPlaying());
-        QCOMPARE(m_player->playCount(), 1);
+        QTRY_VERIFY(player->isPlaying());
+        QCOMPARE(player->playCount(), 1);
     }
 
     void anAlertDuringADetailsDialogRingsWhenItOpens()
@@ -410,43 +366,43 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog() && dialog()->isVisible());
         QVERIFY(!dialog()->isAlert());
 
-        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
         QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{deliveryId}, 20000);
-        QCOMPARE(m_player->playCount(), 0);
-        QVERIFY(m_window->calls().isEmpty());
+        QCOMPARE(player->playCount(), 0);
+        QVERIFY(host->calls().isEmpty());
 
         clickClose();
         QVERIFY(alertShows(deliveryId));
-        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
-        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(host->calls(), QStringList{kShowWindow});
+        QTRY_VERIFY(player->isPlaying());
     }
 
     void aRefusedValidationStaysInTheDialogAndKeepsRinging()
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
         QVERIFY(alertShows(deliveryId));
         const QString refusal = u"Cette commande n’est plus en attente de validation."_s;
-        m_sandbox->setFaults({{"next",
-                               {{"operation", kValidate.toStdString()},
-                                {"status", 409},
-                                {"body",
-                                 {{"success", false},
-                                  {"data", nullptr},
-                                  {"message", refusal.toStdString()},
-                                  {"reason", "order_not_pending"}}}}}});
+        sandbox->setFaults({{"next",
+                             {{"operation", kValidate.toStdString()},
+                              {"status", 409},
+                              {"body",
+                               {{"success", false},
+                                {"data", nullptr},
+                                {"message", refusal.toStdString()},
+                                {"reason", "order_not_pending"}}}}}});
 
         QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(dialog()->errorMessage(), refusal, 20000);
         QVERIFY(!dialog()->isSubmitting());
         QVERIFY(dialog()->isVisible());
-        QVERIFY(m_player->isPlaying());
+        QVERIFY(player->isPlaying());
         QVERIFY(findByText<QLabel>(dialog(), refusal));
 
         clickClose();
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
     }
 
     void closingWithFermerStopsTheRinging()
@@ -455,10 +411,10 @@ private Q_SLOTS:
         QVERIFY(settled());
         QTRY_VERIFY_WITH_TIMEOUT(dialog() && dialog()->isVisible() && dialog()->isAlert(), 20000);
         const qint64 announced = dialog()->order().id;
-        QTRY_VERIFY(m_player->isPlaying());
+        QTRY_VERIFY(player->isPlaying());
         clickClose();
         QVERIFY(dialogClosed());
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
 
         // The order still waits for validation, and is not announced again while the shell lives.
         shell()->refreshCurrentPage();
@@ -469,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(stillPending);
         QTest::qWait(300);
         QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_player->playCount(), 1);
+        QCOMPARE(player->playCount(), 1);
     }
 
     // An alert closed with "Fermer" rings again once the reminder's interval has passed, and again after
@@ -480,26 +436,26 @@ private Q_SLOTS:
         QVERIFY(signIn(0, {.reminderMinute = std::chrono::milliseconds(400)}));
         QVERIFY(settled());
         shell()->preferences()->setReminderInterval(std::chrono::minutes(1));
-        const nlohmann::json created = m_sandbox->createOrder();
+        const nlohmann::json created = sandbox->createOrder();
         const qint64 id = created["delivery_id"].get<qint64>();
 
         for (int ring = 1; ring <= 2; ++ring) {
             QVERIFY(alertShows(id));
-            QTRY_COMPARE(m_player->playCount(), ring);
-            QTRY_VERIFY(m_player->isPlaying());
+            QTRY_COMPARE(player->playCount(), ring);
+            QTRY_VERIFY(player->isPlaying());
             clickClose();
             QVERIFY(dialogClosed());
             QElapsedTimer closedFor;
             closedFor.start();
-            QTRY_VERIFY(!m_player->isPlaying());
+            QTRY_VERIFY(!player->isPlaying());
             QVERIFY(alertShows(id));
             QVERIFY2(closedFor.elapsed() >= 400, qPrintable(QString::number(closedFor.elapsed())));
         }
 
         // Validated on another device while its third alert is open, which is then closed with "Fermer":
         // the reminder that follows finds it validated and never rings.
-        QTRY_COMPARE(m_player->playCount(), 3);
-        SelvaneApi otherDevice(m_sandbox->url());
+        QTRY_COMPARE(player->playCount(), 3);
+        SelvaneApi otherDevice(sandbox->url());
         const SelvaneSession session =
             awaitTask(otherDevice.login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
         awaitTask(otherDevice.validateOrder(session.token, id, created["food_selvane_id"].get<qint64>(), 20));
@@ -507,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(dialogClosed());
         QTest::qWait(1500);
         QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_player->playCount(), 3);
+        QCOMPARE(player->playCount(), 3);
     }
 
     // With reminders off, a closed alert stays closed.
@@ -517,13 +473,13 @@ private Q_SLOTS:
         QVERIFY(settled());
         shell()->preferences()->setReminderInterval(std::chrono::minutes(1));
         shell()->preferences()->setRemindsWaitingOrders(false);
-        const qint64 id = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 id = sandbox->createOrder()["delivery_id"].get<qint64>();
         QVERIFY(alertShows(id));
         clickClose();
         QVERIFY(dialogClosed());
         QTest::qWait(1000);
         QVERIFY(!shell()->isDialogOpen());
-        QCOMPARE(m_player->playCount(), 1);
+        QCOMPARE(player->playCount(), 1);
     }
 
     // The ringtone and volume chosen are what the alert plays.
@@ -533,10 +489,10 @@ private Q_SLOTS:
         QVERIFY(settled());
         shell()->preferences()->setRingtoneId(u"low-bell"_s);
         shell()->preferences()->setRingtoneVolume(60);
-        QVERIFY(alertShows(m_sandbox->createOrder()["delivery_id"].get<qint64>()));
-        QTRY_VERIFY(m_player->isPlaying());
-        QCOMPARE(m_player->asset(), u"audio/ringtone_low_bell.mp3"_s);
-        QCOMPARE(m_player->volume(), 0.6);
+        QVERIFY(alertShows(sandbox->createOrder()["delivery_id"].get<qint64>()));
+        QTRY_VERIFY(player->isPlaying());
+        QCOMPARE(player->asset(), u"audio/ringtone_low_bell.mp3"_s);
+        QCOMPARE(player->volume(), 0.6);
     }
 
     // Printing at validation: the ticket goes to the chosen printer (a PDF printer here) without a dialog;
@@ -566,7 +522,7 @@ private Q_SLOTS:
         shell()->preferences()->setTicketPrinter(u"Cuisine"_s);
         shell()->preferences()->setPrintsTicketAtValidation(true);
 
-        const nlohmann::json created = m_sandbox->createOrder();
+        const nlohmann::json created = sandbox->createOrder();
         const qint64 id = created["delivery_id"].get<qint64>();
         QVERIFY(alertShows(id));
         QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
@@ -577,7 +533,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n'a pas pu être imprimé : "
                                                        u"la commande reste validée."_s.arg(id)
                                                      : u"Commande validée et mise en préparation."_s);
-        QCOMPARE(m_sandbox->requests(kValidate).size(), 1u);
+        QCOMPARE(sandbox->requests(kValidate).size(), 1u);
         shell()->refreshCurrentPage();
         QVERIFY(settled());
         for (const SelvaneOrder &order : shell()->state()->dashboardResult().value().recentOrders) {
@@ -597,7 +553,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog() == nullptr || !dialog()->isVisible());
         for (int page = SelvaneShell::establishmentsPage; page >= SelvaneShell::dashboardPage; --page) {
             shell()->selectPage(page);
-            m_app->grab();
+            app->grab();
         }
         QTest::qWait(500);
         QFile status(u"/proc/self/status"_s);
@@ -623,7 +579,7 @@ private Q_SLOTS:
             QElapsedTimer clock;
             double shownAfter = -1;
             QEventLoop road;
-            QMetaObject::Connection watch = connect(m_player, &ScriptedAudioPlayer::playStarted, this, [&] {
+            QMetaObject::Connection watch = connect(player, &ScriptedAudioPlayer::playStarted, this, [&] {
                 // The dialog opens right after the ringtone has started; take the frame that shows it.
                 QTimer::singleShot(0, this, [&] {
                     if (dialog() && dialog()->isVisible())
@@ -632,7 +588,7 @@ private Q_SLOTS:
                 });
             });
             clock.start();
-            const qint64 deliveryId = m_sandbox->createOrder()["delivery_id"].get<qint64>();
+            const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
             // The event loop as the program runs it: QTest::qWaitFor naps 10 ms between its looks, which
             // would add up to 10 ms to every hop of the road being timed.
             if (shownAfter < 0) {

@@ -1,13 +1,9 @@
-#include "support/memory_key_value_store.h"
-#include "support/sandbox_backend.h"
-#include "support/scripted_audio_player.h"
-#include "support/scripted_desktop_host.h"
+#include "support/sandbox_portal.h"
 
 #include "main/selvane_app.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/startup_setting_card.h"
-#include "pages/shell/elided_label.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_button.h"
 #include "pages/shell/profile_menu_entry.h"
@@ -17,6 +13,7 @@
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"
+#include "widgets/elided_label.h"
 #include "widgets/loading_state.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/text_field.h"
@@ -48,23 +45,11 @@ QStringList bodiesOf(const nlohmann::json &requests)
 
 // The profile edited through the whole program: the real root, shell and backend client against the
 // sandbox backend; only the desktop host and the audio output are scripted.
-class TestProfileRoad : public QObject
+class TestProfileRoad : public QObject, private SandboxPortal
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SandboxBackend> m_sandbox;
-    std::unique_ptr<ScriptedDesktopHost> m_host;
-    QPointer<ScriptedAudioPlayer> m_player;
-    std::unique_ptr<SelvaneApp> m_app;
-
-    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(m_app->currentScreen()); }
-    QString bottomMessage() const
-    {
-        SnackbarHost *messages = shell() ? SnackbarHost::of(shell()) : nullptr;
-        return messages ? messages->message() : QString();
-    }
-
     // The profile page when it is on screen with its content (not loading).
     ProfilePage *profilePage() const
     {
@@ -79,34 +64,7 @@ private:
         return labels.isEmpty() ? QString() : labels.first()->fullText();
     }
 
-    bool signIn()
-    {
-        m_sandbox = std::make_unique<SandboxBackend>();
-        if (!m_sandbox->start(0)) {
-            qWarning("%s", qPrintable(m_sandbox->errorString()));
-            return false;
-        }
-        SelvaneAppServices services;
-        services.apiBaseUrl = m_sandbox->url();
-        services.realtimeUrl = m_sandbox->url();
-        services.secureStore = std::make_shared<MemoryKeyValueStore>();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        services.audioPlayer = std::move(player);
-        services.desktopHost = m_host.get();
-        m_app = std::make_unique<SelvaneApp>(std::move(services));
-        m_app->resize(1280, 720);
-        m_app->show();
-        if (!QTest::qWaitForWindowExposed(m_app.get()) ||
-            !QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::signIn; }, 10000))
-            return false;
-
-        QWidget *page = m_app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, u"Numéro de téléphone"_s), SandboxBackend::kOwnerPhone);
-        QTest::keyClicks(fieldNamed(page, u"Mot de passe"_s), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(findByText<ActionButton>(page, u"Se connecter"_s), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000);
-    }
+    bool signIn() { return startSignedIn(); }
 
     // Through the top bar's menu, as a merchant does.
     bool openProfilePage()
@@ -122,15 +80,9 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void init() { m_host = std::make_unique<ScriptedDesktopHost>(); }
+    void init() { host = std::make_unique<ScriptedDesktopHost>(); }
 
-    void cleanup()
-    {
-        m_app.reset();
-        QTRY_VERIFY(!m_player);
-        m_host.reset();
-        m_sandbox.reset();
-    }
+    void cleanup() { QVERIFY(stop()); }
 
     void aSavedProfileComesBackThroughTheDashboard()
     {
@@ -140,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(topBarName(), sessionName);
         QVERIFY(openProfilePage());
         QPointer<ProfilePage> before = profilePage();
-        QTRY_COMPARE(m_host->callCount(u"isLaunchAtStartupEnabled"_s), 1);
-        QVERIFY(m_sandbox->clearRequests().is_object());
+        QTRY_COMPARE(host->callCount(u"isLaunchAtStartupEnabled"_s), 1);
+        QVERIFY(sandbox->clearRequests().is_object());
 
         ProfileForm *form = before->form();
         form->nameField()->lineEdit()->setText(u"  Ndèye Fatou Sarr  "_s);
@@ -153,7 +105,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Profil enregistré."_s, 20000);
         QCOMPARE(
-            bodiesOf(m_sandbox->requests(kUpdate)),
+            bodiesOf(sandbox->requests(kUpdate)),
             QStringList(
                 {u"{\"name\":\"Ndèye Fatou Sarr\",\"email\":\"ndeye.sarr@keur-serigne.sn\",\"zone\":\"Dakar · Médina\"}"_s}));
 
@@ -164,9 +116,9 @@ private Q_SLOTS:
         QCOMPARE(after->nameField()->lineEdit()->text(), u"Ndèye Fatou Sarr"_s);
         QCOMPARE(after->emailField()->lineEdit()->text(), u"ndeye.sarr@keur-serigne.sn"_s);
         QCOMPARE(after->zoneField()->lineEdit()->text(), u"Dakar · Médina"_s);
-        QCOMPARE(m_sandbox->requests(kDashboard).size(), 1u);
+        QCOMPARE(sandbox->requests(kDashboard).size(), 1u);
         // The new card has read the host's state again.
-        QTRY_COMPARE(m_host->callCount(u"isLaunchAtStartupEnabled"_s), 2);
+        QTRY_COMPARE(host->callCount(u"isLaunchAtStartupEnabled"_s), 2);
         QCOMPARE(profilePage()->startupCard()->statusText(),
                  u"Désactivé — Selvane devra être ouvert manuellement."_s);
 
@@ -202,9 +154,9 @@ private Q_SLOTS:
         const QString newOrder = u"Nouvelle commande #QNT-512 reçue"_s;
         Q_EMIT shell()->state()->messageDue(newOrder, PortalState::kNewOrderMessageDuration);
         QCOMPARE(bottomMessage(), newOrder);
-        QVERIFY(m_sandbox->clearRequests().is_object());
+        QVERIFY(sandbox->clearRequests().is_object());
         QTest::mouseClick(profilePage()->form()->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->requests(kDashboard).size(), 1u, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sandbox->requests(kDashboard).size(), 1u, 20000);
         QCOMPARE(bottomMessage(), newOrder);
         QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Profil enregistré."_s, 10000);
     }
@@ -215,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(openProfilePage());
         QPointer<ProfilePage> page = profilePage();
         const QString savedName = page->form()->nameField()->lineEdit()->text();
-        QVERIFY(m_sandbox->clearRequests().is_object());
+        QVERIFY(sandbox->clearRequests().is_object());
 
         ProfileForm *form = page->form();
         form->nameField()->lineEdit()->setText(u"Ndèye Sarr"_s);
@@ -225,11 +177,11 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Saisissez une adresse e-mail valide."_s, 20000);
         QTRY_VERIFY(!form->isSaving());
-        QCOMPARE(m_sandbox->requests(kUpdate).size(), 1u);
+        QCOMPARE(sandbox->requests(kUpdate).size(), 1u);
         QCOMPARE(profilePage(), page.data());
         QCOMPARE(form->nameField()->lineEdit()->text(), u"Ndèye Sarr"_s);
         QCOMPARE(form->emailField()->lineEdit()->text(), u"ndeye@sarr"_s);
-        QVERIFY(m_sandbox->requests(kDashboard).empty());
+        QVERIFY(sandbox->requests(kDashboard).empty());
         QVERIFY(savedName != u"Ndèye Sarr"_s);
     }
 };

@@ -126,12 +126,12 @@ private Q_SLOTS:
         SingleInstance instance(kKey, folders);
         if (chosen < 0) {
             QCOMPARE(instance.folder(), QString());
-            QCOMPARE(instance.claim(), SingleInstance::Role::unguarded);
+            QCOMPARE(instance.claim(), SingleInstance::Role::Unguarded);
             return;
         }
         QCOMPARE(instance.folder(), folders.at(chosen));
         QVERIFY(isPrivate(instance.folder()));
-        QCOMPARE(instance.claim(), SingleInstance::Role::first);
+        QCOMPARE(instance.claim(), SingleInstance::Role::First);
         QVERIFY(QFile::exists(instance.lockPath()));
         QVERIFY(QFile::exists(instance.serverName()));
     }
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QTemporaryDir root;
         SingleInstance instance(kKey, {root.path()});
-        QCOMPARE(instance.claim(), SingleInstance::Role::first);
+        QCOMPARE(instance.claim(), SingleInstance::Role::First);
         QSignalSpy showRequests(&instance, &SingleInstance::showRequested);
         QSignalSpy quitRequests(&instance, &SingleInstance::quitRequested);
 

@@ -147,7 +147,7 @@ private:
 
     bool realtimeConnected() const
     {
-        return realtime()->connection().state == SelvaneRealtimeConnection::State::connected;
+        return realtime()->connection().state == SelvaneRealtimeConnection::State::Connected;
     }
 
     void startSignedIn()
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(taken.what, u"idle"_s);
         QCOMPARE(taken.mode, u"block"_s);
         QCOMPARE(taken.who, u"Selvane"_s);
-        QTRY_COMPARE(m_portal.window->keepAwakeState().status, SelvaneKeepAwakeState::Status::held);
+        QTRY_COMPARE(m_portal.window->keepAwakeState().status, SelvaneKeepAwakeState::Status::Held);
 
         if (quit)
             QVERIFY(m_portal.quit());
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
         const qsizetype taken = m_logind.inhibitors().size();
         m_portal.app->logout();
-        QTRY_COMPARE(m_portal.app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_portal.app->screen(), SelvaneApp::Screen::SignIn);
         QVERIFY(m_portal.signIn());
         QTRY_VERIFY_WITH_TIMEOUT(realtimeConnected(), 20000);
         QTest::qWait(300);

@@ -6,7 +6,7 @@
 #include "support/private_session_bus.h"
 #include "support/x_session.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "host_tray.h"
 #include "pages/shell/new_order_notice.h"
 #include "portal/pending_order_count.h"

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(announced.first().first().toString(), HostWindow::kStillRunningMessage);
         QTest::qWait(500);
         QCOMPARE(realtimeConnections(), 1);
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
 
         m_sandbox->createOrder();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->isPlaying(), 20000);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(!XSession::isViewable(m_window->winId()));
         QTest::qWait(500);
         QCOMPARE(realtimeConnections(), 1);
-        QCOMPARE(m_app->screen(), SelvaneApp::Screen::shell);
+        QCOMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
         QCOMPARE(m_tray.icons(u"tst_tray_session"_s).size(), 1);
         QVERIFY(!m_player->isPlaying());
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(m_sandbox->post(u"sessions/expire"_s).is_object());
         // A reload in the background, as after a realtime event.
         qobject_cast<SelvaneShell *>(m_app->currentScreen())->refreshCurrentPage();
-        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::signIn);
+        QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QTRY_VERIFY(onScreen());
         QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
         QCOMPARE(m_window->tray()->icon().toolTip(),

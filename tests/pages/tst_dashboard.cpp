@@ -1,4 +1,4 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/dashboard/finance_summary.h"
@@ -7,7 +7,7 @@
 #include "pages/orders/order_table_row.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table.h"
-#include "pages/shell/elided_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/inline_empty.h"
 #include "widgets/page_scroll.h"
 #include "widgets/status_pill.h"

@@ -1,13 +1,13 @@
-#include "account_fixtures.h"
+#include "support/account_fixtures.h"
 
 #include "pages/establishments/business_card.h"
 #include "pages/establishments/establishments_page.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/pagination_arrow.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/inline_empty.h"
 #include "widgets/page_scroll.h"
+#include "widgets/pagers.h"
+#include "widgets/pagination_buttons.h"
 #include "widgets/status_pill.h"
 
 #include <QApplication>

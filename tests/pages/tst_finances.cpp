@@ -1,29 +1,25 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 
-#include "pages/finances/cashout_details_dialog.h"
-#include "pages/finances/cashout_row.h"
-#include "pages/finances/finance_cashouts_panel.h"
-#include "pages/finances/finance_movements_panel.h"
+#include "pages/finances/finance_details_dialog.h"
+#include "pages/finances/finance_list_panel.h"
 #include "pages/finances/finance_overview.h"
-#include "pages/finances/finance_overview_item.h"
+#include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
 #include "pages/finances/finances_csv.h"
 #include "pages/finances/finances_page.h"
 #include "pages/finances/money_card.h"
-#include "pages/finances/movement_details_dialog.h"
-#include "pages/finances/movement_row.h"
 #include "pages/formatting.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/pagination_arrow.h"
-#include "pages/status/finance_status_pill.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/inline_empty.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/page_scroll.h"
-#include "widgets/permission_state.h"
+#include "widgets/pagers.h"
+#include "widgets/pagination_buttons.h"
 #include "widgets/snackbar_host.h"
+#include "widgets/state_message_panel.h"
 #include "widgets/status_pill.h"
 
 #include <QAccessible>
@@ -68,11 +64,22 @@ QList<qint64> idsFrom(qint64 first, qsizetype count)
     return ids;
 }
 
-std::unique_ptr<FinanceListPanel> listPanel(const QString &kind, int count)
+// Shows `count` fixture movements or cash-outs in `panel`.
+void showFixtures(FinanceListPanel &panel, const QString &kind, int count)
 {
     if (kind == u"movements")
-        return std::make_unique<FinanceMovementsPanel>(fixtures::movements(count));
-    return std::make_unique<FinanceCashoutsPanel>(fixtures::cashouts(count));
+        panel.showRecords<MovementRow>(fixtures::movements(count));
+    else
+        panel.showRecords<CashoutRow>(fixtures::cashouts(count));
+}
+
+// The list panel of `kind` ("movements" or "cash-outs") showing `count` fixture records.
+FinanceListPanel *listPanel(const QString &kind, int count, QWidget *parent = nullptr)
+{
+    auto *panel = new FinanceListPanel(
+        kind == u"movements" ? FinanceListPanel::kMovements : FinanceListPanel::kCashouts, parent);
+    showFixtures(*panel, kind, count);
+    return panel;
 }
 
 // How many of `widgets` stand on the first line (the same top as the first one).
@@ -163,7 +170,7 @@ private Q_SLOTS:
         QFETCH(int, pages);
         QFETCH(QList<qint64>, ids);
 
-        auto panel = listPanel(kind, count);
+        const std::unique_ptr<FinanceListPanel> panel(listPanel(kind, count));
         panel->setCurrentPage(page);
         QCOMPARE(panel->pageCount(), pages);
         QCOMPARE(panel->currentPage(), page);
@@ -201,7 +208,8 @@ private Q_SLOTS:
         QFETCH(bool, previous);
         QFETCH(bool, next);
 
-        FinanceMovementsPanel panel(fixtures::movements(count));
+        const std::unique_ptr<FinanceListPanel> owned(listPanel(u"movements"_s, count));
+        FinanceListPanel &panel = *owned;
         panel.setCurrentPage(page);
         CompactListPager *pager = panel.pager();
         QVERIFY(pager);
@@ -242,13 +250,10 @@ private Q_SLOTS:
         QFETCH(int, after);
         QFETCH(int, expected);
 
-        auto panel = listPanel(kind, before);
+        const std::unique_ptr<FinanceListPanel> panel(listPanel(kind, before));
         panel->setCurrentPage(page);
         QCOMPARE(panel->currentPage(), page);
-        if (auto *movements = qobject_cast<FinanceMovementsPanel *>(panel.get()))
-            movements->setMovements(fixtures::movements(after));
-        else
-            qobject_cast<FinanceCashoutsPanel *>(panel.get())->setCashouts(fixtures::cashouts(after));
+        showFixtures(*panel, kind, after);
         QCOMPARE(panel->currentPage(), expected);
         QCOMPARE(panel->header()->countPill()->label(), QString::number(after));
         QCOMPARE(panel->rows().isEmpty(), after == 0);
@@ -287,7 +292,7 @@ private Q_SLOTS:
             fixtures::movement(1, u"Ajustement"_s, 0, u"confirmed"_s, fixtures::at(7, 9, 5));
         movement.availableDelta = available;
         movement.reservedDelta = reserved;
-        const FinanceDetails details = MovementDetailsDialog::detailsOf(movement);
+        const FinanceDetails details = movementDetails(movement);
         QCOMPARE(details.items.last().label, u"Impact sur le solde"_s);
         QCOMPARE(details.items.last().value, impact);
     }
@@ -326,11 +331,11 @@ private Q_SLOTS:
             SelvaneCashout cashout = fixtures::cashout(7, 50000, u"wave"_s, u"paid"_s, fixtures::at(7, 9, 5));
             cashout.authorName = name;
             cashout.authorPhone = phone;
-            details = CashoutDetailsDialog::detailsOf(cashout);
+            details = cashoutDetails(cashout);
         } else {
             SelvaneMovement movement = fixtures::movement(7, u"Retrait Wave"_s, -50000, u"confirmed"_s,
                                                           fixtures::at(7, 9, 5), u"Maquis"_s, name, phone);
-            details = MovementDetailsDialog::detailsOf(movement);
+            details = movementDetails(movement);
         }
         QCOMPARE(details.items.at(1).label, isCashout ? u"Demandé par"_s : u"Auteur"_s);
         QCOMPARE(details.items.at(1).value, expected);
@@ -373,7 +378,7 @@ private Q_SLOTS:
             812, 75000, u" ORANGE-money"_s, u"paid"_s, created,
             updated ? std::optional(QDateTime(QDate(2025, 3, 8), QTime(17, 30), Qt::UTC)) : std::nullopt,
             phone, u"Fatou Diop"_s, authorPhone);
-        const FinanceDetails details = CashoutDetailsDialog::detailsOf(cashout);
+        const FinanceDetails details = cashoutDetails(cashout);
         QCOMPARE(labelsOf(details), labels);
         if (labels.contains(u"Numéro destinataire"_s))
             QCOMPARE(details.items.at(2).value, phone);
@@ -434,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(row.statusPill()->label(), u"Confirmé"_s);
         QVERIFY(row.statusPill()->isCompact());
 
-        const FinanceDetails details = MovementDetailsDialog::detailsOf(movement);
+        const FinanceDetails details = movementDetails(movement);
         QCOMPARE(details.amount, shown);
         QCOMPARE(details.tone, (FinanceTone{icon, accent, tint}));
         QCOMPARE(details.title, u"Détail du mouvement 5230"_s);
@@ -560,7 +565,7 @@ private Q_SLOTS:
         SelvaneCashout cashout = fixtures::cashout(9, 5000, u"<b>card</b>"_s, u"<i>paid</i>"_s,
                                                    fixtures::at(7, 9, 5), std::nullopt, u"+221 70 000"_s,
                                                    u"<u>Awa</u>"_s, u"+221 77"_s, u"Chez <b>Fatou</b>"_s);
-        CashoutDetailsDialog dialog(cashout);
+        FinanceDetailsDialog dialog(cashoutDetails(cashout));
         QLabel *heading = dialog.findChild<QLabel *>(u"heading"_s);
         QCOMPARE(heading->text(), u"Retrait <b>card</b>"_s);
         QCOMPARE(heading->textFormat(), Qt::PlainText);
@@ -618,7 +623,8 @@ private Q_SLOTS:
     // Pressing the pager's arrow from the keyboard keeps the focus on the pager of the new page.
     void pagerKeepsTheKeyboardFocus()
     {
-        FinanceMovementsPanel panel(fixtures::movements(17));
+        const std::unique_ptr<FinanceListPanel> owned(listPanel(u"movements"_s, 17));
+        FinanceListPanel &panel = *owned;
         panel.resize(700, panel.layout()->totalHeightForWidth(700));
         panel.show();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
@@ -645,7 +651,7 @@ private Q_SLOTS:
         QCOMPARE(next->role(), QAccessible::Button);
         QCOMPARE(next->text(QAccessible::Name), u"Page suivante"_s);
 
-        CashoutDetailsDialog dialog(fixtures::cashouts(1).first());
+        FinanceDetailsDialog dialog(cashoutDetails(fixtures::cashouts(1).first()));
         QCOMPARE(accessible(dialog.closeButton())->text(QAccessible::Name), u"Fermer"_s);
         QCOMPARE(dialog.closeButton()->toolTip(), u"Fermer"_s);
         QAccessibleInterface *line = accessible(dialog.lines().first());
@@ -670,7 +676,7 @@ private Q_SLOTS:
         QFETCH(bool, byCloseButton);
 
         QWidget host;
-        auto *panel = new FinanceCashoutsPanel(fixtures::cashouts(3), &host);
+        FinanceListPanel *panel = listPanel(u"cashouts"_s, 3, &host);
         panel->setGeometry(0, 0, window.width(), panel->layout()->totalHeightForWidth(window.width()));
         host.resize(window);
         host.show();
@@ -681,7 +687,7 @@ private Q_SLOTS:
         QTest::mouseClick(row, Qt::LeftButton);
         QPointer<OverlayDialog> dialog = openDialog();
         QVERIFY(dialog);
-        auto *content = qobject_cast<CashoutDetailsDialog *>(dialog->content());
+        auto *content = qobject_cast<FinanceDetailsDialog *>(dialog->content());
         QVERIFY(content);
         QCOMPARE(content->details().title, u"Détail du retrait 811"_s);
 
@@ -709,7 +715,7 @@ private Q_SLOTS:
     void doubleClickLeavesTheDialogOpen()
     {
         QWidget host;
-        auto *panel = new FinanceCashoutsPanel(fixtures::cashouts(3), &host);
+        FinanceListPanel *panel = listPanel(u"cashouts"_s, 3, &host);
         panel->setGeometry(0, 0, 1280, panel->layout()->totalHeightForWidth(1280));
         host.resize(1280, 720);
         host.show();

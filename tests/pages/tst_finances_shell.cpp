@@ -2,22 +2,20 @@
 #include "support/sandbox_backend.h"
 
 #include "data/selvane_api.h"
-#include "pages/finances/finance_cashouts_panel.h"
-#include "pages/finances/finance_movements_panel.h"
+#include "pages/finances/finance_details_dialog.h"
+#include "pages/finances/finance_list_panel.h"
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
 #include "pages/finances/finances_page.h"
-#include "pages/finances/movement_details_dialog.h"
-#include "pages/finances/movement_row.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/pagination_arrow.h"
 #include "pages/shell/selvane_shell.h"
 #include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/async_page.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/page_scroll.h"
-#include "widgets/permission_state.h"
+#include "widgets/pagers.h"
+#include "widgets/pagination_buttons.h"
+#include "widgets/state_message_panel.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -109,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(showFinances(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
         QPointer<FinancesPage> page = financesPage();
         QVERIFY(page);
-        FinanceMovementsPanel *movements = page->movementsPanel();
+        FinanceListPanel *movements = page->movementsPanel();
         QVERIFY2(movements->pageCount() >= 2, qPrintable(QString::number(movements->itemCount())));
         QCOMPARE(movements->header()->accessibleName(), u"Derniers mouvements"_s);
 
@@ -130,9 +128,9 @@ private Q_SLOTS:
         QTest::mouseClick(row, Qt::LeftButton);
         OverlayDialog *dialog = openDialog();
         QVERIFY(dialog);
-        auto *details = qobject_cast<MovementDetailsDialog *>(dialog->content());
+        auto *details = qobject_cast<FinanceDetailsDialog *>(dialog->content());
         QVERIFY(details);
-        QCOMPARE(details->details(), MovementDetailsDialog::detailsOf(movement));
+        QCOMPARE(details->details(), movementDetails(movement));
         QCOMPARE(details->details().title, u"Détail du mouvement "_s + QString::number(movement.id));
 
         QTest::mouseClick(details->closeButton(), Qt::LeftButton);
@@ -173,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<PermissionState *>(page->currentView()));
         QVERIFY(!financesPage());
         QVERIFY(page->findChildren<FinanceRow *>().isEmpty());
-        QVERIFY(!page->findChild<FinanceMovementsPanel *>());
+        QVERIFY(!page->findChild<FinanceListPanel *>());
     }
 };
 

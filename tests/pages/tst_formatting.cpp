@@ -1,6 +1,6 @@
 #include "pages/formatting.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 
 #include <QTest>
 

@@ -145,7 +145,7 @@ private Q_SLOTS:
                                        u"Paiement Wave · payé"_s,
                                        u"Imprimé le "_s + formatDate(kPrintedAt)};
         for (const auto &[paper, name] :
-             {std::pair(TicketPaper::receipt80mm, "80 mm"), std::pair(TicketPaper::a4, "A4")}) {
+             {std::pair(TicketPaper::Receipt80mm, "80 mm"), std::pair(TicketPaper::A4, "A4")}) {
             QTest::addRow("waiting, %s", name)
                 << full << std::optional<int>() << paper << fullTexts << QStringList{u"Préparation"_s};
             QTest::addRow("validated, %s", name)
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         const PdfPages pages = pdfPages(path);
         QCOMPARE(pages.count, 1);
-        if (paper == TicketPaper::receipt80mm) {
+        if (paper == TicketPaper::Receipt80mm) {
             // 80 mm wide, as long as the ticket: shorter than a sheet, longer than it is wide.
             QVERIFY2(qAbs(pages.width - 80 / 25.4 * 72) < 1, qPrintable(QString::number(pages.width)));
             QVERIFY(pages.height > pages.width && pages.height < 600);
@@ -200,11 +200,11 @@ private Q_SLOTS:
         QTest::addColumn<QPageSize>("pageSize");
         QTest::addColumn<TicketPaper>("paper");
         QTest::newRow("80 mm roll") << QPageSize(QSizeF(80, 200), QPageSize::Millimeter)
-                                    << TicketPaper::receipt80mm;
+                                    << TicketPaper::Receipt80mm;
         QTest::newRow("58 mm roll") << QPageSize(QSizeF(58, 200), QPageSize::Millimeter)
-                                    << TicketPaper::receipt80mm;
-        QTest::newRow("A4") << QPageSize(QPageSize::A4) << TicketPaper::a4;
-        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << TicketPaper::a4;
+                                    << TicketPaper::Receipt80mm;
+        QTest::newRow("A4") << QPageSize(QPageSize::A4) << TicketPaper::A4;
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << TicketPaper::A4;
     }
 
     void aPrinterGetsTheLayoutOfItsPaper()
@@ -230,8 +230,8 @@ private Q_SLOTS:
     void longTextsStayInTheirColumn_data()
     {
         QTest::addColumn<TicketPaper>("paper");
-        QTest::newRow("80 mm") << TicketPaper::receipt80mm;
-        QTest::newRow("A4") << TicketPaper::a4;
+        QTest::newRow("80 mm") << TicketPaper::Receipt80mm;
+        QTest::newRow("A4") << TicketPaper::A4;
     }
     void longTextsStayInTheirColumn()
     {
@@ -286,7 +286,7 @@ private Q_SLOTS:
         const QString path = m_folder.filePath(u"a6-sheets.pdf"_s);
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(QPageSize::A6));
-        QCOMPARE(KitchenTicket::paperFor(printer.pageLayout()), TicketPaper::a4);
+        QCOMPARE(KitchenTicket::paperFor(printer.pageLayout()), TicketPaper::A4);
         QVERIFY(KitchenTicket(order, 30, kPrintedAt).print(printer));
         QVERIFY(pdfPages(path).count >= 2);
         const QString text = pdfText(path);
@@ -336,12 +336,12 @@ private Q_SLOTS:
         QCOMPARE(button->preparationMinutes(), std::nullopt);
         const QString before =
             m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u"-before.pdf"_s);
-        QVERIFY(button->ticket().writePdf(before, TicketPaper::receipt80mm));
+        QVERIFY(button->ticket().writePdf(before, TicketPaper::Receipt80mm));
         QVERIFY(!pdfText(before).contains(u"Préparation"_s));
         dialog.setKnownPreparationMinutes(60);
         const QString after =
             m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u"-after.pdf"_s);
-        QVERIFY(button->ticket().writePdf(after, TicketPaper::receipt80mm));
+        QVERIFY(button->ticket().writePdf(after, TicketPaper::Receipt80mm));
         QVERIFY2(pdfText(after).contains(u"Préparation 60 minutes"_s), qPrintable(pdfText(after)));
     }
 
@@ -437,8 +437,8 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
             QSKIP("pdftoppm (poppler-utils) renders the pages");
-        for (const auto &[paper, name] : {std::pair(TicketPaper::receipt80mm, u"kitchen_ticket_80mm"_s),
-                                          std::pair(TicketPaper::a4, u"kitchen_ticket_a4"_s)}) {
+        for (const auto &[paper, name] : {std::pair(TicketPaper::Receipt80mm, u"kitchen_ticket_80mm"_s),
+                                          std::pair(TicketPaper::A4, u"kitchen_ticket_a4"_s)}) {
             const QString pdf = testOutputPath(name + u".pdf"_s);
             SelvaneOrder validated = kitchenOrder();
             validated.foodOrderStatus = u"preparing"_s;

@@ -1,19 +1,17 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 
+#include "pages/formatting.h"
 #include "pages/orders/adaptive_order_list.h"
-#include "pages/orders/order_row_colors.h"
 #include "pages/orders/order_table_row.h"
-#include "pages/orders/order_texts.h"
 #include "pages/orders/order_tile.h"
-#include "pages/orders/orders_header.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/orders/status_chip.h"
-#include "pages/pagination/smart_pagination.h"
+#include "pages/statuses.h"
 #include "widgets/inline_empty.h"
+#include "widgets/pagers.h"
 
 #include <QLabel>
 #include <QPushButton>

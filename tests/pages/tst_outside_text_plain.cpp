@@ -1,16 +1,16 @@
-#include "page_fixtures.h"
+#include "support/page_fixtures.h"
 #include "support/portal_requests.h"
 #include "support/scripted_http_server.h"
 
 #include "data/selvane_api.h"
 #include "pages/dashboard/dashboard_page.h"
-#include "pages/shell/elided_label.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/order_validator.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
-#include "widgets/error_state.h"
+#include "widgets/elided_label.h"
 #include "widgets/inline_empty.h"
+#include "widgets/state_message_panel.h"
 #include "widgets/text_field.h"
 
 #include <QAccessible>

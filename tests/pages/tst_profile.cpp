@@ -1,4 +1,4 @@
-#include "account_fixtures.h"
+#include "support/account_fixtures.h"
 #include "support/backend_requests.h"
 #include "support/portal_requests.h"
 #include "support/scripted_desktop_host.h"

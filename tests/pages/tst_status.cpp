@@ -1,7 +1,5 @@
-#include "data/selvane_order.h"
-#include "pages/status/finance_status_pill.h"
-#include "pages/status/order_status.h"
-#include "pages/status/status_badge.h"
+#include "data/selvane_orders.h"
+#include "pages/statuses.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "pages/page_fixtures.h"
+#include "support/page_fixtures.h"
 
 #include "portal/order_announcer.h"
 

@@ -3,13 +3,11 @@
 // Header only: it needs the host program's window, which the support library does not link.
 
 #include "support/memory_key_value_store.h"
-#include "support/sandbox_backend.h"
+#include "support/sandbox_portal.h"
 #include "support/scripted_audio_player.h"
-#include "support/widget_lookup.h"
 
 #include "host_window.h"
 #include "main/selvane_app.h"
-#include "widgets/action_button.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -49,17 +47,7 @@ struct PortalWindow
     }
 
     // The sandbox's owner signs in on the sign-in page; true once the portal is shown.
-    bool signIn()
-    {
-        if (!QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::signIn; }, 10000))
-            return false;
-        QWidget *page = app->currentScreen();
-        QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")),
-                         SandboxBackend::kOwnerPhone);
-        QTest::keyClicks(fieldNamed(page, QStringLiteral("Mot de passe")), SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return app->screen() == SelvaneApp::Screen::shell; }, 20000);
-    }
+    bool signIn() { return signInAsOwner(*app); }
 
     // Ends the program as the tray menu's "Quitter" does, so that nothing is left half released; true once
     // the application has been released.

@@ -6,7 +6,7 @@
 
 char *toString(const SelvaneRealtimeEvent &event)
 {
-    if (event.type() == SelvaneRealtimeEventType::resync)
+    if (event.type() == SelvaneRealtimeEventType::Resync)
         return qstrdup("resync");
     const auto id = [](std::optional<qint64> value) {
         return value ? QByteArray::number(*value) : QByteArray("none");

@@ -49,7 +49,7 @@ QCoro::Task<> ScriptedAudioPlayer::stop()
 
 QCoro::Task<> ScriptedAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 {
-    record(mode == AudioReleaseMode::loop ? u"setReleaseMode(loop)"_s : u"setReleaseMode(stop)"_s);
+    record(mode == AudioReleaseMode::Loop ? u"setReleaseMode(loop)"_s : u"setReleaseMode(stop)"_s);
     const bool completed = co_await complete(Operation::SetReleaseMode);
     if (completed)
         m_releaseMode = mode;

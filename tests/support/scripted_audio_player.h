@@ -41,7 +41,7 @@ public:
     int playCount() const { return m_playCount; }
     // Sounding now.
     bool isPlaying() const { return m_soundingCall >= 0; }
-    bool isLooping() const { return m_releaseMode == AudioReleaseMode::loop; }
+    bool isLooping() const { return m_releaseMode == AudioReleaseMode::Loop; }
     QString asset() const { return m_asset; }
     double volume() const { return m_volume; }
     bool isReleased() const { return m_released; }
@@ -64,7 +64,7 @@ private:
     int m_playCount = 0;
     int m_lastStopCall = -1;
     int m_soundingCall = -1;
-    AudioReleaseMode m_releaseMode = AudioReleaseMode::stop;
+    AudioReleaseMode m_releaseMode = AudioReleaseMode::Stop;
     QString m_asset;
     double m_volume = 0;
     bool m_released = false;

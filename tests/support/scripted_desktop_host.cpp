@@ -68,8 +68,8 @@ void ScriptedDesktopHost::setKeepAwake(bool keep)
     m_keepAwakeRequests.append(keep);
     SelvaneKeepAwakeState next;
     if (keep)
-        next = m_keepAwakeRefusal.isEmpty() ? SelvaneKeepAwakeState{Status::held, {}}
-                                            : SelvaneKeepAwakeState{Status::refused, m_keepAwakeRefusal};
+        next = m_keepAwakeRefusal.isEmpty() ? SelvaneKeepAwakeState{Status::Held, {}}
+                                            : SelvaneKeepAwakeState{Status::Refused, m_keepAwakeRefusal};
     if (next == m_keepAwakeState)
         return;
     m_keepAwakeState = next;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/socketio/socketio_options.h"
+
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -82,3 +84,15 @@ private:
     qint64 m_lastCommand = 0;
     qint64 m_lastDone = 0;
 };
+
+// Short reconnection clocks for the clients of a peer, so that a reconnection (or one that should not
+// happen) shows within a test: the first retry after `delay`, later ones at most four times that, and
+// `timeout` for each attempt.
+inline SocketIoTimings quickTimings(std::chrono::milliseconds timeout,
+                                    std::chrono::milliseconds delay = std::chrono::milliseconds(100))
+{
+    return {.reconnectionDelay = delay,
+            .reconnectionDelayMax = 4 * delay,
+            .randomizationFactor = 0.5,
+            .timeout = timeout};
+}

@@ -1,9 +1,9 @@
 #include "pages/dashboard/compact_money.h"
 
-#include "pages/dashboard/icon_badge.h"
-#include "pages/shell/elided_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
+#include "widgets/icon_badge.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -7,13 +7,11 @@
 #include "pages/orders/orders_panel.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "widgets/eyebrow.h"
+#include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
 #include "widgets/side_column_layout.h"
 #include "widgets/wrap_layout.h"
-#include "widgets/wrapped_label.h"
 
-#include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -61,17 +59,10 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(new Eyebrow(u"ESPACE PARTENAIRE"_s, content));
-    layout->addSpacing(6);
-    auto *hello = new QLabel(greeting(dashboard.profile.name), content);
-    hello->setTextFormat(Qt::PlainText);
-    AppTheme::displaySmall().applyTo(hello);
-    layout->addWidget(hello);
-    layout->addSpacing(6);
-    auto *synced = new WrappedLabel(
-        u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s, content);
-    AppTheme::bodyMedium().applyTo(synced);
-    layout->addWidget(synced);
+    layout->addWidget(
+        new PageHeader(u"ESPACE PARTENAIRE"_s, greeting(dashboard.profile.name),
+                       u"Les données ci-dessous sont synchronisées avec votre compte Quenordis."_s,
+                       AppTheme::bodyMedium(), content));
     layout->addSpacing(26);
 
     layout->addWidget(metricCards(dashboard, content));

@@ -1,13 +1,13 @@
 #include "pages/dashboard/finance_summary.h"
 
-#include "data/selvane_finance_summary.h"
+#include "data/selvane_finances.h"
 #include "pages/dashboard/compact_money.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
-#include "widgets/eyebrow.h"
 #include "widgets/inline_empty.h"
+#include "widgets/page_header.h"
 #include "widgets/status_pill.h"
 
 #include <QHBoxLayout>

@@ -1,18 +1,15 @@
 #include "pages/establishments/establishments_page.h"
 
 #include "pages/establishments/business_card.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/list_paging.h"
-#include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "widgets/eyebrow.h"
 #include "widgets/inline_empty.h"
+#include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
+#include "widgets/pagers.h"
+#include "widgets/paging.h"
 #include "widgets/panel.h"
 #include "widgets/wrap_layout.h"
-#include "widgets/wrapped_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,16 +25,11 @@ EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establ
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(new Eyebrow(u"BUSINESS"_s, content));
-    layout->addSpacing(6);
-    auto *title = new WrappedLabel(u"Vos établissements"_s, content);
-    AppTheme::displaySmall().applyTo(title);
-    layout->addWidget(title);
-    layout->addSpacing(6);
-    auto *intro =
-        new WrappedLabel(u"Établissements réellement affectés à votre compte Quenordis."_s, content);
-    AppTheme::bodyMedium().applyTo(intro);
-    layout->addWidget(intro);
+    auto *header = new PageHeader(u"BUSINESS"_s, u"Vos établissements"_s,
+                                  u"Établissements réellement affectés à votre compte Quenordis."_s,
+                                  AppTheme::bodyMedium(), content);
+    header->title()->setWordWrap(true);
+    layout->addWidget(header);
     layout->addSpacing(26);
 
     if (establishments.isEmpty()) {

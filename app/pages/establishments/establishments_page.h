@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_establishment.h"
+#include "data/selvane_account.h"
 
 #include <QList>
 #include <QWidget>

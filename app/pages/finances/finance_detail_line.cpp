@@ -1,8 +1,8 @@
 #include "pages/finances/finance_detail_line.h"
 
-#include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/icon_badge.h"
 #include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,12 @@
 #include "pages/finances/finance_details_dialog.h"
 
-#include "pages/dashboard/icon_badge.h"
-#include "pages/status/finance_status_pill.h"
+#include "data/selvane_finances.h"
+#include "pages/formatting.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/icon_badge.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/wrapped_label.h"
 
@@ -215,4 +217,46 @@ void FinanceDetailsDialog::paintEvent(QPaintEvent *)
     box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.setClipPath(box);
     painter.fillRect(QRect(0, 0, width(), kAccentHeight), m_details.tone.accent);
+}
+
+FinanceDetails cashoutDetails(const SelvaneCashout &cashout)
+{
+    FinanceDetails details;
+    details.title = u"Détail du retrait "_s + QString::number(cashout.id);
+    details.heading = cashoutTitle(cashout);
+    details.subheading = cashoutReference(cashout.id) + u" · "_s + formatDate(cashout.createdAt);
+    details.tone = cashoutTone();
+    details.amount = formatCfa(cashout.amount);
+    details.status = cashout.status;
+    details.items = {
+        {u"storefront"_s, u"Établissement"_s, cashout.selvaneName},
+        {u"person"_s, u"Demandé par"_s,
+         financeAuthorText(cashout.authorName, cashout.authorPhone, u"Compte partenaire"_s)},
+    };
+    // The number paid to, only when it is not the requester's own.
+    const QString recipient = cashout.phone.trimmed();
+    if (!recipient.isEmpty() && recipient != cashout.authorPhone.trimmed())
+        details.items.append({u"smartphone"_s, u"Numéro destinataire"_s, cashout.phone});
+    if (cashout.updatedAt)
+        details.items.append({u"update"_s, u"Mis à jour"_s, formatDate(*cashout.updatedAt)});
+    return details;
+}
+
+FinanceDetails movementDetails(const SelvaneMovement &movement)
+{
+    FinanceDetails details;
+    details.title = u"Détail du mouvement "_s + QString::number(movement.id);
+    details.heading = movement.label;
+    details.subheading = movementReference(movement.id) + u" · "_s + formatDate(movement.createdAt);
+    details.tone = movementTone(movement);
+    details.amount = movementAmountText(movement);
+    details.status = movement.status;
+    details.items = {
+        {u"storefront"_s, u"Établissement"_s, movement.selvaneName},
+        {u"person"_s, u"Auteur"_s,
+         financeAuthorText(movement.authorName, movement.authorPhone, u"Système Quenordis"_s)},
+        {u"account_balance_wallet"_s, u"Impact sur le solde"_s,
+         balanceImpactLabel(movement.availableDelta, movement.reservedDelta)},
+    };
+    return details;
 }

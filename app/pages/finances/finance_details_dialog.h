@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+struct SelvaneCashout;
+struct SelvaneMovement;
 class OverlayDialog;
 class QScrollArea;
 class QToolButton;
@@ -24,6 +26,14 @@ struct FinanceDetails
 
     friend bool operator==(const FinanceDetails &, const FinanceDetails &) = default;
 };
+
+// A cash-out request: its channel, reference and date, the amount, the establishment, who asked for it,
+// the number paid to when it is another one, and its last update.
+FinanceDetails cashoutDetails(const SelvaneCashout &cashout);
+
+// A wallet movement: its label, reference and date, the signed amount, the establishment, its author and
+// how it changed the balances.
+FinanceDetails movementDetails(const SelvaneMovement &movement);
 
 // The shared layout of the movement and cash-out dialogs: a bar in the accent across the top, the
 // header (symbol, heading, reference line, close button), the amount box with the status, then one

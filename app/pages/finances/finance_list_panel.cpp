@@ -2,20 +2,32 @@
 
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
-#include "pages/orders/horizontal_divider.h"
-#include "pages/pagination/compact_list_pager.h"
-#include "pages/pagination/list_paging.h"
 #include "theme/app_theme.h"
+#include "widgets/horizontal_divider.h"
 #include "widgets/inline_empty.h"
+#include "widgets/pagers.h"
+#include "widgets/paging.h"
 #include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-FinanceListPanel::FinanceListPanel(Texts texts, int perPage, QWidget *parent)
+using namespace Qt::StringLiterals;
+
+const FinanceListPanel::Kind FinanceListPanel::kMovements = {
+    {u"receipt_long"_s, u"Derniers mouvements"_s, u"Crédits et débits de vos portefeuilles."_s,
+     u"Aucun mouvement"_s, u"Les prochains crédits et retraits apparaîtront ici."_s},
+    8};
+
+const FinanceListPanel::Kind FinanceListPanel::kCashouts = {
+    {u"payments"_s, u"Retraits"_s, u"Versements Wave et Orange Money."_s, u"Aucun retrait"_s,
+     u"Vos demandes de retrait apparaîtront ici."_s},
+    6};
+
+FinanceListPanel::FinanceListPanel(const Kind &kind, QWidget *parent)
     : Panel(new QWidget, kDefaultSpacing, parent)
-    , m_texts(std::move(texts))
-    , m_perPage(perPage)
+    , m_texts(kind.texts)
+    , m_perPage(kind.perPage)
     , m_holder(new QVBoxLayout(child()))
 {
     m_holder->setContentsMargins(0, 0, 0, 0);
@@ -33,9 +45,10 @@ QList<FinanceRow *> FinanceListPanel::rows() const
     return m_content ? m_content->findChildren<FinanceRow *>() : QList<FinanceRow *>();
 }
 
-void FinanceListPanel::showList(qsizetype itemCount)
+void FinanceListPanel::showList(qsizetype itemCount, RowFactory createRow)
 {
     m_itemCount = itemCount;
+    m_createRow = std::move(createRow);
     rebuild();
 }
 
@@ -81,7 +94,7 @@ void FinanceListPanel::rebuild()
         for (qsizetype index = first; index < first + shown; ++index) {
             if (index > first)
                 column->addWidget(new HorizontalDivider(m_content));
-            column->addWidget(createRow(index, m_content));
+            column->addWidget(m_createRow(index, m_content));
         }
     }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CompactListPager;
 class FinanceRow;
 class FinanceSectionHeader;
@@ -13,8 +15,8 @@ class QVBoxLayout;
 // A finance list in its panel, paged on screen: the section header with the count of the whole list,
 // a line of explanation, the rows of the current page with dividers between them (or the empty notice),
 // and the compact pager when there is more than one page. The current page lives as long as the panel;
-// showing a shorter list brings it back within range. FinanceMovementsPanel and FinanceCashoutsPanel
-// give the texts and the rows.
+// showing a shorter list brings it back within range. The two lists of the finances page differ only in
+// their texts, their page size and their rows.
 class FinanceListPanel : public Panel
 {
     Q_OBJECT
@@ -28,6 +30,31 @@ public:
         QString emptyTitle;
         QString emptyMessage;
     };
+    // What tells one list from another: its texts and how many rows a page holds.
+    struct Kind
+    {
+        Texts texts;
+        int perPage;
+    };
+    // "Derniers mouvements": the wallet movements, 8 to a page.
+    static const Kind kMovements;
+    // "Retraits": the cash-out requests, 6 to a page.
+    static const Kind kCashouts;
+
+    using RowFactory = std::function<FinanceRow *(qsizetype index, QWidget *parent)>;
+
+    explicit FinanceListPanel(const Kind &kind, QWidget *parent = nullptr);
+
+    // Shows a list of `itemCount` items whose rows `createRow` builds, and again whenever the list is set
+    // anew: the current page stays, brought within the new list's pages.
+    void showList(qsizetype itemCount, RowFactory createRow);
+    // Shows `records`, each in a `Row` built from it.
+    template <typename Row, typename Record> void showRecords(const QList<Record> &records)
+    {
+        showList(records.size(), [records](qsizetype index, QWidget *parent) -> FinanceRow * {
+            return new Row(records.at(index), parent);
+        });
+    }
 
     int currentPage() const { return m_currentPage; }
     int pageCount() const;
@@ -44,19 +71,13 @@ public:
     // within range.
     void setCurrentPage(int page);
 
-protected:
-    FinanceListPanel(Texts texts, int perPage, QWidget *parent);
-
-    // Rebuilds the panel for a list of `itemCount` items; subclasses call it whenever their list is set.
-    void showList(qsizetype itemCount);
-    virtual FinanceRow *createRow(qsizetype index, QWidget *parent) const = 0;
-
 private:
     void rebuild();
 
     Texts m_texts;
     int m_perPage;
     qsizetype m_itemCount = 0;
+    RowFactory m_createRow;
     int m_currentPage = 1;
     QVBoxLayout *m_holder;
     QWidget *m_content = nullptr;

@@ -1,17 +1,22 @@
 #include "pages/finances/finance_row.h"
 
-#include "pages/status/finance_status.h"
-#include "pages/status/finance_status_pill.h"
+#include "pages/finances/finance_details_dialog.h"
+#include "pages/finances/finance_texts.h"
+#include "pages/formatting.h"
+#include "pages/statuses.h"
+#include "theme/accessibility.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/accessibility.h"
+#include "widgets/overlay_dialog.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,7 +45,7 @@ TextStyle detailStyle()
 } // namespace
 
 FinanceRow::FinanceRow(FinanceRowFace face, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_face(std::move(face))
     , m_pill(new FinanceStatusPill(m_face.status, true, this))
 {
@@ -69,20 +74,6 @@ int FinanceRow::trailingWidth() const
     return std::max(amount + 2 + kChevron, m_pill->sizeHint().width());
 }
 
-void FinanceRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FinanceRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void FinanceRow::keyPressEvent(QKeyEvent *event)
 {
     // Space is a button's own key; Enter opens the row as well.
@@ -106,7 +97,7 @@ void FinanceRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    if (m_hovered)
+    if (isHovered())
         painter.fillPath(shape, m_face.hoverColor);
     if (hasFocus())
         painter.fillPath(shape, kFocusColor);
@@ -114,7 +105,7 @@ void FinanceRow::paintEvent(QPaintEvent *)
     const QRectF badge(kPadding, (height() - kBadge) / 2.0, kBadge, kBadge);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_face.tint);
-    if (m_face.badge == FinanceRowFace::Badge::circle)
+    if (m_face.badge == FinanceRowFace::Badge::Circle)
         painter.drawEllipse(badge);
     else
         painter.drawRoundedRect(badge, 12, 12);
@@ -141,4 +132,68 @@ void FinanceRow::paintEvent(QPaintEvent *)
     AppIcons::paint(painter, chevron, QStringLiteral("chevron_right"), AppColors::kGrey);
     drawLine(amountStyle().withColor(m_face.amountColor), m_face.amount,
              amountLine.adjusted(0, 0, -(kChevron + 2), 0), Qt::AlignRight);
+}
+
+CashoutRow::CashoutRow(const SelvaneCashout &cashout, QWidget *parent)
+    : FinanceRow(faceOf(cashout), parent)
+    , m_cashout(cashout)
+{
+    setAccessibleName(u"Ouvrir le détail du retrait "_s + QString::number(cashout.id));
+}
+
+FinanceRowFace CashoutRow::faceOf(const SelvaneCashout &cashout)
+{
+    const FinanceTone tone = cashoutTone();
+    FinanceRowFace face;
+    face.badge = FinanceRowFace::Badge::RoundedSquare;
+    face.icon = tone.icon;
+    face.accent = tone.accent;
+    face.tint = tone.tint;
+    face.title = cashoutTitle(cashout);
+    face.detail = financeListDetail(cashout.selvaneName, cashout.createdAt);
+    face.amount = formatCfa(cashout.amount);
+    face.amountColor = AppColors::kInk;
+    face.status = cashout.status;
+    face.hoverColor = AppColors::withAlpha(AppColors::kOrangeTint, 158); // 62 %
+    return face;
+}
+
+QCoro::Task<> CashoutRow::openDetails()
+{
+    // Nothing of the row is used after the wait: the page may have been rebuilt meanwhile.
+    OverlayDialog *overlay =
+        FinanceDetailsDialog::present(this, new FinanceDetailsDialog(cashoutDetails(m_cashout)));
+    co_await overlay->exec();
+}
+
+MovementRow::MovementRow(const SelvaneMovement &movement, QWidget *parent)
+    : FinanceRow(faceOf(movement), parent)
+    , m_movement(movement)
+{
+    setAccessibleName(u"Ouvrir le détail de "_s + movement.label);
+}
+
+FinanceRowFace MovementRow::faceOf(const SelvaneMovement &movement)
+{
+    const FinanceTone tone = movementTone(movement);
+    FinanceRowFace face;
+    face.badge = FinanceRowFace::Badge::Circle;
+    face.icon = tone.icon;
+    face.accent = tone.accent;
+    face.tint = tone.tint;
+    face.title = movement.label;
+    face.detail = financeListDetail(movement.selvaneName, movement.createdAt);
+    face.amount = movementAmountText(movement);
+    face.amountColor = isCredit(movement) ? AppColors::kGreen : AppColors::kInk;
+    face.status = movement.status;
+    face.hoverColor = AppColors::withAlpha(AppColors::kNavyTint, 184); // 72 %
+    return face;
+}
+
+QCoro::Task<> MovementRow::openDetails()
+{
+    // Nothing of the row is used after the wait: the page may have been rebuilt meanwhile.
+    OverlayDialog *overlay =
+        FinanceDetailsDialog::present(this, new FinanceDetailsDialog(movementDetails(m_movement)));
+    co_await overlay->exec();
 }

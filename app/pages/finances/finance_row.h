@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QColor>
-#include <QString>
+#include "data/selvane_finances.h"
+#include "widgets/painted_button.h"
 
+#include <QColor>
 #include <QCoroTask>
+#include <QString>
 
 class FinanceStatusPill;
 
 // What one line of a finance list shows, filled by MovementRow or CashoutRow from its record.
 struct FinanceRowFace
 {
-    enum class Badge { circle, roundedSquare };
+    enum class Badge { Circle, RoundedSquare };
 
-    Badge badge = Badge::circle;
+    Badge badge = Badge::Circle;
     QString icon;
     QColor accent; // the icon
     QColor tint;   // the badge
@@ -29,7 +30,7 @@ struct FinanceRowFace
 // with a chevron above a compact status pill. It reacts to the pointer and the keyboard like a button
 // (Tab reaches it, Enter or Space activates it) and activating it opens the record's detail dialog.
 // Texts from the backend are painted, never read as markup.
-class FinanceRow : public QAbstractButton
+class FinanceRow : public PaintedButton
 {
     Q_OBJECT
 
@@ -41,7 +42,6 @@ public:
 
     const FinanceRowFace &face() const { return m_face; }
     FinanceStatusPill *statusPill() const { return m_pill; }
-    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,8 +54,6 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -63,5 +61,40 @@ private:
 
     FinanceRowFace m_face;
     FinanceStatusPill *m_pill;
-    bool m_hovered = false;
+};
+
+// A cash-out in the cash-outs list, accessible as "Ouvrir le détail du retrait <id>": "Retrait" and
+// the channel, the amount without a sign.
+class CashoutRow : public FinanceRow
+{
+    Q_OBJECT
+
+public:
+    explicit CashoutRow(const SelvaneCashout &cashout, QWidget *parent = nullptr);
+
+    const SelvaneCashout &cashout() const { return m_cashout; }
+    static FinanceRowFace faceOf(const SelvaneCashout &cashout);
+
+    QCoro::Task<> openDetails() override;
+
+private:
+    SelvaneCashout m_cashout;
+};
+
+// A wallet movement in the movements list, accessible as "Ouvrir le détail de <label>". A credit (0 or
+// more) shows a green down-left arrow and "+"; a debit an orange up-right arrow.
+class MovementRow : public FinanceRow
+{
+    Q_OBJECT
+
+public:
+    explicit MovementRow(const SelvaneMovement &movement, QWidget *parent = nullptr);
+
+    const SelvaneMovement &movement() const { return m_movement; }
+    static FinanceRowFace faceOf(const SelvaneMovement &movement);
+
+    QCoro::Task<> openDetails() override;
+
+private:
+    SelvaneMovement m_movement;
 };

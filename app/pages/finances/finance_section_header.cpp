@@ -1,8 +1,8 @@
 #include "pages/finances/finance_section_header.h"
 
-#include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/icon_badge.h"
 #include "widgets/status_pill.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,6 @@
 #include "pages/finances/finance_texts.h"
 
-#include "data/selvane_cashout.h"
-#include "data/selvane_movement.h"
+#include "data/selvane_finances.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"
 

@@ -3,7 +3,7 @@
 #include "data/selvane_finances.h"
 #include "pages/finances/finance_texts.h"
 #include "pages/formatting.h"
-#include "pages/status/finance_status.h"
+#include "pages/statuses.h"
 
 #include <QSaveFile>
 #include <QStringList>

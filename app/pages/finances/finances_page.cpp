@@ -1,28 +1,25 @@
 #include "pages/finances/finances_page.h"
 
 #include "data/selvane_finances.h"
-#include "pages/finances/finance_cashouts_panel.h"
-#include "pages/finances/finance_movements_panel.h"
+#include "pages/finances/finance_list_panel.h"
 #include "pages/finances/finance_overview.h"
+#include "pages/finances/finance_row.h"
 #include "pages/finances/finances_csv.h"
 #include "pages/finances/money_card.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"
-#include "theme/app_theme.h"
+#include "theme/text_style.h"
 #include "widgets/action_button.h"
-#include "widgets/eyebrow.h"
+#include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
-#include "widgets/permission_state.h"
-#include "widgets/snackbar_host.h"
 #include "widgets/side_column_layout.h"
+#include "widgets/snackbar_host.h"
+#include "widgets/state_message_panel.h"
 #include "widgets/wrap_layout.h"
-#include "widgets/wrapped_label.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -48,25 +45,16 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(new Eyebrow(u"FINANCES"_s, this));
-    layout->addSpacing(6);
-    auto *title = new QLabel(u"Pilotage financier"_s, this);
-    title->setTextFormat(Qt::PlainText);
-    AppTheme::displaySmall().applyTo(title);
+    auto *header =
+        new PageHeader(u"FINANCES"_s, u"Pilotage financier"_s,
+                       u"Suivez les soldes, revenus et retraits de tous vos établissements autorisés."_s,
+                       TextStyle{AppColors::kGrey, 16, QFont::Medium}, this);
     m_exportButton->setObjectName(u"financesExportButton"_s);
     m_exportButton->setIconName(u"download"_s);
     m_exportButton->setToolTip(u"Enregistrer les mouvements et retraits dans un fichier CSV"_s);
     connect(m_exportButton, &QPushButton::clicked, this, &FinancesPage::chooseExportFile);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(m_exportButton, 0, Qt::AlignVCenter);
-    layout->addLayout(titleRow);
-    layout->addSpacing(6);
-    auto *line = new WrappedLabel(
-        u"Suivez les soldes, revenus et retraits de tous vos établissements autorisés."_s, this);
-    line->setTextFormat(Qt::PlainText);
-    TextStyle{AppColors::kGrey, 16, QFont::Medium}.applyTo(line);
-    layout->addWidget(line);
+    header->addTitleAction(m_exportButton);
+    layout->addWidget(header);
     layout->addSpacing(26);
 
     auto *cards = new QWidget(this);
@@ -93,8 +81,10 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
     layout->addSpacing(20);
 
     auto *lists = new QWidget(this);
-    m_movements = new FinanceMovementsPanel(finances.movements, lists);
-    m_cashouts = new FinanceCashoutsPanel(finances.cashouts, lists);
+    m_movements = new FinanceListPanel(FinanceListPanel::kMovements, lists);
+    m_movements->showRecords<MovementRow>(finances.movements);
+    m_cashouts = new FinanceListPanel(FinanceListPanel::kCashouts, lists);
+    m_cashouts->showRecords<CashoutRow>(finances.cashouts);
     // Movements take 3 parts of the width, cash-outs 2.
     new SideColumnLayout(
         m_movements, m_cashouts, kListsSideBySideFrom, [](int shared) { return shared - shared * 3 / 5; },

@@ -6,8 +6,7 @@
 #include <QWidget>
 
 class ActionButton;
-class FinanceCashoutsPanel;
-class FinanceMovementsPanel;
+class FinanceListPanel;
 class FinanceOverview;
 class MoneyCard;
 
@@ -34,8 +33,8 @@ public:
 
     QList<MoneyCard *> balanceCards() const { return m_cards; }
     FinanceOverview *overview() const { return m_overview; }
-    FinanceMovementsPanel *movementsPanel() const { return m_movements; }
-    FinanceCashoutsPanel *cashoutsPanel() const { return m_cashouts; }
+    FinanceListPanel *movementsPanel() const { return m_movements; }
+    FinanceListPanel *cashoutsPanel() const { return m_cashouts; }
     ActionButton *exportButton() const { return m_exportButton; }
 
     // Writes the export to `path` and says in a bottom message where it went, or that it failed.
@@ -48,6 +47,6 @@ private:
     ActionButton *m_exportButton;
     QList<MoneyCard *> m_cards;
     FinanceOverview *m_overview;
-    FinanceMovementsPanel *m_movements;
-    FinanceCashoutsPanel *m_cashouts;
+    FinanceListPanel *m_movements;
+    FinanceListPanel *m_cashouts;
 };

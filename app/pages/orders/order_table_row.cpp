@@ -1,12 +1,9 @@
 #include "pages/orders/order_table_row.h"
 
 #include "pages/formatting.h"
-#include "pages/orders/order_row_colors.h"
-#include "pages/orders/order_texts.h"
 #include "pages/orders/order_tile.h"
 #include "pages/orders/orders_table.h"
-#include "pages/status/order_status.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 
@@ -22,7 +19,7 @@ constexpr int kBarHeight = 36;
 } // namespace
 
 OrderTableRow::OrderTableRow(const SelvaneOrder &order, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_order(order)
     , m_badge(new StatusBadge(order, this))
 {
@@ -36,26 +33,12 @@ OrderTableRow::OrderTableRow(const SelvaneOrder &order, QWidget *parent)
 
 QColor OrderTableRow::background() const
 {
-    return orderRowBackground(m_order, m_hovered);
+    return orderRowBackground(m_order, isHovered());
 }
 
 QSize OrderTableRow::sizeHint() const
 {
     return {OrdersTable::kMinimumWidth, kHeight};
-}
-
-void OrderTableRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void OrderTableRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void OrderTableRow::resizeEvent(QResizeEvent *event)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "data/selvane_order.h"
-
-#include <QAbstractButton>
+#include "data/selvane_orders.h"
+#include "widgets/painted_button.h"
 
 class StatusBadge;
 
 // One row of the order table. Its background is the order's highlight, navy-tinted while hovered;
 // clicking it opens the order.
-class OrderTableRow : public QAbstractButton
+class OrderTableRow : public PaintedButton
 {
     Q_OBJECT
 
@@ -18,7 +17,6 @@ public:
     explicit OrderTableRow(const SelvaneOrder &order, QWidget *parent = nullptr);
 
     const SelvaneOrder &order() const { return m_order; }
-    bool isHovered() const { return m_hovered; }
     // The colour the row is painted with now.
     QColor background() const;
 
@@ -27,11 +25,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     SelvaneOrder m_order;
     StatusBadge *m_badge;
-    bool m_hovered = false;
 };

@@ -1,14 +1,11 @@
 #include "pages/orders/order_tile.h"
 
 #include "pages/formatting.h"
-#include "pages/orders/order_row_colors.h"
-#include "pages/orders/order_texts.h"
-#include "pages/status/order_status.h"
-#include "pages/status/status_badge.h"
+#include "pages/statuses.h"
+#include "theme/accessibility.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/accessibility.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -33,7 +30,7 @@ QString tileIcon(const SelvaneOrder &order)
 } // namespace
 
 OrderTile::OrderTile(const SelvaneOrder &order, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_order(order)
     , m_amount(formatCfa(order.foodOrderAmount))
     , m_badge(new StatusBadge(order, this))
@@ -105,16 +102,9 @@ void OrderTile::animateBackgroundTo(const QColor &colour)
     m_backgroundAnimation->start();
 }
 
-void OrderTile::enterEvent(QEnterEvent *event)
+void OrderTile::hoverChanged()
 {
-    animateBackgroundTo(backgroundFor(true));
-    QAbstractButton::enterEvent(event);
-}
-
-void OrderTile::leaveEvent(QEvent *event)
-{
-    animateBackgroundTo(backgroundFor(false));
-    QAbstractButton::leaveEvent(event);
+    animateBackgroundTo(backgroundFor(isHovered()));
 }
 
 int OrderTile::rightColumnWidth() const

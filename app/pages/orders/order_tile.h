@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
+#include "widgets/painted_button.h"
 
-#include <QAbstractButton>
 #include <QColor>
 
 class QVariantAnimation;
@@ -10,7 +10,7 @@ class StatusBadge;
 
 // One order as a full-width clickable line, used where the list is too narrow for the table.
 // Accessible as a button "Ouvrir la commande QN-<id>[, à valider | , en cours]".
-class OrderTile : public QAbstractButton
+class OrderTile : public PaintedButton
 {
     Q_OBJECT
 
@@ -35,8 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void hoverChanged() override;
 
 private:
     QColor backgroundFor(bool hovered) const;

@@ -1,8 +1,63 @@
 #include "pages/orders/orders_page.h"
 
-#include "pages/orders/orders_header.h"
+#include "pages/orders/status_chip.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/centered_column_layout.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll.h"
+#include "widgets/wrap_layout.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QList<OrdersHeader::Filter> OrdersHeader::kFilters = {
+    {u"all"_s, u"Toutes"_s},
+    {u"in_progress"_s, u"En cours"_s},
+    {u"delivered"_s, u"Terminées"_s},
+    {u"cancelled"_s, u"Annulées"_s},
+};
+
+OrdersHeader::OrdersHeader(const QString &selectedKey, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QWidget(this);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+
+    columnLayout->addWidget(
+        new PageHeader(u"ACTIVITÉ"_s, u"Toutes les commandes"_s,
+                       u"Commandes réellement enregistrées pour vos établissements autorisés."_s,
+                       AppTheme::bodyMedium().withSize(16), column));
+    columnLayout->addSpacing(18);
+
+    auto *chipRow = new QWidget(column);
+    auto *chipLayout = new WrapLayout(10, chipRow);
+    for (const Filter &filter : kFilters) {
+        auto *chip = new StatusChip(filter.label, filter.key == selectedKey, chipRow);
+        connect(chip, &QAbstractButton::clicked, this,
+                [this, key = filter.key] { Q_EMIT statusSelected(key); });
+        chipLayout->addWidget(chip);
+        m_chips.append(chip);
+    }
+    columnLayout->addWidget(chipRow);
+
+    auto *layout = new CenteredColumnLayout(this);
+    layout->setContentsMargins(PageScroll::kSideSpacing, 24, PageScroll::kSideSpacing, 20);
+    layout->setMaximumColumnWidth(PageScroll::kMaximumContentWidth);
+    layout->addWidget(column);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void OrdersHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::kPageBackground);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), AppColors::kBorder);
+}
 
 OrdersPage::OrdersPage(const QString &orderStatus,
                        const std::function<QWidget *(QWidget *parent)> &makeListArea, QWidget *parent)

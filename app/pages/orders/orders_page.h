@@ -1,9 +1,41 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+class StatusChip;
+
+// The band above the order list: "ACTIVITÉ", "Toutes les commandes", the explanation and the four status
+// chips. Any chip, the selected one included, reports its key.
+class OrdersHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Filter
+    {
+        QString key;
+        QString label;
+    };
+    static const QList<Filter> kFilters;
+
+    explicit OrdersHeader(const QString &selectedKey, QWidget *parent = nullptr);
+
+    const QList<StatusChip *> &chips() const { return m_chips; }
+
+Q_SIGNALS:
+    // A chip was clicked, the selected one included.
+    void statusSelected(const QString &key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<StatusChip *> m_chips;
+};
 
 // The orders page: the header with the status chips, and below it, taking the remaining height, the list
 // area the shell gives (its AsyncPage over the orders request, whose content is buildOrdersTable), made

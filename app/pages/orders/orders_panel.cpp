@@ -1,11 +1,11 @@
 #include "pages/orders/orders_panel.h"
 
 #include "pages/orders/adaptive_order_list.h"
-#include "pages/orders/horizontal_divider.h"
-#include "pages/pagination/smart_pagination.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/horizontal_divider.h"
 #include "widgets/inline_empty.h"
+#include "widgets/pagers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 
 #include "widgets/panel.h"
 

@@ -1,6 +1,6 @@
 #include "pages/orders/orders_table.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "pages/orders/order_table_row.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "widgets/page_scroll.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -30,3 +32,11 @@ Q_SIGNALS:
 private:
     OrdersPanel *m_panel;
 };
+
+// "1 résultat", else the count in plain digits and " résultats".
+QString orderCountTitle(qint64 totalCount);
+
+// The list area for a loaded page of orders: the panel titled with the count, the pagination control
+// when there is anything to page through, in its scroll area.
+OrdersTableScroll *buildOrdersTable(const SelvaneOrderPage &page, int orderPageSize,
+                                    QWidget *parent = nullptr);

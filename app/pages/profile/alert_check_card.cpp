@@ -1,10 +1,10 @@
 #include "pages/profile/alert_check_card.h"
 
 #include "data/selvane_order_alert.h"
-#include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/icon_badge.h"
 #include "widgets/wrapped_label.h"
 
 #include <QAccessible>

@@ -23,17 +23,17 @@ KeepAwakeCard::KeepAwakeCard(KeepAwakeSetting &setting, QWidget *parent)
 QString KeepAwakeCard::statusText(const SelvaneKeepAwakeState &state)
 {
     switch (state.status) {
-    case Status::held:
+    case Status::Held:
         return u"Activé — l'ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
-    case Status::pending:
+    case Status::Pending:
         return u"Demande en cours auprès du système…"_s;
-    case Status::refused:
+    case Status::Refused:
         return state.reason.isEmpty()
                    ? u"Le système a refusé de garder l'ordinateur éveillé."_s
                    : u"Le système a refusé de garder l'ordinateur éveillé : "_s + state.reason;
-    case Status::unsupported:
+    case Status::Unsupported:
         return u"Ce système ne permet pas à Selvane de garder l'ordinateur éveillé."_s;
-    case Status::released:
+    case Status::Released:
         break;
     }
     // Released: turned off (the card shows only while signed in).
@@ -43,10 +43,10 @@ QString KeepAwakeCard::statusText(const SelvaneKeepAwakeState &state)
 void KeepAwakeCard::render()
 {
     const SelvaneKeepAwakeState state = m_setting.state();
-    const bool on = state.status == Status::held || state.status == Status::pending;
-    showControl(state.status == Status::pending, on, state.status != Status::unsupported);
-    const QColor color = state.status == Status::held      ? AppColors::kGreen
-                         : state.status == Status::refused ? AppColors::kRed
+    const bool on = state.status == Status::Held || state.status == Status::Pending;
+    showControl(state.status == Status::Pending, on, state.status != Status::Unsupported);
+    const QColor color = state.status == Status::Held      ? AppColors::kGreen
+                         : state.status == Status::Refused ? AppColors::kRed
                                                            : AppColors::kGrey;
     showStatus(statusText(state), color);
 }

@@ -188,10 +188,8 @@ QCoro::Task<> ProfileForm::save()
     std::optional<QString> failure;
     try {
         co_await saver(name, email, zone);
-    } catch (const SelvaneApiException &exception) {
-        failure = exception.message();
     } catch (...) {
-        failure = u"Enregistrement impossible."_s;
+        failure = failureText(std::current_exception(), u"Enregistrement impossible."_s);
     }
     if (!self)
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_profile.h"
+#include "data/selvane_account.h"
 #include "widgets/panel.h"
 
 #include <QCoroTask>

@@ -8,11 +8,9 @@
 #include "pages/profile/profile_form.h"
 #include "pages/profile/startup_setting_card.h"
 #include "theme/app_theme.h"
-#include "widgets/eyebrow.h"
+#include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
-#include "widgets/wrapped_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,16 +28,10 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(new Eyebrow(u"PARAMÈTRES"_s, content));
-    layout->addSpacing(6);
-    auto *title = new QLabel(u"Mon profil"_s, content);
-    AppTheme::displaySmall().applyTo(title);
-    layout->addWidget(title);
-    layout->addSpacing(6);
-    auto *intro = new WrappedLabel(
-        u"Les modifications sont enregistrées directement dans votre compte Quenordis."_s, content);
-    AppTheme::bodyMedium().withSize(16).applyTo(intro);
-    layout->addWidget(intro);
+    layout->addWidget(
+        new PageHeader(u"PARAMÈTRES"_s, u"Mon profil"_s,
+                       u"Les modifications sont enregistrées directement dans votre compte Quenordis."_s,
+                       AppTheme::bodyMedium().withSize(16), content));
     layout->addSpacing(26);
 
     m_form = new ProfileForm(profile, std::move(saver), std::move(draft), content);

@@ -1,8 +1,8 @@
 #include "pages/profile/switch_setting_card.h"
 
-#include "pages/dashboard/icon_badge.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/icon_badge.h"
 #include "widgets/spinner.h"
 #include "widgets/toggle_switch.h"
 #include "widgets/wrapped_label.h"

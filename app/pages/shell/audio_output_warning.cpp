@@ -2,10 +2,10 @@
 
 #include "data/audio_output_check.h"
 #include "data/selvane_order_alert.h"
-#include "pages/shell/elided_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -22,12 +22,12 @@ constexpr int kDotToText = 8;
 QColor foregroundOf(State state)
 {
     switch (state) {
-    case State::connected:
+    case State::Connected:
         return AppColors::kGreen;
-    case State::offline:
+    case State::Offline:
         return AppColors::kRed;
-    case State::connecting:
-    case State::reconnecting:
+    case State::Connecting:
+    case State::Reconnecting:
         break;
     }
     return AppColors::kOrange;
@@ -36,12 +36,12 @@ QColor foregroundOf(State state)
 QColor backgroundOf(State state)
 {
     switch (state) {
-    case State::connected:
+    case State::Connected:
         return AppColors::kGreenTint;
-    case State::offline:
+    case State::Offline:
         return AppColors::kRedTint;
-    case State::connecting:
-    case State::reconnecting:
+    case State::Connecting:
+    case State::Reconnecting:
         break;
     }
     return AppColors::kOrangeTint;
@@ -99,14 +99,14 @@ void ConnectionIndicator::setCompact(bool compact)
 QString ConnectionIndicator::label(const RealtimeHealth &health)
 {
     switch (health.state) {
-    case State::connecting:
+    case State::Connecting:
         return u"Connexion…"_s;
-    case State::connected:
+    case State::Connected:
         return u"En direct"_s;
-    case State::reconnecting:
+    case State::Reconnecting:
         return health.retryDelay.count() > 0 ? u"Reconnexion dans "_s + seconds(health.retryDelay)
                                              : u"Reconnexion…"_s;
-    case State::offline:
+    case State::Offline:
         return u"Hors ligne depuis "_s + since(health.downSince);
     }
     return {};
@@ -115,15 +115,15 @@ QString ConnectionIndicator::label(const RealtimeHealth &health)
 QString ConnectionIndicator::description(const RealtimeHealth &health)
 {
     switch (health.state) {
-    case State::connecting:
+    case State::Connecting:
         return u"Connexion aux nouvelles commandes en cours."_s;
-    case State::connected:
+    case State::Connected:
         return u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
-    case State::reconnecting:
+    case State::Reconnecting:
         return health.retryDelay.count() > 0
                    ? u"Connexion perdue. Nouvelle tentative dans "_s + seconds(health.retryDelay) + u"."_s
                    : u"Connexion perdue. Nouvelle tentative en cours."_s;
-    case State::offline:
+    case State::Offline:
         return u"Hors ligne depuis "_s + since(health.downSince) +
                u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la connexion."_s;
     }

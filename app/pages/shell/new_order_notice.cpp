@@ -1,9 +1,8 @@
 #include "pages/shell/new_order_notice.h"
 
 #include "data/outside_text.h"
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "pages/formatting.h"
-#include "pages/orders/order_texts.h"
 #include "platform/selvane_window_controller.h"
 #include "portal/pending_order_count.h"
 

@@ -1,19 +1,18 @@
 #include "pages/shell/order_details_dialog.h"
 
 #include "data/selvane_api_exception.h"
-#include "pages/dashboard/icon_badge.h"
 #include "pages/formatting.h"
-#include "pages/orders/horizontal_divider.h"
-#include "pages/orders/order_texts.h"
 #include "pages/shell/order_detail_line.h"
 #include "pages/shell/order_dialog_keys.h"
 #include "pages/shell/order_status_summary.h"
-#include "pages/status/order_status.h"
+#include "pages/statuses.h"
 #include "pages/ticket/kitchen_ticket_button.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/horizontal_divider.h"
+#include "widgets/icon_badge.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/scroll_safe_combo_box.h"
 #include "widgets/wrapped_label.h"
@@ -311,10 +310,8 @@ QCoro::Task<void> OrderDetailsDialog::runValidation()
     std::optional<QString> failure;
     try {
         co_await validator(m_preparationMinutes);
-    } catch (const SelvaneApiException &error) {
-        failure = error.message();
     } catch (...) {
-        failure = u"La validation a échoué. Réessayez."_s;
+        failure = failureText(std::current_exception(), u"La validation a échoué. Réessayez."_s);
     }
     if (!self || m_dismissed)
         co_return;

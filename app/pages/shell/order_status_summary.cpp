@@ -1,8 +1,8 @@
 #include "pages/shell/order_status_summary.h"
 
-#include "data/selvane_order.h"
 #include "data/selvane_order_alert.h"
-#include "pages/status/status_badge.h"
+#include "data/selvane_orders.h"
+#include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/icon_label.h"

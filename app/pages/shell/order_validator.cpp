@@ -1,6 +1,6 @@
 #include "pages/shell/order_validator.h"
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 #include "portal/portal_state.h"
 
 #include <QPointer>

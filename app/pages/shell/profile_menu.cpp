@@ -1,10 +1,10 @@
 #include "pages/shell/profile_menu.h"
 
-#include "pages/shell/elided_label.h"
 #include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/soft_shadow.h"
 
 #include <QGuiApplication>
@@ -48,7 +48,7 @@ ProfileMenu::Surface ProfileMenu::surfaceFor(QString platformName)
     const bool composited =
         platformName == QStringLiteral("windows") || platformName == QStringLiteral("cocoa") ||
         platformName.startsWith(QStringLiteral("wayland")) || platformName == QStringLiteral("offscreen");
-    return composited ? Surface::translucent : Surface::snapshot;
+    return composited ? Surface::Translucent : Surface::Snapshot;
 }
 
 ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent, Surface surface)
@@ -59,7 +59,7 @@ ProfileMenu::ProfileMenu(const SelvaneProfile &profile, QWidget *parent, Surface
                                          kRed, false, this))
     , m_surface(surface)
 {
-    setAttribute(Qt::WA_TranslucentBackground, m_surface == Surface::translucent);
+    setAttribute(Qt::WA_TranslucentBackground, m_surface == Surface::Translucent);
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleName(QStringLiteral("Menu du profil"));
 
@@ -142,7 +142,7 @@ void ProfileMenu::keyPressEvent(QKeyEvent *event)
 void ProfileMenu::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_surface != Surface::snapshot)
+    if (m_surface != Surface::Snapshot)
         return;
     // What the window shows under the popup; the page's background where the popup leaves the window.
     const qreal ratio = devicePixelRatioF();
@@ -163,7 +163,7 @@ void ProfileMenu::showEvent(QShowEvent *event)
 void ProfileMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_surface == Surface::snapshot)
+    if (m_surface == Surface::Snapshot)
         painter.drawPixmap(0, 0, m_beneath);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);

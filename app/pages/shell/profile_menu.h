@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_profile.h"
+#include "data/selvane_account.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -20,7 +20,7 @@ class ProfileMenu : public QWidget
     Q_OBJECT
 
 public:
-    enum class Surface { translucent, snapshot };
+    enum class Surface { Translucent, Snapshot };
     static constexpr int kMinimumWidth = 272;
     static constexpr int kMaximumWidth = 288;
     static constexpr int kOffsetBelowAnchor = 8;

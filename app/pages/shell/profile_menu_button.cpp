@@ -1,10 +1,10 @@
 #include "pages/shell/profile_menu_button.h"
 
-#include "pages/shell/elided_label.h"
 #include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_label.h"
 
 #include <QFocusEvent>
@@ -24,7 +24,7 @@ constexpr int kMaximumNameWidth = 200;
 } // namespace
 
 ProfileMenuButton::ProfileMenuButton(const SelvaneProfile &profile, bool compact, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_avatar(new ProfileAvatar(profile.name, kAvatarRadius, this))
     , m_details(new QWidget(this))
 {
@@ -67,20 +67,6 @@ QSize ProfileMenuButton::sizeHint() const
     return layout()->sizeHint();
 }
 
-void ProfileMenuButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ProfileMenuButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void ProfileMenuButton::focusInEvent(QFocusEvent *event)
 {
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
@@ -96,11 +82,11 @@ void ProfileMenuButton::focusOutEvent(QFocusEvent *event)
 void ProfileMenuButton::paintEvent(QPaintEvent *)
 {
     const bool focused = m_keyboardFocus && hasFocus();
-    if (!m_hovered && !focused && !isDown())
+    if (!isHovered() && !focused && !isDown())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kHighlightRadius, kHighlightRadius);
-    painter.fillPath(shape, focused && !m_hovered ? kFocusHighlight : kHoverHighlight);
+    painter.fillPath(shape, focused && !isHovered() ? kFocusHighlight : kHoverHighlight);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "data/selvane_profile.h"
-
-#include <QAbstractButton>
+#include "data/selvane_account.h"
+#include "widgets/painted_button.h"
 
 class ProfileAvatar;
 
 // The face of the profile menu: the round avatar with the initials and, when not compact, the display
 // name over "Partenaire" and a downward chevron. Announced as "Menu du profil".
-class ProfileMenuButton : public QAbstractButton
+class ProfileMenuButton : public PaintedButton
 {
     Q_OBJECT
 
@@ -27,14 +26,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     ProfileAvatar *m_avatar;
     QWidget *m_details;
-    bool m_hovered = false;
     bool m_keyboardFocus = false;
 };

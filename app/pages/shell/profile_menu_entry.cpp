@@ -23,7 +23,7 @@ constexpr int kHighlightRadius = 12;
 
 ProfileMenuEntry::ProfileMenuEntry(const QString &icon, const QString &text, const QColor &iconColor,
                                    const QColor &textColor, bool chevron, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_icon(icon)
     , m_iconColor(iconColor)
     , m_textColor(textColor)
@@ -54,27 +54,13 @@ void ProfileMenuEntry::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void ProfileMenuEntry::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ProfileMenuEntry::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void ProfileMenuEntry::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    if (m_hovered || hasFocus() || isDown()) {
+    if (isHovered() || hasFocus() || isDown()) {
         QPainterPath highlight;
         highlight.addRoundedRect(QRectF(rect()).adjusted(kHighlightInset, 2, -kHighlightInset, -2),
                                  kHighlightRadius, kHighlightRadius);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "widgets/painted_button.h"
+
 #include <QColor>
 
 // One choice of the profile menu: a row 52 high with an icon, the text and, when asked, a chevron
 // pointing right at the far end. Activated by a click, Enter or Space.
-class ProfileMenuEntry : public QAbstractButton
+class ProfileMenuEntry : public PaintedButton
 {
     Q_OBJECT
 
@@ -20,13 +21,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_icon;
     QColor m_iconColor;
     QColor m_textColor;
     bool m_chevron;
-    bool m_hovered = false;
 };

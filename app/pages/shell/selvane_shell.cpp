@@ -6,7 +6,6 @@
 #include "pages/establishments/establishments_page.h"
 #include "pages/finances/finances_page.h"
 #include "pages/orders/orders_page.h"
-#include "pages/orders/orders_table_builder.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"

@@ -28,7 +28,7 @@ QColor transparentNavy()
 } // namespace
 
 SidebarItem::SidebarItem(const NavItem &item, bool expanded, bool selected, QWidget *parent)
-    : QAbstractButton(parent)
+    : PaintedButton(parent)
     , m_item(item)
     , m_expanded(expanded)
     , m_selected(selected)
@@ -145,20 +145,6 @@ QSize SidebarItem::minimumSizeHint() const
     return {kSidePadding * 2 + kIconSize, kHeight};
 }
 
-void SidebarItem::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SidebarItem::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void SidebarItem::focusInEvent(QFocusEvent *event)
 {
     // Only a focus reached with the keyboard is outlined, not the one a window gives on activation.
@@ -181,7 +167,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
     QPainterPath band;
     band.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(band, m_background);
-    if (!m_selected && (m_hovered || isDown()))
+    if (!m_selected && (isHovered() || isDown()))
         painter.fillPath(band, isDown() ? withAlpha(kNavy, 30) : kHoverHighlight);
     if (m_keyboardFocus && hasFocus())
         painter.strokePath(band, QPen(kOrange, 2));

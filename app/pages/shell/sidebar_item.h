@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pages/shell/nav_item.h"
+#include "widgets/painted_button.h"
 
-#include <QAbstractButton>
 #include <QColor>
 
 class QPainter;
@@ -13,7 +13,7 @@ class QVariantAnimation;
 // badge and the item's shortcut (in its tooltip) may be added.
 // Clicking it always reports a tap, also on the entry already selected; the selection itself is set
 // by the shell. Announced as a button named by the label, with its selected state.
-class SidebarItem : public QAbstractButton
+class SidebarItem : public PaintedButton
 {
     Q_OBJECT
     // Read by assistive technologies, which tell the entry as selectable and selected.
@@ -45,8 +45,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -59,7 +57,6 @@ private:
     NavItem m_item;
     bool m_expanded;
     bool m_selected;
-    bool m_hovered = false;
     bool m_keyboardFocus = false;
     int m_badgeCount = 0;
     QString m_shortcut;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_profile.h"
+#include "data/selvane_account.h"
 #include "pages/shell/profile_menu.h"
 
 #include <QPointer>

@@ -2,8 +2,7 @@
 
 #include "data/outside_text.h"
 #include "pages/formatting.h"
-#include "pages/orders/order_texts.h"
-#include "pages/status/order_status.h"
+#include "pages/statuses.h"
 
 #include <QFont>
 #include <QPageLayout>
@@ -79,23 +78,23 @@ QList<KitchenTicket::Row> KitchenTicket::rows() const
 {
     using Kind = Row::Kind;
     QList<Row> rows;
-    rows.append({Kind::heading, {}, u"QUENORDIS · TICKET CUISINE"_s});
-    rows.append({Kind::centred, {}, ticketValue(m_order.selvaneName)});
-    rows.append({Kind::title, {}, u"Commande "_s + orderReference(m_order)});
-    rows.append({Kind::centred, {}, formatDate(m_order.createdAt)});
-    rows.append({Kind::divider, {}, {}});
-    rows.append({Kind::field, u"Client"_s, ticketValue(orderClientText(m_order))});
+    rows.append({Kind::Heading, {}, u"QUENORDIS · TICKET CUISINE"_s});
+    rows.append({Kind::Centred, {}, ticketValue(m_order.selvaneName)});
+    rows.append({Kind::Title, {}, u"Commande "_s + orderReference(m_order)});
+    rows.append({Kind::Centred, {}, formatDate(m_order.createdAt)});
+    rows.append({Kind::Divider, {}, {}});
+    rows.append({Kind::Field, u"Client"_s, ticketValue(orderClientText(m_order))});
     if (!m_order.customerPhone.isEmpty())
-        rows.append({Kind::field, u"Téléphone"_s, ticketValue(m_order.customerPhone)});
-    rows.append({Kind::divider, {}, {}});
-    rows.append({Kind::field, u"Montant"_s, formatCfa(m_order.foodOrderAmount)});
-    rows.append({Kind::field, u"Montant net"_s, formatCfa(m_order.netAmount)});
-    rows.append({Kind::field, u"Paiement"_s, ticketValue(paymentLabel(m_order))});
-    rows.append({Kind::field, u"Statut"_s, ticketValue(orderStatusTone(m_order).label)});
+        rows.append({Kind::Field, u"Téléphone"_s, ticketValue(m_order.customerPhone)});
+    rows.append({Kind::Divider, {}, {}});
+    rows.append({Kind::Field, u"Montant"_s, formatCfa(m_order.foodOrderAmount)});
+    rows.append({Kind::Field, u"Montant net"_s, formatCfa(m_order.netAmount)});
+    rows.append({Kind::Field, u"Paiement"_s, ticketValue(paymentLabel(m_order))});
+    rows.append({Kind::Field, u"Statut"_s, ticketValue(orderStatusTone(m_order).label)});
     if (m_preparationMinutes)
-        rows.append({Kind::field, u"Préparation"_s, QString::number(*m_preparationMinutes) + u" minutes"_s});
-    rows.append({Kind::divider, {}, {}});
-    rows.append({Kind::footnote, {}, u"Imprimé le "_s + formatDate(m_printedAt)});
+        rows.append({Kind::Field, u"Préparation"_s, QString::number(*m_preparationMinutes) + u" minutes"_s});
+    rows.append({Kind::Divider, {}, {}});
+    rows.append({Kind::Footnote, {}, u"Imprimé le "_s + formatDate(m_printedAt)});
     return rows;
 }
 
@@ -104,28 +103,28 @@ double KitchenTicket::drawRow(QPainter *painter, const Row &row, double left, do
 {
     const double gap = baseSize * 0.45;
     switch (row.kind) {
-    case Row::Kind::heading:
+    case Row::Kind::Heading:
         return drawWrapped(painter, ticketFont(baseSize * 0.8, true), {left, y, width, 0}, Qt::AlignHCenter,
                            row.value) +
                gap;
-    case Row::Kind::title:
+    case Row::Kind::Title:
         return drawWrapped(painter, ticketFont(baseSize * 1.55, true), {left, y, width, 0}, Qt::AlignHCenter,
                            row.value) +
                gap;
-    case Row::Kind::centred:
+    case Row::Kind::Centred:
         if (row.value.isEmpty())
             return 0;
         return drawWrapped(painter, ticketFont(baseSize * 1.1, true), {left, y, width, 0}, Qt::AlignHCenter,
                            row.value) +
                gap;
-    case Row::Kind::divider:
+    case Row::Kind::Divider:
         if (painter) {
             painter->setPen(QPen(Qt::black, std::max(0.5, baseSize / 14), Qt::DashLine));
             painter->drawLine(QPointF(left, y + gap), QPointF(left + width, y + gap));
             painter->setPen(Qt::black);
         }
         return gap * 3;
-    case Row::Kind::field: {
+    case Row::Kind::Field: {
         const double labelWidth = width * kLabelShare;
         const QString value = row.value.isEmpty() ? u"Non renseigné"_s : row.value;
         const double labelHeight = drawWrapped(painter, ticketFont(baseSize, false), {left, y, labelWidth, 0},
@@ -135,7 +134,7 @@ double KitchenTicket::drawRow(QPainter *painter, const Row &row, double left, do
                         Qt::AlignRight, value);
         return std::max(labelHeight, valueHeight) + gap;
     }
-    case Row::Kind::footnote:
+    case Row::Kind::Footnote:
         return drawWrapped(painter, ticketFont(baseSize * 0.8, false), {left, y, width, 0}, Qt::AlignHCenter,
                            row.value) +
                gap;
@@ -169,8 +168,8 @@ double KitchenTicket::receiptHeightMm() const
 
 TicketPaper KitchenTicket::paperFor(const QPageLayout &layout)
 {
-    return layout.fullRect(QPageLayout::Millimeter).width() <= 100.0 ? TicketPaper::receipt80mm
-                                                                     : TicketPaper::a4;
+    return layout.fullRect(QPageLayout::Millimeter).width() <= 100.0 ? TicketPaper::Receipt80mm
+                                                                     : TicketPaper::A4;
 }
 
 QString KitchenTicket::suggestedFileName() const
@@ -184,7 +183,7 @@ bool KitchenTicket::writePdf(const QString &path, TicketPaper paper) const
     writer.setCreator(u"Selvane"_s);
     writer.setTitle(u"Ticket "_s + orderReference(m_order));
     writer.setResolution(300);
-    const QPageSize size = paper == TicketPaper::receipt80mm
+    const QPageSize size = paper == TicketPaper::Receipt80mm
                                ? QPageSize(QSizeF(kReceiptWidthMm, receiptHeightMm()), QPageSize::Millimeter,
                                            u"Ticket 80 mm"_s, QPageSize::ExactMatch)
                                : QPageSize(QPageSize::A4);
@@ -210,7 +209,7 @@ bool KitchenTicket::print(QPagedPaintDevice &device) const
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
 
-    if (paperFor(page) == TicketPaper::receipt80mm) {
+    if (paperFor(page) == TicketPaper::Receipt80mm) {
         const double margin = kReceiptMarginMm * kPointsPerMm;
         const double left = std::max(margin, printable.left());
         const double right = std::min(paper.width() - margin, printable.right());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/selvane_order.h"
+#include "data/selvane_orders.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +15,7 @@ class QPainter;
 class QPagedPaintDevice;
 
 // The paper a ticket is laid out for: the 80 mm roll of receipt printers, or an A4 sheet.
-enum class TicketPaper { receipt80mm, a4 };
+enum class TicketPaper { Receipt80mm, A4 };
 
 // One order on paper for the kitchen: reference, date, establishment, customer and phone, amounts,
 // payment, the status and the preparation time when it is known, all black on white in a narrow
@@ -48,7 +48,7 @@ public:
 private:
     struct Row
     {
-        enum class Kind { heading, title, centred, field, divider, footnote } kind;
+        enum class Kind { Heading, Title, Centred, Field, Divider, Footnote } kind;
         QString label;
         QString value;
     };

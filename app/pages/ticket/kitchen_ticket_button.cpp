@@ -27,8 +27,8 @@ KitchenTicketButton::KitchenTicketButton(const SelvaneOrder &order, QWidget *par
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     print->setShortcutVisibleInContextMenu(true);
     m_menu->addAction(u"Enregistrer en PDF (ticket 80 mm)…"_s, this,
-                      [this] { saveTicket(TicketPaper::receipt80mm); });
-    m_menu->addAction(u"Enregistrer en PDF (A4)…"_s, this, [this] { saveTicket(TicketPaper::a4); });
+                      [this] { saveTicket(TicketPaper::Receipt80mm); });
+    m_menu->addAction(u"Enregistrer en PDF (A4)…"_s, this, [this] { saveTicket(TicketPaper::A4); });
     connect(this, &QPushButton::clicked, this,
             [this] { m_menu->popup(mapToGlobal(QPoint(0, height() + 4))); });
 
@@ -52,7 +52,7 @@ void KitchenTicketButton::printTicket()
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         if (SnackbarHost *messages = SnackbarHost::of(this))
             messages->showMessage(kNoPrinterMessage);
-        saveTicket(TicketPaper::receipt80mm);
+        saveTicket(TicketPaper::Receipt80mm);
         return;
     }
     // The printer lives as long as the dialog that sets it up.

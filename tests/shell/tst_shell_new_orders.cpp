@@ -1,0 +1,679 @@
+#include "support/page_fixtures.h"
+#include "support/await_task.h"
+#include "support/backend_requests.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/scripted_desktop_host.h"
+#include "support/scripted_http_server.h"
+#include "support/socketio_peer.h"
+
+#include "data/audio_output_check.h"
+#include "data/selvane_api.h"
+#include "data/selvane_order_alert.h"
+#include "data/selvane_realtime.h"
+#include "pages/formatting.h"
+#include "pages/shell/audio_output_warning.h"
+#include "pages/shell/connection_indicator.h"
+#include "pages/shell/order_details_dialog.h"
+#include "pages/shell/order_status_summary.h"
+#include "pages/shell/selvane_shell.h"
+#include "pages/shell/top_bar.h"
+#include "platform/selvane_window_controller.h"
+#include "portal/order_announcer.h"
+#include "portal/realtime_watch.h"
+#include "theme/app_theme.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/snackbar_host.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using fixtures::orderInState;
+
+const QString kShowWindow = u"restoreAndActivate"_s;
+
+QList<qint64> idsOf(const QList<SelvaneOrder> &orders)
+{
+    QList<qint64> ids;
+    for (const SelvaneOrder &order : orders)
+        ids << order.id;
+    return ids;
+}
+
+SelvaneOrder delivered(qint64 id)
+{
+    return orderInState(id, u"delivered"_s, u"delivered"_s);
+}
+
+// The four data sets, and the newest orders looked up beside the announcing dashboard.
+constexpr int kStartRequests = 5;
+
+// Short clocks, so that losing the connection and catching up show within a test.
+SelvaneRealtimeTimings shellTimings()
+{
+    SelvaneRealtimeTimings timings(quickTimings(2000ms));
+    timings.offlineAfter = 600ms;
+    timings.offlineReloadInterval = 400ms;
+    return timings;
+}
+
+} // namespace
+
+class TestShellNewOrders : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<SelvaneApi> m_api;
+    std::unique_ptr<ScriptedDesktopHost> m_window;
+    SelvaneWindowController m_windowController;
+    ScriptedAudioPlayer *m_player = nullptr;
+    std::unique_ptr<SelvaneOrderAlert> m_alert;
+    std::unique_ptr<SelvaneShell> m_shell;
+
+    bool startShell(SelvaneRealtimeService *realtime = nullptr)
+    {
+        m_windowController = SelvaneWindowController(m_window.get());
+        m_shell = std::make_unique<SelvaneShell>(*m_api, SelvaneSession{u"token-fatou"_s, {}}, realtime,
+                                                 m_alert.get(), m_windowController);
+        m_shell->resize(1280, 720);
+        m_shell->show();
+        return QTest::qWaitForWindowExposed(m_shell.get()) &&
+               QTest::qWaitFor([this] { return m_server->requests().size() == kStartRequests; }, 10000);
+    }
+
+    bool dialogShows(qint64 orderId)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                OrderDetailsDialog *dialog = m_shell->orderDialog();
+                return dialog && dialog->isVisible() && dialog->order().id == orderId;
+            },
+            5000);
+    }
+
+    void closeDialog()
+    {
+        OrderDetailsDialog *dialog = m_shell->orderDialog();
+        QVERIFY(dialog);
+        QPushButton *close = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == u"Fermer")
+                close = button;
+        }
+        QVERIFY(close);
+        const QPointer<OrderDetailsDialog> closing(dialog);
+        QTest::mouseClick(close, Qt::LeftButton);
+        // The next dialog (a queued alert) may already be on its way.
+        QTRY_VERIFY(!closing || !closing->isVisible());
+        QTRY_VERIFY(m_shell->orderDialog() != closing || !closing);
+    }
+
+    SnackbarHost *messages() const { return SnackbarHost::of(m_shell.get()); }
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        m_api = std::make_unique<SelvaneApi>(m_server->baseUrl());
+        m_window = std::make_unique<ScriptedDesktopHost>();
+        auto player = std::make_unique<ScriptedAudioPlayer>();
+        m_player = player.get();
+        m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
+    }
+
+    void cleanup()
+    {
+        m_shell.reset();
+        // Let the dialog flows see that the shell is gone before the alert goes.
+        QTest::qWait(50);
+        m_alert.reset();
+        m_window.reset();
+        m_api.reset();
+        m_server.reset();
+    }
+
+    void realtimeEvents_data()
+    {
+        QTest::addColumn<bool>("newOrder");
+        QTest::addColumn<qint64>("deliveryId");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new order 512") << true << qint64(512) << u"Nouvelle commande #QNT-512 reçue"_s;
+        QTest::newRow("new order without id") << true << qint64(0) << u"Nouvelle commande reçue"_s;
+        QTest::newRow("resync") << false << qint64(0) << QString();
+    }
+
+    void realtimeEvents()
+    {
+        QFETCH(bool, newOrder);
+        QFETCH(qint64, deliveryId);
+        QFETCH(QString, message);
+        QVERIFY(startShell());
+        m_shell->setOrderPage(3);
+        QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
+
+        const SelvaneRealtimeEvent event =
+            newOrder
+                ? SelvaneRealtimeEvent::newOrder(deliveryId ? std::optional(deliveryId) : std::nullopt, 41)
+                : SelvaneRealtimeEvent::resync();
+        m_shell->handleRealtimeEvent(event);
+        QCOMPARE(messages()->message(), message);
+        QCOMPARE(m_server->requests().size(), kStartRequests + 1);
+
+        // One reload of the four data sets and the waiting orders; the order list keeps its query.
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests + 1);
+        QStringList operations = backendOperations(*m_server, kStartRequests + 1);
+        operations.sort();
+        QCOMPARE(operations, QStringList({u"selvane_portal_dashboard"_s, u"selvane_portal_establishments"_s,
+                                          u"selvane_portal_finances"_s, u"selvane_portal_orders"_s,
+                                          u"selvane_portal_orders"_s}));
+        QStringList orderQueries;
+        for (const auto &body : backendBodies(*m_server, u"selvane_portal_orders"_s, kStartRequests + 1))
+            orderQueries << QString::fromStdString(body.dump());
+        orderQueries.sort();
+        QCOMPARE(orderQueries, QStringList({uR"({"status":"all","query":"","page":1,"size":100})"_s,
+                                            uR"({"status":"all","query":"","page":3,"size":10})"_s}));
+    }
+
+    void aBurstOfEventsReloadsOnce()
+    {
+        QVERIFY(startShell());
+        for (qint64 id : {601, 602, 603}) {
+            m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(id, 41));
+            QTest::qWait(100);
+        }
+        QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-603 reçue"_s);
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
+        QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
+    }
+
+    // Events closer together than the quiet period never let it end: the reload still comes 2 s after the
+    // first event not yet served, and the stream's end is served 250 ms after its last event.
+    void aSteadyStreamOfEventsReloadsAtTheCeiling()
+    {
+        QVERIFY(startShell());
+        QElapsedTimer stream;
+        stream.start();
+        qint64 firstReloadAt = -1;
+        qint64 id = 700;
+        while (stream.elapsed() < 3000) {
+            m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(++id, 41));
+            QTest::qWait(100);
+            if (firstReloadAt < 0 && m_server->requests().size() > kStartRequests)
+                firstReloadAt = stream.elapsed();
+        }
+        qInfo("first reload within a stream of events every 100 ms: after %lld ms", firstReloadAt);
+        QVERIFY2(firstReloadAt >= PortalState::kRealtimeReloadCeilingMs - 100 && firstReloadAt < 3000,
+                 qPrintable(QString::number(firstReloadAt)));
+        QTRY_COMPARE(m_server->requests().size(), 3 * kStartRequests);
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
+        QCOMPARE(m_server->requests().size(), 3 * kStartRequests);
+    }
+
+    void notificationsOfTheRealtimeServerReachTheShell()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url());
+        QVERIFY(startShell(&realtime));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 1, 10000);
+        QVERIFY(peer.emitEvent(u"notification"_s, {{{"data",
+                                                     {{"type", "food_order_pending_validation"},
+                                                      {"delivery_id", 18391},
+                                                      {"food_selvane_id", 41}}}}}));
+        QTRY_COMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
+        QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
+
+        // Once the shell is gone, events reach nobody.
+        m_shell->dispose();
+        QTRY_COMPARE(peer.openConnectionCount(), 0);
+        realtime.connect(u"token-fatou"_s);
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QVERIFY(peer.emitEvent(
+            u"notification"_s,
+            {{{"data", {{"type", "food_order_pending_validation"}, {"delivery_id", 18392}}}}}));
+        QTest::qWait(500);
+        QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-18391 reçue"_s);
+        QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
+    }
+
+    // The server sends the client away: the shell comes back by itself, after a backoff delay, and
+    // reloads everything once connected, since events may have been missed meanwhile.
+    void aServerSideDisconnectIsFollowedByReconnectionAndResync()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url(), shellTimings());
+        QVERIFY(startShell(&realtime));
+        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        QTRY_COMPARE(peer.openConnectionCount(), 1);
+        QTRY_COMPARE(indicator->label(), u"En direct"_s);
+        QSignalSpy health(m_shell->state()->realtimeWatch(), &RealtimeWatch::healthChanged);
+
+        for (int round = 1; round <= 3; ++round) {
+            const qsizetype before = m_server->requests().size();
+            QVERIFY(peer.disconnectAll());
+            QTRY_COMPARE(peer.connections().size(), round + 1);
+            QTRY_COMPARE(peer.openConnectionCount(), 1);
+            QTRY_COMPARE(indicator->label(), u"En direct"_s);
+            // Exactly one reload of everything per return.
+            QTRY_COMPARE(m_server->requests().size(), before + kStartRequests);
+            QTest::qWait(PortalState::kRealtimeReloadDelayMs * 2);
+            QCOMPARE(m_server->requests().size(), before + kStartRequests);
+        }
+        // Each time it said it was reconnecting, with the delay of the attempt.
+        QList<RealtimeHealth> reconnecting;
+        for (const QList<QVariant> &signal : std::as_const(health)) {
+            const auto shown = signal.first().value<RealtimeHealth>();
+            if (shown.state == RealtimeHealth::State::Reconnecting && shown.retryDelay.count() > 0)
+                reconnecting << shown;
+        }
+        QCOMPARE(reconnecting.size(), 3);
+        for (const RealtimeHealth &shown : std::as_const(reconnecting)) {
+            QVERIFY(shown.retryDelay >= 50ms && shown.retryDelay <= 400ms);
+            QVERIFY(shown.downSince.isValid());
+        }
+
+        // A client sent away by a shell that is gone stays away.
+        m_shell->dispose();
+        QTRY_COMPARE(peer.openConnectionCount(), 0);
+        QTest::qWait(600);
+        QCOMPARE(peer.openConnectionCount(), 0);
+    }
+
+    // Down for longer than the offline delay: the shell reloads with announcement at once and then at every
+    // interval, says since when it is offline, and stops once the connection is back.
+    void aLongOutageIsBridgedByCatchUpReloads()
+    {
+        SocketIoPeer peer;
+        QVERIFY2(peer.start(), qPrintable(peer.errorString()));
+        SelvaneRealtimeService realtime(peer.url(), shellTimings());
+        QVERIFY(startShell(&realtime));
+        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        QTRY_COMPARE(indicator->label(), u"En direct"_s);
+
+        QSignalSpy announced(indicator, &ConnectionIndicator::announced);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(indicator);
+        QCOMPARE(accessible->text(QAccessible::Name), ConnectionIndicator::kAccessibleName);
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s);
+        const qsizetype before = m_server->requests().size();
+        const QDateTime lost = QDateTime::currentDateTime();
+        peer.kill();
+        QTRY_VERIFY(indicator->label().startsWith(u"Reconnexion"_s));
+        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
+        QCOMPARE(announced.count(), 1);
+        QVERIFY(
+            accessible->text(QAccessible::Description).startsWith(u"Connexion perdue. Nouvelle tentative"_s));
+        QCOMPARE(announced.last().first().toString(), accessible->text(QAccessible::Description));
+
+        QTRY_VERIFY(m_shell->state()->realtimeWatch()->isCatchingUp());
+        const QString offline = u"Hors ligne depuis "_s + lost.toString(u"HH:mm"_s);
+        QVERIFY2(indicator->label() == offline ||
+                     indicator->label() == u"Hors ligne depuis "_s + lost.addSecs(60).toString(u"HH:mm"_s),
+                 qPrintable(indicator->label()));
+        QCOMPARE(announced.count(), 2);
+        QVERIFY(accessible->text(QAccessible::Description).startsWith(indicator->label() + u" : "_s));
+        QCOMPARE(indicator->toolTip(), accessible->text(QAccessible::Description));
+
+        // Dashboard and waiting orders, once at the start of the outage and then at every interval.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().size() >= before + 3 * 2, 10000);
+        const QStringList caughtUp = backendOperations(*m_server, before);
+        QCOMPARE(caughtUp.count(u"selvane_portal_dashboard"_s), caughtUp.count(u"selvane_portal_orders"_s));
+        QVERIFY(!caughtUp.contains(u"selvane_portal_finances"_s));
+
+        QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(indicator->label(), u"En direct"_s, 10000);
+        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
+        QCOMPARE(announced.count(), 3);
+        // The resync of the service reloads once more, then nothing comes any more.
+        QTest::qWait(PortalState::kRealtimeReloadDelayMs + 300);
+        const qsizetype settled = m_server->requests().size();
+        QTest::qWait(int(shellTimings().offlineReloadInterval.count()) * 3);
+        QCOMPARE(m_server->requests().size(), settled);
+    }
+
+    // The recent orders hold only the newest few: an order still waiting behind them is found among the
+    // newest orders looked up beside the dashboard. The dashboard's own waiting order opens without
+    // waiting for that look-up; each rings once, in the order their answers came.
+    void ordersWaitingBehindTheRecentOnesAreAnnouncedToo()
+    {
+        SandboxBackend sandbox;
+        QVERIFY2(sandbox.start(1), qPrintable(sandbox.errorString()));
+        m_api = std::make_unique<SelvaneApi>(sandbox.url());
+        const SelvaneSession session =
+            awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        const SelvaneDashboard before = awaitTask(m_api->dashboard(session.token));
+        QCOMPARE(before.recentOrders.first().isPendingValidation(), true);
+        const qint64 oldest = before.recentOrders.first().id;
+        // Eight newer orders, already validated, push it out of the recent ones; then a new one comes.
+        for (int i = 0; i < 8; ++i) {
+            const nlohmann::json created = sandbox.createOrder();
+            awaitTask(m_api->validateOrder(session.token, created["delivery_id"].get<qint64>(), 41, 20));
+        }
+        const qint64 newest = sandbox.createOrder()["delivery_id"].get<qint64>();
+        const SelvaneDashboard now = awaitTask(m_api->dashboard(session.token));
+        QVERIFY(std::none_of(now.recentOrders.cbegin(), now.recentOrders.cend(),
+                             [&](const SelvaneOrder &recent) { return recent.id == oldest; }));
+
+        m_windowController = SelvaneWindowController(m_window.get());
+        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
+        m_shell->resize(1280, 720);
+        m_shell->show();
+        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
+        const qint64 first = m_shell->orderDialog()->order().id;
+        QVERIFY2(first == newest || first == oldest, qPrintable(QString::number(first)));
+        const qint64 second = first == newest ? oldest : newest;
+        QTRY_COMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{second});
+        closeDialog();
+        QVERIFY(dialogShows(second));
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QTRY_VERIFY(m_player->isPlaying());
+        closeDialog();
+        QTRY_VERIFY(!m_player->isPlaying());
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({newest, oldest}));
+
+        // A refresh finds both again and announces neither.
+        m_shell->refreshCurrentPage();
+        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading());
+        QTest::qWait(500);
+        QVERIFY(!m_shell->isDialogOpen());
+        QCOMPARE(m_window->callCount(kShowWindow), 2);
+    }
+
+    // A refusal of the session by any portal request is reported once; other failures are not.
+    void aRefusedSessionIsReportedOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("401") << 401 << true;
+        QTest::newRow("403") << 403 << true;
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("422") << 422 << false;
+    }
+
+    void aRefusedSessionIsReportedOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, reported);
+        const QByteArray refusal =
+            R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":"invalid_token"})";
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(ScriptedHttpReply::json(status, refusal));
+        QVERIFY(startShell());
+        QSignalSpy refused(m_shell.get(), &SelvaneShell::sessionRefused);
+        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading() &&
+                    !m_shell->state()->establishmentsResult().isLoading());
+        QTest::qWait(100);
+        QCOMPARE(refused.count(), reported ? 1 : 0);
+        // The pages show the failure meanwhile.
+        QCOMPARE(m_shell->state()->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
+    }
+
+    // What the top bar says of each state; a wait under a second still reads "1 s".
+    void connectionIndicatorTexts_data()
+    {
+        using State = RealtimeHealth::State;
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("retryMs");
+        QTest::addColumn<QDateTime>("downSince");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        const QDateTime today(QDate::currentDate(), QTime(9, 5));
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(23, 40));
+        QTest::newRow("connecting") << int(State::Connecting) << 0 << QDateTime() << u"Connexion…"_s
+                                    << u"Connexion aux nouvelles commandes en cours."_s;
+        QTest::newRow("connected") << int(State::Connected) << 0 << QDateTime() << u"En direct"_s
+                                   << u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
+        QTest::newRow("waiting 400 ms")
+            << int(State::Reconnecting) << 400 << today << u"Reconnexion dans 1 s"_s
+            << u"Connexion perdue. Nouvelle tentative dans 1 s."_s;
+        QTest::newRow("waiting 8.2 s")
+            << int(State::Reconnecting) << 8200 << today << u"Reconnexion dans 9 s"_s
+            << u"Connexion perdue. Nouvelle tentative dans 9 s."_s;
+        QTest::newRow("attempting") << int(State::Reconnecting) << 0 << today << u"Reconnexion…"_s
+                                    << u"Connexion perdue. Nouvelle tentative en cours."_s;
+        QTest::newRow("offline today")
+            << int(State::Offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
+            << u"Hors ligne depuis 09:05 : les nouvelles commandes sont vérifiées régulièrement en attendant "
+               u"le retour de la connexion."_s;
+        QTest::newRow("offline since yesterday")
+            << int(State::Offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
+            << u"Hors ligne depuis "_s + formatDate(yesterday) +
+                   u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
+                   u"connexion."_s;
+    }
+
+    void connectionIndicatorTexts()
+    {
+        QFETCH(int, state);
+        QFETCH(int, retryMs);
+        QFETCH(QDateTime, downSince);
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        const RealtimeHealth health{RealtimeHealth::State(state), std::chrono::milliseconds(retryMs),
+                                    downSince};
+        QCOMPARE(ConnectionIndicator::label(health), label);
+        QCOMPARE(ConnectionIndicator::description(health), description);
+
+        ConnectionIndicator indicator(false);
+        indicator.setHealth(health);
+        QCOMPARE(indicator.toolTip(), description);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&indicator)->text(QAccessible::Description),
+                 description);
+        // Short of room, or compact, it keeps the dot alone.
+        indicator.resize(indicator.sizeHint());
+        QVERIFY(indicator.showsText());
+        indicator.resize(indicator.minimumSizeHint());
+        QVERIFY(!indicator.showsText());
+        indicator.resize(indicator.sizeHint());
+        indicator.setCompact(true);
+        QVERIFY(!indicator.showsText());
+    }
+
+    // Escape inside a ringing alert changes nothing: the ringtone goes on until "Fermer".
+    void escapeDoesNotSilenceARingingAlert()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({orderInState(60)});
+        QVERIFY(dialogShows(60));
+        QTRY_VERIFY(m_player->isPlaying());
+        for (auto *inside : m_shell->orderDialog()->findChildren<QWidget *>()) {
+            if (inside->focusPolicy() == Qt::NoFocus || !inside->isVisible())
+                continue;
+            inside->setFocus();
+            QTest::keyClick(inside, Qt::Key_Escape);
+        }
+        QTest::qWait(300);
+        QVERIFY(m_shell->isDialogOpen());
+        QVERIFY(m_player->isPlaying());
+        closeDialog();
+        QTRY_VERIFY(!m_player->isPlaying());
+    }
+
+    // Each waiting order rings in its turn, the oldest first, whether or not the look-up that follows a
+    // closed alert answers (here it fails).
+    void twoPendingOrdersRingOneAfterTheOther()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({delivered(1), orderInState(8), orderInState(7)});
+        // Not before the next frame.
+        QVERIFY(!m_shell->isDialogOpen());
+        QVERIFY(dialogShows(7));
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{7});
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
+        QVERIFY(m_player->isPlaying());
+        QVERIFY(m_player->isLooping());
+        QVERIFY(m_window->isHeldInFront());
+        auto *overlay = OverlayDialog::of(m_shell->orderDialog());
+        QVERIFY(overlay);
+        QVERIFY(!overlay->isClosable());
+
+        closeDialog();
+        QVERIFY(dialogShows(8));
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 2);
+        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        closeDialog();
+        QTRY_VERIFY(!m_player->isPlaying());
+        QTest::qWait(300);
+        QVERIFY(!m_shell->isDialogOpen());
+        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({7, 8}));
+        // Above the other windows while each one rang, a normal window in between and after.
+        QCOMPARE(m_window->holdsInFront(), QList<bool>({true, false, true, false}));
+
+        // Neither is announced again while the shell lives.
+        m_shell->announcePendingOrder({orderInState(7), orderInState(8)});
+        QTest::qWait(300);
+        QVERIFY(!m_shell->isDialogOpen());
+    }
+
+    void anAlertWaitsForTheDetailsDialogOnScreen()
+    {
+        QVERIFY(startShell());
+        m_shell->showOrderDetails(delivered(3));
+        QVERIFY(dialogShows(3));
+        QVERIFY(!m_shell->orderDialog()->isAlert());
+        QVERIFY(m_window->calls().isEmpty());
+        QCOMPARE(m_player->playCount(), 0);
+
+        m_shell->announcePendingOrder({orderInState(9)});
+        QTest::qWait(200);
+        QCOMPARE(m_shell->orderDialog()->order().id, 3);
+        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{9});
+
+        closeDialog();
+        QVERIFY(dialogShows(9));
+        QVERIFY(m_shell->orderDialog()->isAlert());
+        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
+        QTRY_VERIFY(m_player->isPlaying());
+        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
+    }
+
+    // Alerts asked for while one is on screen all open after it, each ringing as it was asked.
+    void alertsAskedForMeanwhileOpenInTurn()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({orderInState(10)});
+        QVERIFY(dialogShows(10));
+        m_shell->showOrderDetails(orderInState(11), true, true);
+        m_shell->showOrderDetails(orderInState(12), true, false);
+        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>({11, 12}));
+
+        closeDialog();
+        QVERIFY(dialogShows(11));
+        QTRY_VERIFY(m_player->isPlaying());
+        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        closeDialog();
+        QVERIFY(dialogShows(12));
+        QTRY_VERIFY(!m_player->isPlaying());
+        QCOMPARE(m_player->playCount(), 2);
+        QCOMPARE(m_window->callCount(kShowWindow), 3);
+        closeDialog();
+        QTest::qWait(300);
+        QVERIFY(!m_shell->isDialogOpen());
+    }
+
+    // When the ringtone cannot play, the alert and the top bar say so instead of promising it; once the
+    // alert is closed the top bar has nothing to say about it.
+    void aRingtoneThatCannotPlayIsSaid_data()
+    {
+        QTest::addColumn<bool>("refusedAtStart"); // else it stops by itself while ringing
+        QTest::newRow("refused at start") << true;
+        QTest::newRow("stopped while ringing") << false;
+    }
+    void aRingtoneThatCannotPlayIsSaid()
+    {
+        QFETCH(bool, refusedAtStart);
+        if (refusedAtStart)
+            m_player->failOn(ScriptedAudioPlayer::Operation::Play, u"aucune sortie audio"_s);
+        QVERIFY(startShell());
+        AudioOutputWarning *warning = m_shell->topBar()->audioOutputWarning();
+        m_shell->announcePendingOrder({orderInState(70)});
+        QVERIFY(dialogShows(70));
+        const auto guidance = [this] {
+            return m_shell->orderDialog()->statusSummary()->accessibleDescription();
+        };
+        if (!refusedAtStart) {
+            QTRY_VERIFY(m_player->isPlaying());
+            QVERIFY(guidance().contains(u"La sonnerie continue"_s));
+            QVERIFY(warning->isHidden() || warning->text() != SelvaneOrderAlert::kRingtoneFailedText);
+            m_player->breakOutput(u"périphérique retiré"_s);
+        }
+        QTRY_COMPARE(guidance(), u"Choisissez le temps de préparation puis validez. La sonnerie n'a pas pu "
+                                 "démarrer."_s);
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->text(), SelvaneOrderAlert::kRingtoneFailedText);
+        QCOMPARE(warning->accessibleName(), SelvaneOrderAlert::kRingtoneFailedText);
+
+        closeDialog();
+        QTRY_COMPARE(warning->text(), AudioOutputCheck::kNoOutputWarning);
+    }
+
+    void anOrderOpenedFromAListWhileADialogIsOpenIsDropped()
+    {
+        QVERIFY(startShell());
+        m_shell->showOrderDetails(delivered(20));
+        QVERIFY(dialogShows(20));
+        m_shell->showOrderDetails(orderInState(21));
+        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
+        closeDialog();
+        QTest::qWait(300);
+        QVERIFY(!m_shell->isDialogOpen());
+        QCOMPARE(m_player->playCount(), 0);
+    }
+
+    void removingTheShellStopsTheRinging()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({orderInState(30)});
+        QVERIFY(dialogShows(30));
+        QTRY_VERIFY(m_player->isPlaying());
+        m_shell->dispose();
+        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!m_shell->orderDialog());
+        QVERIFY(!m_shell->isDialogOpen());
+    }
+
+    void anAlertOpensWithoutAHostOrASound()
+    {
+        m_window.reset();
+        m_alert.reset();
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({orderInState(40)});
+        QVERIFY(dialogShows(40));
+        closeDialog();
+    }
+
+    void aRemovedShellOpensNothing()
+    {
+        QVERIFY(startShell());
+        m_shell->announcePendingOrder({orderInState(50)});
+        m_shell->dispose();
+        QTest::qWait(300);
+        QVERIFY(!m_shell->orderDialog());
+        QVERIFY(m_window->calls().isEmpty());
+        QCOMPARE(m_player->playCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestShellNewOrders)
+#include "tst_shell_new_orders.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+// Header only: it needs the screens, which the support library does not link.
+
+#include "support/memory_key_value_store.h"
+#include "support/sandbox_backend.h"
+#include "support/scripted_audio_player.h"
+#include "support/scripted_desktop_host.h"
+#include "support/widget_lookup.h"
+
+#include "main/selvane_app.h"
+#include "pages/shell/selvane_shell.h"
+#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+// The sandbox's owner signs in on the sign-in page of `app`, as a merchant does; true once the portal
+// is shown.
+inline bool signInAsOwner(SelvaneApp &app)
+{
+    if (!QTest::qWaitFor([&app] { return app.screen() == SelvaneApp::Screen::SignIn; }, 10000))
+        return false;
+    QWidget *page = app.currentScreen();
+    QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")), SandboxBackend::kOwnerPhone);
+    QTest::keyClicks(fieldNamed(page, QStringLiteral("Mot de passe")), SandboxBackend::kOwnerPassword);
+    QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
+    return QTest::qWaitFor([&app] { return app.screen() == SelvaneApp::Screen::Shell; }, 20000);
+}
+
+// The whole program but the host's window, against the sandbox backend: the real root, shell and
+// backend client, with a store in memory, a scripted audio output and the test's scripted desktop host.
+struct SandboxPortal
+{
+    std::unique_ptr<SandboxBackend> sandbox;
+    std::unique_ptr<ScriptedDesktopHost> host;
+    QPointer<ScriptedAudioPlayer> player;
+    std::unique_ptr<SelvaneApp> app;
+
+    SelvaneShell *shell() const { return qobject_cast<SelvaneShell *>(app->currentScreen()); }
+    QString bottomMessage() const
+    {
+        SnackbarHost *messages = shell() ? SnackbarHost::of(shell()) : nullptr;
+        return messages ? messages->message() : QString();
+    }
+
+    // Starts the sandbox with `pending` orders waiting and `options`, then the root at 1280 × 720 with
+    // `settings`, and signs in as the sandbox's owner.
+    bool startSignedIn(int pending = 0, const QStringList &options = {}, ShellSettings settings = {})
+    {
+        sandbox = std::make_unique<SandboxBackend>();
+        if (!sandbox->start(pending, options)) {
+            qWarning("%s", qPrintable(sandbox->errorString()));
+            return false;
+        }
+        SelvaneAppServices services;
+        services.apiBaseUrl = sandbox->url();
+        services.realtimeUrl = sandbox->url();
+        services.secureStore = std::make_shared<MemoryKeyValueStore>();
+        auto scripted = std::make_unique<ScriptedAudioPlayer>();
+        player = scripted.get();
+        services.audioPlayer = std::move(scripted);
+        services.desktopHost = host.get();
+        services.shell = std::move(settings);
+        app = std::make_unique<SelvaneApp>(std::move(services));
+        app->resize(1280, 720);
+        app->show();
+        return QTest::qWaitForWindowExposed(app.get()) && signInAsOwner(*app);
+    }
+
+    // Ends the root, then the rest; false when the player was not let go (the alert finishes its
+    // disposal after the root and then lets it go).
+    bool stop()
+    {
+        app.reset();
+        const bool released = QTest::qWaitFor([this] { return !player; }, 5000);
+        host.reset();
+        sandbox.reset();
+        return released;
+    }
+};
