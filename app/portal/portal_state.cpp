@@ -48,7 +48,7 @@ PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService 
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] {
         if (!m_active)
             return;
-        m_pageIndex = ordersPage;
+        m_page = Page::Orders;
         m_orderPage = 1;
         m_ordersResult = requestOrders();
         Q_EMIT changed();
@@ -104,25 +104,25 @@ void PortalState::stop()
         m_realtime->disconnect();
 }
 
-const PendingResultState *PortalState::resultOfPage(int index) const
+const PendingResultState *PortalState::resultOfPage(Page page) const
 {
-    switch (index) {
-    case ordersPage:
+    switch (page) {
+    case Page::Orders:
         return m_ordersResult.state();
-    case financesPage:
+    case Page::Finances:
         return m_financesResult.state();
-    case establishmentsPage:
+    case Page::Establishments:
         return m_establishmentsResult.state();
     default:
         return m_dashboardResult.state();
     }
 }
 
-void PortalState::selectPage(int index)
+void PortalState::selectPage(Page page)
 {
     if (!m_active)
         return;
-    m_pageIndex = index;
+    m_page = page;
     Q_EMIT changed();
 }
 
@@ -130,22 +130,20 @@ void PortalState::refreshCurrentPage()
 {
     if (!m_active)
         return;
-    switch (m_pageIndex) {
-    case dashboardPage:
-    case profilePage:
+    switch (m_page) {
+    case Page::Dashboard:
+    case Page::Profile:
         m_dashboardResult = requestDashboard(true);
         break;
-    case ordersPage:
+    case Page::Orders:
         m_ordersResult = requestOrders();
         break;
-    case financesPage:
+    case Page::Finances:
         m_financesResult = requestFinances();
         break;
-    case establishmentsPage:
+    case Page::Establishments:
         m_establishmentsResult = requestEstablishments();
         break;
-    default:
-        return;
     }
     Q_EMIT changed();
 }

@@ -35,13 +35,9 @@ class PortalState : public QObject
     Q_OBJECT
 
 public:
-    enum Page {
-        dashboardPage = 0,
-        ordersPage = 1,
-        financesPage = 2,
-        establishmentsPage = 3,
-        profilePage = 4
-    };
+    // In the sidebar's order.
+    enum class Page { Dashboard, Orders, Finances, Establishments, Profile };
+    Q_ENUM(Page)
 
     static constexpr int kSearchDelayMs = 400;
     static constexpr int kRealtimeReloadDelayMs = 250;
@@ -66,7 +62,7 @@ public:
     void stop();
     bool isActive() const { return m_active; }
 
-    int pageIndex() const { return m_pageIndex; }
+    Page page() const { return m_page; }
     const QString &orderStatus() const { return m_orderStatus; }
     const QString &orderQuery() const { return m_orderQuery; }
     qint64 orderPage() const { return m_orderPage; }
@@ -80,7 +76,7 @@ public:
         return m_establishmentsResult;
     }
     // The result the page `index` is built from.
-    const PendingResultState *resultOfPage(int index) const;
+    const PendingResultState *resultOfPage(Page page) const;
 
     // Whose alert opens next.
     OrderAnnouncer *announcer() const { return m_announcer; }
@@ -90,7 +86,7 @@ public:
     RealtimeWatch *realtimeWatch() const { return m_realtimeWatch; }
 
     // Navigation and the order query.
-    void selectPage(int index);
+    void selectPage(PortalState::Page page);
     void refreshCurrentPage();
     // Keeps the text at once; 400 ms after the last call, shows page 1 of the matching orders.
     void search(const QString &text);
@@ -154,7 +150,7 @@ private:
     bool m_active = true;
     bool m_sessionRefused = false;
 
-    int m_pageIndex = dashboardPage;
+    Page m_page = Page::Dashboard;
     QString m_orderStatus = QStringLiteral("all");
     QString m_orderQuery;
     qint64 m_orderPage = 1;

@@ -551,7 +551,8 @@ private Q_SLOTS:
         QVERIFY(signIn(0));
         QVERIFY(settled());
         QTRY_VERIFY(dialog() == nullptr || !dialog()->isVisible());
-        for (int page = SelvaneShell::establishmentsPage; page >= SelvaneShell::dashboardPage; --page) {
+        using enum PortalState::Page;
+        for (PortalState::Page page : {Establishments, Finances, Orders, Dashboard}) {
             shell()->selectPage(page);
             app->grab();
         }

@@ -140,8 +140,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!typedIn && profilePage(), 20000);
         QCOMPARE(profilePage()->form()->nameField()->lineEdit()->text(), savedName + u" Sarr"_s);
 
-        shell()->selectPage(SelvaneShell::dashboardPage);
-        shell()->selectPage(SelvaneShell::profilePage);
+        shell()->selectPage(PortalState::Page::Dashboard);
+        shell()->selectPage(PortalState::Page::Profile);
         QTRY_VERIFY(profilePage());
         QCOMPARE(profilePage()->form()->nameField()->lineEdit()->text(), savedName);
     }

@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         auto running = std::make_unique<SingleInstance>(kKey, QStringList{root.path()});
-        QCOMPARE(running->claim(), SingleInstance::Role::first);
+        QCOMPARE(running->claim(), SingleInstance::Role::First);
         connect(running.get(), &SingleInstance::quitRequested, this, [&running] { running.reset(); },
                 Qt::QueuedConnection);
 

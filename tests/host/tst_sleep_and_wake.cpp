@@ -216,7 +216,7 @@ private Q_SLOTS:
     {
         startSignedIn();
         QTRY_COMPARE(m_logind.heldCount(), 1);
-        shell()->selectPage(SelvaneShell::profilePage);
+        shell()->selectPage(PortalState::Page::Profile);
         KeepAwakeCard *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = shell()->findChild<KeepAwakeCard *>()) && card->isVisible(), 10000);
         QVERIFY(card->toggle()->isChecked());

@@ -23,12 +23,9 @@ namespace {
 
 // A dashboard whose content is `contentWidth` wide: the page adds the scroll's side spacing and is tall
 // enough that no scroll bar takes width.
-std::unique_ptr<DashboardPage> showDashboard(const SelvaneDashboard &dashboard, int contentWidth,
-                                             std::function<void(int)> selectPage = {})
+std::unique_ptr<DashboardPage> showDashboard(const SelvaneDashboard &dashboard, int contentWidth)
 {
     auto page = std::make_unique<DashboardPage>(dashboard);
-    if (selectPage)
-        QObject::connect(page.get(), &DashboardPage::pageRequested, page.get(), std::move(selectPage));
     page->resize(contentWidth + 2 * PageScroll::kSideSpacing, 4000);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))
@@ -188,15 +185,19 @@ private Q_SLOTS:
 
     void shortcuts()
     {
-        QList<int> selected;
+        QStringList requested;
         SelvaneDashboard dashboard = fixtures::dashboard();
         dashboard.recentOrders.clear();
-        auto page = showDashboard(dashboard, 1200, [&selected](int index) { selected << index; });
+        auto page = showDashboard(dashboard, 1200);
         QVERIFY(page);
+        connect(page.get(), &DashboardPage::ordersRequested, this,
+                [&requested] { requested << u"orders"_s; });
+        connect(page.get(), &DashboardPage::financesRequested, this,
+                [&requested] { requested << u"finances"_s; });
         QVERIFY(page->recentOrders()->findChild<InlineEmpty *>());
         buttonNamed(page.get(), u"Tout voir"_s)->click();
         buttonNamed(page.get(), u"Voir les opérations"_s)->click();
-        QCOMPARE(selected, (QList<int>{1, 2}));
+        QCOMPARE(requested, (QStringList{u"orders"_s, u"finances"_s}));
     }
 
     void recentOrdersOpen()

@@ -38,12 +38,13 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
 
-        auto establishments =
-            framedPage(new EstablishmentsPage(fixtures::establishments()), 3, size, fixtures::profile());
+        auto establishments = framedPage(new EstablishmentsPage(fixtures::establishments()),
+                                         PortalState::Page::Establishments, size, fixtures::profile());
         QVERIFY(QTest::qWaitForWindowExposed(establishments.get()));
         saveFramed(establishments.get(), u"establishments"_s + suffix);
 
-        auto empty = framedPage(new EstablishmentsPage({}), 3, size, fixtures::profile());
+        auto empty = framedPage(new EstablishmentsPage({}), PortalState::Page::Establishments, size,
+                                fixtures::profile());
         QVERIFY(QTest::qWaitForWindowExposed(empty.get()));
         saveFramed(empty.get(), u"establishments_empty"_s + suffix);
 
@@ -52,8 +53,8 @@ private Q_SLOTS:
         const SelvaneWindowController controller(&host);
         QTemporaryDir preferencesFolder;
         UserPreferences preferences(preferencesFolder.filePath(u"preferences.ini"_s), 3109);
-        auto profile = framedPage(new ProfilePage(fixtures::profile(), {}, controller, preferences, {}), 4,
-                                  size, fixtures::profile());
+        auto profile = framedPage(new ProfilePage(fixtures::profile(), {}, controller, preferences, {}),
+                                  PortalState::Page::Profile, size, fixtures::profile());
         QVERIFY(QTest::qWaitForWindowExposed(profile.get()));
         saveFramed(profile.get(), u"profile"_s + suffix);
         QScrollBar *scroll = profile->findChild<PageScroll *>()->verticalScrollBar();

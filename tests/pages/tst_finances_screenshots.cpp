@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
         auto window =
-            framedPage(buildFinances(fixtures::finances(13, 7)), SelvaneShell::financesPage, size, viewer());
+            framedPage(buildFinances(fixtures::finances(13, 7)), PortalState::Page::Finances, size, viewer());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         saveFramed(window.get(), u"finances"_s + suffix);
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
         const SelvaneFinances finances = fixtures::finances(13, 7);
-        auto window = framedPage(buildFinances(finances), SelvaneShell::financesPage, size, viewer());
+        auto window = framedPage(buildFinances(finances), PortalState::Page::Finances, size, viewer());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         // A cash-out debit still reserved: both balances change.

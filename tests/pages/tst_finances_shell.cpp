@@ -64,7 +64,7 @@ private:
         m_shell->show();
         if (!QTest::qWaitForWindowExposed(m_shell.get()))
             return false;
-        m_shell->selectPage(SelvaneShell::financesPage);
+        m_shell->selectPage(PortalState::Page::Finances);
         return financesLoaded();
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), scrolled);
 
         // Realtime rebuilds of the shell that leave the record in place keep the page.
-        m_shell->selectPage(SelvaneShell::financesPage);
+        m_shell->selectPage(PortalState::Page::Finances);
         QCOMPARE(financesPage(), page.data());
         QCOMPARE(movements->currentPage(), 2);
 

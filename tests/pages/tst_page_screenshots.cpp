@@ -48,18 +48,20 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
 
-        auto dashboard = framedPage(new DashboardPage(fixtures::dashboard()), 0, size, viewer());
+        auto dashboard = framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard,
+                                    size, viewer());
         QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
         saveFramed(dashboard.get(), u"dashboard"_s + suffix);
 
         auto *list = buildOrdersTable(fixtures::orderPage(), 10);
-        auto orders =
-            framedPage(new OrdersPage(u"all"_s, [list](QWidget *) { return list; }), 1, size, viewer());
+        auto orders = framedPage(new OrdersPage(u"all"_s, [list](QWidget *) { return list; }),
+                                 PortalState::Page::Orders, size, viewer());
         QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
         const bool table = list->panel()->orderList()->showsTable();
         saveFramed(orders.get(), (table ? u"orders_table"_s : u"orders_tiles"_s) + suffix);
 
-        auto alert = framedPage(new DashboardPage(fixtures::dashboard()), 0, size, viewer());
+        auto alert = framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard, size,
+                                viewer());
         QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
         const OrderDetailsDialog *dialog = OrderDetailsDialog::present(
             alert.get(), fixtures::pendingOrder(), true, [](int) -> QCoro::Task<void> { co_return; });
@@ -71,8 +73,8 @@ private Q_SLOTS:
     {
         for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
             auto *list = buildOrdersTable(fixtures::orderPage(), 10);
-            auto orders = framedPage(new OrdersPage(u"in_progress"_s, [list](QWidget *) { return list; }), 1,
-                                     size, viewer());
+            auto orders = framedPage(new OrdersPage(u"in_progress"_s, [list](QWidget *) { return list; }),
+                                     PortalState::Page::Orders, size, viewer());
             QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
             QCOMPARE(list->panel()->orderList()->showsTable(), size.width() == 1280);
         }

@@ -81,7 +81,10 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
     }
 
-    SidebarItem *ordersEntry() const { return m_shell->sidebar()->items().at(SelvaneShell::ordersPage); }
+    SidebarItem *ordersEntry() const
+    {
+        return m_shell->sidebar()->items().at(int(PortalState::Page::Orders));
+    }
 
     bool dialogShows(qint64 orderId)
     {

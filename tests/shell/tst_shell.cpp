@@ -140,7 +140,7 @@ private Q_SLOTS:
         // The page on screen, and the newest orders of every status looked up beside the dashboard.
         QCOMPARE(orders, QStringList({u"status=all page=1 size=10 query="_s,
                                       u"status=all page=1 size=100 query="_s}));
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Dashboard);
         // Nothing was scripted: the dashboard shows its error state with the backend's failure.
         auto *page = qobject_cast<AsyncPage *>(m_shell->currentPage());
         QVERIFY(page);
@@ -150,19 +150,19 @@ private Q_SLOTS:
     void typingSearchesOnceAfterTheDelay()
     {
         QVERIFY(startShell());
-        m_shell->selectPage(SelvaneShell::financesPage);
+        m_shell->selectPage(PortalState::Page::Finances);
         QLineEdit *field = m_shell->topBar()->searchField();
         QVERIFY(field);
         QTest::keyClicks(field, u"fat"_s);
         QCOMPARE(m_shell->state()->orderQuery(), u"fat"_s);
         QCOMPARE(m_server->requests().size(), kStartRequests);
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::financesPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Finances);
 
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList{kOrders});
         QCOMPARE(orderRequests(*m_server, kStartRequests),
                  QStringList{u"status=all page=1 size=10 query=fat"_s});
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::ordersPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Orders);
         QVERIFY(qobject_cast<OrdersPage *>(m_shell->currentPage()));
     }
 
@@ -183,9 +183,10 @@ private Q_SLOTS:
     {
         QVERIFY(startShell());
         QWidget *dashboard = m_shell->currentPage();
-        for (int index : {2, 0, 3, 1, 4, 0}) {
-            m_shell->selectPage(index);
-            QCOMPARE(m_shell->state()->pageIndex(), index);
+        using enum PortalState::Page;
+        for (PortalState::Page page : {Finances, Dashboard, Establishments, Orders, Profile, Dashboard}) {
+            m_shell->selectPage(page);
+            QCOMPARE(m_shell->state()->page(), page);
         }
         QVERIFY(m_shell->currentPage() != dashboard);
         QCOMPARE(operationsAfterSettling(kStartRequests), QStringList());
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QStringList, actions);
         QFETCH(QStringList, requests);
         QVERIFY(startShell());
-        m_shell->selectPage(SelvaneShell::ordersPage);
+        m_shell->selectPage(PortalState::Page::Orders);
         for (const QString &action : std::as_const(actions)) {
             const QStringList parts = action.split(u' ');
             if (parts[0] == u"page")
@@ -240,7 +241,7 @@ private Q_SLOTS:
     void aNewOrderRequestReplacesThePage()
     {
         QVERIFY(startShell());
-        m_shell->selectPage(SelvaneShell::ordersPage);
+        m_shell->selectPage(PortalState::Page::Orders);
         QWidget *before = m_shell->currentPage();
         m_shell->setOrderStatus(u"in_progress"_s);
         QVERIFY(m_shell->currentPage() != before);
@@ -253,7 +254,7 @@ private Q_SLOTS:
     void aHiddenWindowBuildsItsPageWhenShown()
     {
         QVERIFY(startShell());
-        m_shell->selectPage(SelvaneShell::ordersPage);
+        m_shell->selectPage(PortalState::Page::Orders);
         const QPointer<QWidget> before = m_shell->currentPage();
         m_shell->hide();
         m_shell->setOrderStatus(u"in_progress"_s);
@@ -269,21 +270,20 @@ private Q_SLOTS:
 
     void refreshReloadsThePageOnScreen_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<PortalState::Page>("page");
         QTest::addColumn<QStringList>("operations");
         // The dashboard comes with the orders waiting for validation, for the announcement.
-        QTest::newRow("dashboard") << int(SelvaneShell::dashboardPage) << QStringList{kDashboard, kOrders};
-        QTest::newRow("orders") << int(SelvaneShell::ordersPage) << QStringList{kOrders};
-        QTest::newRow("finances") << int(SelvaneShell::financesPage) << QStringList{kFinances};
-        QTest::newRow("establishments")
-            << int(SelvaneShell::establishmentsPage) << QStringList{kEstablishments};
+        QTest::newRow("dashboard") << PortalState::Page::Dashboard << QStringList{kDashboard, kOrders};
+        QTest::newRow("orders") << PortalState::Page::Orders << QStringList{kOrders};
+        QTest::newRow("finances") << PortalState::Page::Finances << QStringList{kFinances};
+        QTest::newRow("establishments") << PortalState::Page::Establishments << QStringList{kEstablishments};
         QTest::newRow("profile, built from the dashboard")
-            << int(SelvaneShell::profilePage) << QStringList{kDashboard, kOrders};
+            << PortalState::Page::Profile << QStringList{kDashboard, kOrders};
     }
 
     void refreshReloadsThePageOnScreen()
     {
-        QFETCH(int, page);
+        QFETCH(PortalState::Page, page);
         QFETCH(QStringList, operations);
         QVERIFY(startShell());
         m_shell->selectPage(page);
@@ -348,17 +348,17 @@ private Q_SLOTS:
         const QList<SidebarItem *> items = m_shell->sidebar()->items();
         QCOMPARE(items.size(), 4);
         QTest::mouseClick(items[3], Qt::LeftButton);
-        QCOMPARE(m_shell->state()->pageIndex(), 3);
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Establishments);
         QVERIFY(items[3]->isSelected());
         // Tapping the selected entry again keeps it selected.
         QTest::mouseClick(items[3], Qt::LeftButton);
         QVERIFY(items[3]->isSelected());
 
-        m_shell->selectPage(SelvaneShell::profilePage);
+        m_shell->selectPage(PortalState::Page::Profile);
         for (SidebarItem *item : items)
             QVERIFY(!item->isSelected());
         QTest::mouseClick(items[0], Qt::LeftButton);
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Dashboard);
         QVERIFY(items[0]->isSelected());
     }
 
@@ -381,12 +381,12 @@ private Q_SLOTS:
         // Closing without a choice does nothing.
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!bar->profileMenu());
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Dashboard);
         QCOMPARE(m_logouts, 0);
 
         bar->openProfileMenu();
         QTest::mouseClick(bar->profileMenu()->profileEntry(), Qt::LeftButton);
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::profilePage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Profile);
         QTRY_VERIFY(!bar->profileMenu());
 
         bar->openProfileMenu();
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(!QAccessible::queryAccessibleInterface(items[1])->state().selected);
         QAccessible::queryAccessibleInterface(items[2])->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::financesPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Finances);
         QCOMPARE(accessibleName(m_shell->sidebar()->findChild<BrandMark *>()), u"Selvane par Quenordis"_s);
         QCOMPARE(accessibleName(m_shell->topBar()->refreshButton()), u"Actualiser les données"_s);
         QCOMPARE(m_shell->topBar()->refreshButton()->toolTip(), u"Actualiser les données (F5)"_s);

@@ -83,24 +83,24 @@ private Q_SLOTS:
     void pages_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("page");
+        QTest::addColumn<PortalState::Page>("page");
         QTest::addColumn<QString>("name");
-        QTest::newRow("dashboard") << QSize(1280, 720) << int(SelvaneShell::dashboardPage)
+        QTest::newRow("dashboard") << QSize(1280, 720) << PortalState::Page::Dashboard
                                    << u"shell_dashboard_1280x720"_s;
-        QTest::newRow("orders") << QSize(1280, 720) << int(SelvaneShell::ordersPage)
+        QTest::newRow("orders") << QSize(1280, 720) << PortalState::Page::Orders
                                 << u"shell_orders_1280x720"_s;
         QTest::newRow("orders, narrow")
-            << QSize(900, 700) << int(SelvaneShell::ordersPage) << u"shell_orders_900x700"_s;
-        QTest::newRow("finances") << QSize(1280, 720) << int(SelvaneShell::financesPage)
+            << QSize(900, 700) << PortalState::Page::Orders << u"shell_orders_900x700"_s;
+        QTest::newRow("finances") << QSize(1280, 720) << PortalState::Page::Finances
                                   << u"shell_finances_1280x720"_s;
         QTest::newRow("profile, compact")
-            << QSize(800, 700) << int(SelvaneShell::profilePage) << u"shell_profile_800x700"_s;
+            << QSize(800, 700) << PortalState::Page::Profile << u"shell_profile_800x700"_s;
     }
 
     void pages()
     {
         QFETCH(QSize, size);
-        QFETCH(int, page);
+        QFETCH(PortalState::Page, page);
         QFETCH(QString, name);
         QVERIFY(showShell(size));
         m_shell->selectPage(page);

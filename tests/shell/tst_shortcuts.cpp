@@ -112,47 +112,46 @@ private Q_SLOTS:
     void ctrlDigitsSwitchPages_data()
     {
         QTest::addColumn<int>("digit");
-        QTest::addColumn<int>("page");
-        QTest::newRow("Ctrl+1") << 1 << int(SelvaneShell::dashboardPage);
-        QTest::newRow("Ctrl+2") << 2 << int(SelvaneShell::ordersPage);
-        QTest::newRow("Ctrl+3") << 3 << int(SelvaneShell::financesPage);
-        QTest::newRow("Ctrl+4") << 4 << int(SelvaneShell::establishmentsPage);
+        QTest::addColumn<PortalState::Page>("page");
+        QTest::newRow("Ctrl+1") << 1 << PortalState::Page::Dashboard;
+        QTest::newRow("Ctrl+2") << 2 << PortalState::Page::Orders;
+        QTest::newRow("Ctrl+3") << 3 << PortalState::Page::Finances;
+        QTest::newRow("Ctrl+4") << 4 << PortalState::Page::Establishments;
     }
 
     void ctrlDigitsSwitchPages()
     {
         QFETCH(int, digit);
-        QFETCH(int, page);
+        QFETCH(PortalState::Page, page);
         startShell();
-        m_shell->selectPage(SelvaneShell::profilePage);
+        m_shell->selectPage(PortalState::Page::Profile);
         press(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
-        QCOMPARE(m_shell->state()->pageIndex(), page);
-        QCOMPARE(m_shell->sidebar()->selectedIndex(), page);
+        QCOMPARE(m_shell->state()->page(), page);
+        QCOMPARE(m_shell->sidebar()->selectedIndex(), int(page));
         // A page switch reloads nothing.
         QTest::qWait(100);
         QCOMPARE(m_server->requests().size(), kStartRequests);
         // Its tooltip tells the shortcut.
-        const SidebarItem *item = m_shell->sidebar()->items().at(page);
+        const SidebarItem *item = m_shell->sidebar()->items().at(int(page));
         QCOMPARE(item->toolTip(), item->item().label + u" (Ctrl+"_s + QString::number(digit) + u")"_s);
     }
 
     // F5 reloads the data of the page on screen, and only that.
     void f5RefreshesTheCurrentPage_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<PortalState::Page>("page");
         QTest::addColumn<QStringList>("operations");
-        QTest::newRow("dashboard") << int(SelvaneShell::dashboardPage)
+        QTest::newRow("dashboard") << PortalState::Page::Dashboard
                                    << QStringList{u"selvane_portal_dashboard"_s, u"selvane_portal_orders"_s};
-        QTest::newRow("orders") << int(SelvaneShell::ordersPage) << QStringList{u"selvane_portal_orders"_s};
-        QTest::newRow("finances") << int(SelvaneShell::financesPage)
-                                  << QStringList{u"selvane_portal_finances"_s};
+        QTest::newRow("orders") << PortalState::Page::Orders << QStringList{u"selvane_portal_orders"_s};
+        QTest::newRow("finances") << PortalState::Page::Finances << QStringList{u"selvane_portal_finances"_s};
         QTest::newRow("establishments")
-            << int(SelvaneShell::establishmentsPage) << QStringList{u"selvane_portal_establishments"_s};
+            << PortalState::Page::Establishments << QStringList{u"selvane_portal_establishments"_s};
     }
 
     void f5RefreshesTheCurrentPage()
     {
-        QFETCH(int, page);
+        QFETCH(PortalState::Page, page);
         QFETCH(QStringList, operations);
         startShell();
         m_shell->selectPage(page);
@@ -176,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(search->toolTip().contains(u"Échap"_s));
 
         QTest::keyClicks(search, u"18240"_s);
-        QTRY_COMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::ordersPage));
+        QTRY_COMPARE(m_shell->state()->page(), PortalState::Page::Orders);
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
         QCOMPARE(m_shell->state()->orderQuery(), u"18240"_s);
 
@@ -203,7 +202,7 @@ private Q_SLOTS:
         startShell(800);
         QVERIFY(!m_shell->topBar()->searchField());
         press(Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Dashboard);
     }
 
     // While a dialog covers the window, the shell's shortcuts rest: nothing changes or reloads behind it.
@@ -216,7 +215,7 @@ private Q_SLOTS:
         press(Qt::Key_F5);
         press(Qt::Key_F, Qt::ControlModifier);
         QTest::qWait(200);
-        QCOMPARE(m_shell->state()->pageIndex(), int(SelvaneShell::dashboardPage));
+        QCOMPARE(m_shell->state()->page(), PortalState::Page::Dashboard);
         QCOMPARE(m_server->requests().size(), before);
         QVERIFY(OverlayDialog::of(QApplication::focusWidget()));
     }

@@ -20,8 +20,8 @@
 #include <memory>
 
 // The portal's frame around one page, as `profile` sees it signed in: the sidebar (expanded from 1080
-// wide) with `pageIndex` chosen, the top bar (compact below 820) and the page below it, shown at `size`.
-inline std::unique_ptr<QWidget> framedPage(QWidget *page, int pageIndex, QSize size,
+// wide) with the page `shown` chosen, the top bar (compact below 820) and the page below it, shown at `size`.
+inline std::unique_ptr<QWidget> framedPage(QWidget *page, PortalState::Page shown, QSize size,
                                            const SelvaneProfile &profile)
 {
     auto window = std::make_unique<QWidget>();
@@ -34,7 +34,7 @@ inline std::unique_ptr<QWidget> framedPage(QWidget *page, int pageIndex, QSize s
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(
-        new Sidebar(size.width() >= SelvaneShell::kExpandedSidebarFrom, portalNavItems(), pageIndex));
+        new Sidebar(size.width() >= SelvaneShell::kExpandedSidebarFrom, portalNavItems(), int(shown)));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(new TopBar(size.width() < SelvaneShell::kFullTopBarFrom, profile));

@@ -73,10 +73,9 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
         new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
                         OrdersPanel::ViewAll::Offered, nullptr, activity);
     connect(m_recentOrders, &OrdersPanel::orderActivated, this, &DashboardPage::orderOpened);
-    connect(m_recentOrders, &OrdersPanel::viewAllRequested, this, [this] { Q_EMIT pageRequested(1); });
+    connect(m_recentOrders, &OrdersPanel::viewAllRequested, this, &DashboardPage::ordersRequested);
     m_financeSummary = new FinanceSummary(dashboard.finances, dashboard.establishments.size(), activity);
-    connect(m_financeSummary, &FinanceSummary::operationsRequested, this,
-            [this] { Q_EMIT pageRequested(2); });
+    connect(m_financeSummary, &FinanceSummary::operationsRequested, this, &DashboardPage::financesRequested);
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);

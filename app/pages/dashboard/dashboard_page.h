@@ -33,7 +33,9 @@ public:
     FinanceSummary *financeSummary() const { return m_financeSummary; }
 
 Q_SIGNALS:
-    void pageRequested(int index);
+    // "Voir tout" under the recent orders, and the finance summary's operations.
+    void ordersRequested();
+    void financesRequested();
     void orderOpened(const SelvaneOrder &order);
 
 private:

@@ -43,7 +43,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     , m_reminder(new WaitingOrderReminder(*m_preferences, m_settings.reminderMinute, this))
     , m_oldestWaitingTick(new QTimer(this))
     , m_profileDraft(std::make_shared<ProfileDraft>())
-    , m_sidebar(new Sidebar(true, portalNavItems(), dashboardPage, this))
+    , m_sidebar(new Sidebar(true, portalNavItems(), int(PortalState::Page::Dashboard), this))
     , m_topBar(new TopBar(false, m_session.profile, this))
     , m_pageArea(new PageCrossfade(this))
 {
@@ -65,10 +65,13 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     m_messages = new SnackbarHost(this);
     installShellShortcuts(this);
 
-    connect(m_sidebar, &Sidebar::pageSelected, m_state, &PortalState::selectPage);
+    // The sidebar's entries are the pages, in order.
+    connect(m_sidebar, &Sidebar::pageSelected, m_state,
+            [this](int index) { m_state->selectPage(PortalState::Page(index)); });
     connect(m_topBar, &TopBar::searchChanged, m_state, &PortalState::search);
     connect(m_topBar, &TopBar::refreshRequested, m_state, &PortalState::refreshCurrentPage);
-    connect(m_topBar, &TopBar::profileRequested, m_state, [this] { m_state->selectPage(profilePage); });
+    connect(m_topBar, &TopBar::profileRequested, m_state,
+            [this] { m_state->selectPage(PortalState::Page::Profile); });
     connect(m_topBar, &TopBar::logoutRequested, this, &SelvaneShell::logoutRequested);
     connect(m_state, &PortalState::changed, this, &SelvaneShell::rebuild);
     connect(m_state, &PortalState::messageDue, this, &SelvaneShell::showBottomMessage);
@@ -155,8 +158,8 @@ void SelvaneShell::showPendingOrderCount()
     const PendingOrderCount *pending = m_state->pendingOrderCount();
     const int count = pending->count();
     const QList<SidebarItem *> &items = m_sidebar->items();
-    if (items.size() > ordersPage)
-        items.at(ordersPage)->setBadgeCount(count, pendingOrdersText(count));
+    if (const int orders = int(PortalState::Page::Orders); items.size() > orders)
+        items.at(orders)->setBadgeCount(count, pendingOrdersText(count));
     QString oldestWaiting;
     m_oldestWaitingTick->stop();
     if (const QDateTime since = pending->oldestWaitingSince(); count > 0 && since.isValid()) {
@@ -174,20 +177,20 @@ void SelvaneShell::rebuild()
     if (!isShown())
         return;
     applyWidth();
-    const int index = m_state->pageIndex();
-    m_sidebar->setSelectedIndex(index);
+    const PortalState::Page page = m_state->page();
+    m_sidebar->setSelectedIndex(int(page));
     // Nobody sees a page of a hidden window: it is built from the latest results once the window shows.
-    m_pageStale = !isVisible() && m_shownPage.index != -1;
+    m_pageStale = !isVisible() && m_shownPage.page.has_value();
     if (m_pageStale)
         return;
     m_heapTrim.soon();
-    const ShownPage inputs{index, m_state->resultOfPage(index),
-                           index == ordersPage ? m_state->orderStatus() : QString()};
+    const ShownPage inputs{page, m_state->resultOfPage(page),
+                           page == PortalState::Page::Orders ? m_state->orderStatus() : QString()};
     if (inputs == m_shownPage)
         return;
-    const bool anotherPage = m_shownPage.index != -1 && inputs.index != m_shownPage.index;
+    const bool anotherPage = m_shownPage.page.has_value() && inputs.page != m_shownPage.page;
     // Unsaved profile edits last while the profile page is on screen, also across its reloads.
-    if (anotherPage && m_shownPage.index == profilePage)
+    if (anotherPage && m_shownPage.page == PortalState::Page::Profile)
         m_profileDraft = std::make_shared<ProfileDraft>();
     m_shownPage = inputs;
     m_pageArea->setPage(buildPage(), anotherPage);
@@ -196,25 +199,28 @@ void SelvaneShell::rebuild()
 QWidget *SelvaneShell::buildPage()
 {
     AsyncPage *page = nullptr;
-    switch (m_state->pageIndex()) {
-    case dashboardPage:
+    switch (m_state->page()) {
+    case PortalState::Page::Dashboard:
         page = new AsyncPage(
             m_state->dashboardResult(),
             [this](const SelvaneDashboard &dashboard, QWidget *parent) {
                 auto *content = new DashboardPage(dashboard, parent);
-                connect(content, &DashboardPage::pageRequested, m_state, &PortalState::selectPage);
+                connect(content, &DashboardPage::ordersRequested, m_state,
+                        [this] { m_state->selectPage(PortalState::Page::Orders); });
+                connect(content, &DashboardPage::financesRequested, m_state,
+                        [this] { m_state->selectPage(PortalState::Page::Finances); });
                 connect(content, &DashboardPage::orderOpened, this,
                         [this](const SelvaneOrder &order) { showOrderDetails(order); });
                 return content;
             },
             m_pageArea);
         break;
-    case ordersPage:
+    case PortalState::Page::Orders:
         return buildOrdersPage();
-    case financesPage:
+    case PortalState::Page::Finances:
         page = new AsyncPage(m_state->financesResult(), &buildFinances, m_pageArea);
         break;
-    case establishmentsPage:
+    case PortalState::Page::Establishments:
         page = new AsyncPage(
             m_state->establishmentsResult(),
             [](const QList<SelvaneEstablishment> &establishments, QWidget *parent) {
@@ -222,7 +228,7 @@ QWidget *SelvaneShell::buildPage()
             },
             m_pageArea);
         break;
-    default:
+    case PortalState::Page::Profile:
         page = new AsyncPage(
             m_state->dashboardResult(),
             [this](const SelvaneDashboard &dashboard, QWidget *parent) {

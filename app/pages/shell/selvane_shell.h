@@ -13,6 +13,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class KeepAwakeSetting;
 class OrderDetailsDialog;
@@ -41,8 +42,6 @@ class SelvaneShell : public QWidget
     Q_OBJECT
 
 public:
-    using enum PortalState::Page;
-
     static constexpr int kExpandedSidebarFrom = 1080;
     static constexpr int kFullTopBarFrom = 820;
 
@@ -77,7 +76,7 @@ public:
     bool isDialogOpen() const { return m_dialogOpen; }
 
     // The operations of the pages, carried out by the state.
-    void selectPage(int index) { m_state->selectPage(index); }
+    void selectPage(PortalState::Page page) { m_state->selectPage(page); }
     void refreshCurrentPage() { m_state->refreshCurrentPage(); }
     void search(const QString &text) { m_state->search(text); }
     void setOrderStatus(const QString &status) { m_state->setOrderStatus(status); }
@@ -104,7 +103,7 @@ protected:
 private:
     struct ShownPage
     {
-        int index = -1;
+        std::optional<PortalState::Page> page;
         const PendingResultState *data = nullptr;
         QString orderStatus;
         friend bool operator==(const ShownPage &, const ShownPage &) = default;

@@ -49,10 +49,11 @@ void installShellShortcuts(SelvaneShell *shell)
     addShortcut(shell, QKeyCombination(Qt::Key_F5), [shell] { shell->refreshCurrentPage(); });
     shell->topBar()->refreshButton()->setToolTip(u"Actualiser les données (F5)"_s);
 
+    // The sidebar's entries are the pages, in order.
     const QList<SidebarItem *> &items = shell->sidebar()->items();
     for (int index = 0; index < items.size() && index < 9; ++index) {
         const QKeyCombination key = Qt::CTRL | Qt::Key(Qt::Key_1 + index);
-        addShortcut(shell, key, [shell, index] { shell->selectPage(index); });
+        addShortcut(shell, key, [shell, index] { shell->selectPage(PortalState::Page(index)); });
         items.at(index)->setShortcutText(u"Ctrl+"_s + QString::number(index + 1));
     }
 }
