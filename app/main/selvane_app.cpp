@@ -256,11 +256,11 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::Restoring:
         // While the remembered session is checked: a spinner, and no control.
         return new LoadingState(u"Restauration de votre session partenaire"_s, this);
-    case Screen::SignIn:
-        return new LoginPage(
-            m_dataSource,
-            [this](const SelvaneSession &session, bool remember) { return authenticate(session, remember); },
-            this);
+    case Screen::SignIn: {
+        auto *signIn = new LoginPage(m_dataSource, this);
+        connect(signIn, &LoginPage::authenticated, this, &SelvaneApp::authenticate);
+        return signIn;
+    }
     case Screen::Refused:
         return new StateMessagePanel(
             u"lock"_s, u"Connexion non sécurisée refusée"_s,

@@ -57,10 +57,9 @@ int decimalDigits(const QString &text)
 
 } // namespace
 
-LoginPage::LoginPage(const SelvaneApi &api, OnAuthenticated onAuthenticated, QWidget *parent)
+LoginPage::LoginPage(const SelvaneApi &api, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
-    , m_onAuthenticated(std::move(onAuthenticated))
 {
     m_brandPanel = new LoginBrandPanel;
     m_formScroll = new QScrollArea;
@@ -243,23 +242,18 @@ QCoro::Task<> LoginPage::submit()
 
     const QString phone = m_phone->lineEdit()->text().trimmed();
     const QString password = m_password->lineEdit()->text();
-    // Kept in this frame: the page (and its copy of the callback) is normally gone once the root has
-    // taken the session.
-    const OnAuthenticated onAuthenticated = m_onAuthenticated;
     QPointer<LoginPage> self(this);
-
-    std::optional<QString> failure;
+    QString failure;
     try {
         const SelvaneSession session = co_await m_api.login(phone, password);
-        if (!self)
-            co_return;
-        co_await onAuthenticated(session, m_rememberMe);
+        if (self)
+            Q_EMIT authenticated(session, m_rememberMe);
+        co_return;
     } catch (...) {
         failure = failureText(std::current_exception(), u"La connexion a échoué. Réessayez."_s);
     }
     if (!self)
         co_return;
-    if (failure)
-        setError(failure);
+    setError(failure);
     setBusy(false);
 }

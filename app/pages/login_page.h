@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class ActionButton;
@@ -21,19 +20,17 @@ class TextField;
 
 // The sign-in screen: phone number and password of the platform account, "Se souvenir de moi", and
 // on a window of 940 or more a navy brand panel beside the form (5 to 4). `submit` validates the two
-// fields, calls `login` and hands the session and the remember choice to `onAuthenticated` (the
-// root's authenticate, which replaces this page). A new page is built for every sign-in screen.
+// fields, calls `login` and raises `authenticated` with the session and the remember choice. A new page is
+// built for every sign-in screen.
 class LoginPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    using OnAuthenticated = std::function<QCoro::Task<>(const SelvaneSession &session, bool remember)>;
-
     static constexpr int kWideLayoutWidth = 940;
 
     // `api` is borrowed: it must outlive the page.
-    LoginPage(const SelvaneApi &api, OnAuthenticated onAuthenticated, QWidget *parent = nullptr);
+    explicit LoginPage(const SelvaneApi &api, QWidget *parent = nullptr);
 
     // Started by the sign-in button and by Enter in the password field; ignored while busy.
     QCoro::Task<> submit();
@@ -43,6 +40,11 @@ public:
     bool isPasswordObscured() const { return m_obscurePassword; }
     bool rememberMe() const { return m_rememberMe; }
     bool isWideLayout() const;
+
+Q_SIGNALS:
+    // Signed in. The root keeps the session as `remember` says and replaces this page, which stays busy
+    // until then.
+    void authenticated(const SelvaneSession &session, bool remember);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,7 +60,6 @@ private:
     void setPasswordObscured(bool obscured);
 
     const SelvaneApi &m_api;
-    OnAuthenticated m_onAuthenticated;
 
     bool m_obscurePassword = true;
     bool m_rememberMe = false;

@@ -32,20 +32,11 @@ const QByteArray kSignedIn = R"({"success":true,"data":{"token":"tok-1","role":"
     "profile":{"id":5,"name":"Awa Diop","phone":"+221770000000"}}})";
 const QByteArray kRefused = R"({"success":false,"message":"Numéro ou mot de passe incorrect."})";
 
-// What the root's authenticate received, and how it should end.
+// What the page handed to the root.
 struct Authentications
 {
     QList<std::pair<SelvaneSession, bool>> calls;
-    bool failOtherwise = false;
 };
-
-QCoro::Task<> authenticate(std::shared_ptr<Authentications> record, SelvaneSession session, bool remember)
-{
-    record->calls.append({std::move(session), remember});
-    if (record->failOtherwise)
-        throw std::runtime_error("store exploded");
-    co_return;
-}
 
 // The sign-in page against a real local HTTP server.
 struct Fixture
@@ -55,12 +46,15 @@ struct Fixture
     std::shared_ptr<Authentications> authentications = std::make_shared<Authentications>();
     std::unique_ptr<LoginPage> page;
 
-    explicit Fixture(QSize size = {1280, 720})
+    explicit Fixture(QSize size = {1280, 720}) { showPage(api, size); }
+
+    void showPage(const SelvaneApi &from, QSize size = {1280, 720})
     {
-        page = std::make_unique<LoginPage>(
-            api, [record = authentications](const SelvaneSession &session, bool remember) {
-                return authenticate(record, session, remember);
-            });
+        page = std::make_unique<LoginPage>(from);
+        QObject::connect(page.get(), &LoginPage::authenticated, page.get(),
+                         [record = authentications](const SelvaneSession &session, bool remember) {
+                             record->calls.append({session, remember});
+                         });
         page->resize(size);
         page->show();
         QApplication::setActiveWindow(page.get());
@@ -199,14 +193,16 @@ private Q_SLOTS:
         QCOMPARE(f.authentications->calls[0].first.token, u"tok-1"_s);
         QCOMPARE(f.authentications->calls[0].first.profile.name, u"Awa Diop"_s);
         QCOMPARE(f.authentications->calls[0].second, remember);
-        QTRY_VERIFY(!f.page->isBusy());
+        // The root replaces the page: nothing can be sent twice meanwhile.
+        QVERIFY(f.page->isBusy());
         QVERIFY(!f.page->error());
     }
 
+    // Busy while the request runs; a refusal gives the form back.
     void busyWhileTheRequestRuns()
     {
         Fixture f;
-        auto slow = ScriptedHttpReply::json(200, kSignedIn);
+        auto slow = ScriptedHttpReply::json(401, kRefused);
         slow.delay = 400ms;
         f.server.enqueue(slow);
         f.fill(u"770000000"_s, u"secret"_s);
@@ -281,8 +277,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no connection: the client's message")
             << true << u"Connexion impossible. Vérifiez votre accès Internet."_s;
-        QTest::newRow("authenticate fails otherwise: the fixed text")
-            << false << u"La connexion a échoué. Réessayez."_s;
+        QTest::newRow("an unreadable answer: the client's message")
+            << false << u"Réponse serveur illisible."_s;
     }
 
     void otherFailuresShowTheirText()
@@ -291,21 +287,16 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fixture f;
         const SelvaneApi refusing(ScriptedHttpServer::refusingBaseUrl());
-        if (serverDown) {
-            f.page = std::make_unique<LoginPage>(
-                refusing, [record = f.authentications](const SelvaneSession &s, bool r) {
-                    return authenticate(record, s, r);
-                });
-            f.page->show();
-        } else {
-            f.server.enqueue(ScriptedHttpReply::json(200, kSignedIn));
-            f.authentications->failOtherwise = true;
-        }
+        if (serverDown)
+            f.showPage(refusing);
+        else
+            f.server.enqueue(ScriptedHttpReply::json(200, "<html>Bad gateway</html>"));
         f.fill(u"770000000"_s, u"secret"_s);
         f.page->submit();
         QTRY_VERIFY_WITH_TIMEOUT(f.page->error().has_value(), 15000);
         QCOMPARE(*f.page->error(), message);
         QVERIFY(!f.page->isBusy());
+        QVERIFY(f.authentications->calls.isEmpty());
     }
 
     void pageGoneBeforeTheReply()

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QFETCH(bool, withErrors);
         QFETCH(QString, file);
         const SelvaneApi api(u"http://127.0.0.1:9"_s);
-        LoginPage page(api, [](const SelvaneSession &, bool) -> QCoro::Task<> { co_return; });
+        LoginPage page(api);
         page.resize(size);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
