@@ -2,7 +2,6 @@
 
 #include "data/selvane_orders.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -139,21 +138,6 @@ QString paymentLabel(const SelvaneOrder &order)
     const QString method = paymentMethodLabel(order.paymentMethod);
     const QString status = paymentStatusLabel(order.paymentStatus);
     return status.isEmpty() ? method : method + u" · "_s + status;
-}
-
-QString initials(const QString &name)
-{
-    static const QRegularExpression kWhiteSpace(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList parts = name.trimmed().split(kWhiteSpace, Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return u"P"_s;
-    QString result;
-    for (const QString &part : parts.mid(0, 2)) {
-        // The first character, both halves of it when it lies outside the basic plane.
-        const qsizetype length = part.at(0).isHighSurrogate() && part.size() > 1 ? 2 : 1;
-        result += part.first(length).toUpper();
-    }
-    return result;
 }
 
 QString orderReference(const SelvaneOrder &order)

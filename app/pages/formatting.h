@@ -38,9 +38,6 @@ QString cashoutMethodLabel(const QString &method);
 // The payment shown for an order: method, then " · " and the payment status when there is one.
 QString paymentLabel(const SelvaneOrder &order);
 
-// One or two upper-case initials of a name, or "P" when the name is blank.
-QString initials(const QString &name);
-
 // "#QN-" and the order's id in plain digits.
 QString orderReference(const SelvaneOrder &order);
 

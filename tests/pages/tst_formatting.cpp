@@ -1,4 +1,5 @@
 #include "pages/formatting.h"
+#include "widgets/profile_avatar.h"
 
 #include "data/selvane_orders.h"
 

@@ -8,7 +8,6 @@
 #include "pages/orders/orders_page.h"
 #include "pages/orders/status_chip.h"
 #include "pages/shell/brand_mark.h"
-#include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/profile_menu_button.h"
 #include "pages/shell/profile_menu_entry.h"
@@ -20,6 +19,7 @@
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"
+#include "widgets/profile_avatar.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "data/outside_text.h"
 #include "data/selvane_api_exception.h"
-#include "pages/shell/profile_avatar.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
+#include "widgets/profile_avatar.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/text_field.h"
 #include "widgets/wrapped_label.h"

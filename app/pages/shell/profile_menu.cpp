@@ -1,10 +1,10 @@
 #include "pages/shell/profile_menu.h"
 
-#include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu_entry.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/profile_avatar.h"
 #include "widgets/soft_shadow.h"
 
 #include <QGuiApplication>

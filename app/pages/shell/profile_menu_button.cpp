@@ -1,11 +1,11 @@
 #include "pages/shell/profile_menu_button.h"
 
-#include "pages/shell/profile_avatar.h"
 #include "pages/shell/profile_menu.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/icon_label.h"
+#include "widgets/profile_avatar.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+// One or two upper-case initials of a name, or "P" when the name is blank.
+QString initials(const QString &name);
+
 // The round navy avatar of the profile menu, showing the initials of a name in white.
 class ProfileAvatar : public QWidget
 {

@@ -1,10 +1,28 @@
-#include "pages/shell/profile_avatar.h"
+#include "widgets/profile_avatar.h"
 
-#include "pages/formatting.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+QString initials(const QString &name)
+{
+    static const QRegularExpression kWhiteSpace(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList parts = name.trimmed().split(kWhiteSpace, Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return u"P"_s;
+    QString result;
+    for (const QString &part : parts.mid(0, 2)) {
+        // The first character, both halves of it when it lies outside the basic plane.
+        const qsizetype length = part.at(0).isHighSurrogate() && part.size() > 1 ? 2 : 1;
+        result += part.first(length).toUpper();
+    }
+    return result;
+}
 
 ProfileAvatar::ProfileAvatar(const QString &name, int radius, QWidget *parent)
     : QWidget(parent)
