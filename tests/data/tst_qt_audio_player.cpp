@@ -6,6 +6,7 @@
 
 #include "support/await_task.h"
 #include "support/log_recorder.h"
+#include "support/sink_recorder.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -24,28 +25,11 @@ namespace {
 // Loudest sample of what the default output played during `seconds`, 0 to 32767.
 std::optional<int> recordPeak(double seconds)
 {
-    QProcess recorder;
-    recorder.start(u"parec"_s, {u"--device=@DEFAULT_MONITOR@"_s, u"--raw"_s, u"--format=s16le"_s,
-                                u"--rate=8000"_s, u"--channels=1"_s, u"--latency-msec=50"_s});
-    if (!recorder.waitForStarted(5000))
+    SinkRecorder recorder;
+    if (!recorder.start())
         return std::nullopt;
     QTest::qWait(int(seconds * 1000));
-    recorder.terminate();
-    recorder.waitForFinished(5000);
-    const QByteArray pcm = recorder.readAllStandardOutput();
-    if (pcm.size() < 1000)
-        return std::nullopt;
-    int peak = 0;
-    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
-        peak = std::max(peak, std::abs(int(qint16(quint8(pcm[i]) | (quint8(pcm[i + 1]) << 8)))));
-    return peak;
-}
-
-bool pulseAudioRuns()
-{
-    QProcess pactl;
-    pactl.start(u"pactl"_s, {u"info"_s});
-    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+    return recorder.stop();
 }
 
 // The streams this process has open on the sound server, and whether each one is corked (paused).
@@ -248,16 +232,17 @@ private Q_SLOTS:
             m_alert->setRingtone(asset, volume);
             awaitTask(m_alert->startLoop());
             // Recorded once the server plays the stream, so that a whole ring is heard.
-            QTest::qWaitFor([] { return ownServerStreams() == QList<bool>{false}; }, 5000);
+            if (!QTest::qWaitFor([] { return ownServerStreams() == QList<bool>{false}; }, 5000))
+                return std::optional<int>();
             const std::optional<int> peak = recordPeak(seconds + 0.4);
             awaitTask(m_alert->stop());
             return peak;
         };
         const std::optional<int> full = ringAt(1.0);
-        QVERIFY2(full, "parec recorded nothing");
+        QVERIFY2(full, "the stream never played, or parec recorded nothing");
         QVERIFY2(*full > 8000, qPrintable(u"peak %1"_s.arg(*full)));
         const std::optional<int> quiet = ringAt(0.4);
-        QVERIFY2(quiet, "parec recorded nothing");
+        QVERIFY2(quiet, "the stream never played, or parec recorded nothing");
         const double ratio = double(*quiet) / *full;
         QVERIFY2(ratio > 0.3 && ratio < 0.5, qPrintable(u"peaks %1 and %2"_s.arg(*full).arg(*quiet)));
     }

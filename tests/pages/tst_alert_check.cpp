@@ -8,6 +8,7 @@
 #include "data/qt_audio_player.h"
 #include "pages/profile/alert_check_card.h"
 #include "pages/shell/audio_output_warning.h"
+#include "support/sink_recorder.h"
 #include "support/test_paths.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -30,41 +31,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const char *const kChildVariable = "SELVANE_ALERT_CHECK_WITHOUT_OUTPUT";
-
-bool pulseAudioRuns()
-{
-    QProcess pactl;
-    pactl.start(u"pactl"_s, {u"info"_s});
-    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
-}
-
-// Records what the default output plays, from now until stop(): the loudest sample, 0 to 32767.
-class SinkRecorder
-{
-public:
-    bool start()
-    {
-        m_recorder.start(u"parec"_s, {u"--device=@DEFAULT_MONITOR@"_s, u"--raw"_s, u"--format=s16le"_s,
-                                      u"--rate=8000"_s, u"--channels=1"_s, u"--latency-msec=50"_s});
-        return m_recorder.waitForStarted(5000);
-    }
-
-    std::optional<int> stop()
-    {
-        m_recorder.terminate();
-        m_recorder.waitForFinished(5000);
-        const QByteArray pcm = m_recorder.readAllStandardOutput();
-        if (pcm.size() < 1000)
-            return std::nullopt;
-        int peak = 0;
-        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
-            peak = std::max(peak, std::abs(int(qint16(quint8(pcm[i]) | (quint8(pcm[i + 1]) << 8)))));
-        return peak;
-    }
-
-private:
-    QProcess m_recorder;
-};
 
 // The real player, whose output the program has turned down to nothing.
 class SilencedPlayer : public QtAudioPlayer
