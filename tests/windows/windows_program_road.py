@@ -261,6 +261,22 @@ class Program:
         subprocess.run([WINESERVER, "-w"], env=env)
 
 
+def start_shown(exe, sandbox, name):
+    """Starts the program and waits up to 20 s for its window.
+
+    Just after the wine server was restarted, wine now and then fails to create the window ("CreateWindowEx
+    failed", logged by Qt) while the program runs on: that start, and only that, is ended and made once more.
+    """
+    program = Program(exe, sandbox, name)
+    if program.first_frame_seconds(20) is None and "CreateWindowEx failed" in program.text():
+        print(f"wine could not create the window of the start \"{name}\": starting it once more")
+        program.process.kill()
+        program.process.wait()
+        program = Program(exe, sandbox, f"{name}-again")
+        program.first_frame_seconds(20)
+    return program
+
+
 def expected_device_id():
     host = re.sub(r"[^A-Za-z0-9-]", "-", socket.gethostname())
     return f"selvane-desktop-windows-{host}"
@@ -477,8 +493,8 @@ def main():
                 fail("the remembered session is stored in clear")
         before = len(sandbox.requests("auth_password_login"))
         orders_before = len(sandbox.requests("selvane_portal_orders"))
-        program = Program(exe, sandbox, "restarted")
-        require(program.first_frame_seconds(20) is not None, "no first frame after the restart")
+        program = start_shown(exe, sandbox, "restarted")
+        require(visible_windows(), "no first frame after the restart")
         restored = wait_for(lambda: len(sandbox.requests("selvane_portal_orders")) > orders_before, 30)
         if not restored:
             fail("the restarted program did not load the portal")
@@ -503,8 +519,8 @@ def main():
 
         step("a silent uninstallation of the running copy ends it and leaves nothing of ours")
         wine(r"reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{exe}"', "/f")
-        program = Program(exe, sandbox, "uninstalled")
-        require(program.first_frame_seconds(20) is not None, "no first frame before the uninstallation")
+        program = start_shown(exe, sandbox, "uninstalled")
+        require(visible_windows(), "no first frame before the uninstallation")
         # The uninstaller hands over to a copy of itself in the temporary folder: its exit code says nothing.
         wine(os.path.join(install_dir, "uninstall.exe"), "/S")
         if not program.ended(60):
