@@ -1,15 +1,28 @@
 # Run by `cmake --install` once the bundle is laid out: writes the NSIS macro RemoveBundleFiles, which deletes
-# exactly the bundle's files from $INSTDIR and then their folders, deepest first, when they are left empty.
+# exactly the files this install laid out from $INSTDIR and then their folders, deepest first, when they are
+# left empty. The files are the ones the install has written so far (CMAKE_INSTALL_MANIFEST_FILES), not what
+# the folder holds: a file left there by an earlier build is not the uninstaller's to remove.
 # In: CMAKE_INSTALL_PREFIX (the bundle), BUNDLE_FILE_LIST (the .nsh to write).
 # A relative prefix is the one `cmake --install --prefix` was given, from the folder it was run in.
+# The manifest names the files by the prefix, without any DESTDIR.
 set(bundle "${CMAKE_INSTALL_PREFIX}")
 if(NOT IS_ABSOLUTE "${bundle}")
   set(bundle "$ENV{PWD}/${bundle}")
 endif()
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${bundle}" "${bundle}/*")
+cmake_path(SET bundle NORMALIZE "${bundle}")
+set(files)
+foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+  cmake_path(SET installed NORMALIZE "${installed}")
+  file(RELATIVE_PATH file "${bundle}" "${installed}")
+  if(file MATCHES "^\\.\\./" OR IS_ABSOLUTE "${file}")
+    message(FATAL_ERROR "${installed} was installed outside the bundle ${bundle}")
+  endif()
+  list(APPEND files "${file}")
+endforeach()
 if(NOT files)
-  message(FATAL_ERROR "No file in the bundle ${bundle}: the uninstaller would remove nothing")
+  message(FATAL_ERROR "No file installed in the bundle ${bundle}: the uninstaller would remove nothing")
 endif()
+list(REMOVE_DUPLICATES files)
 list(SORT files)
 set(folders)
 set(text "; Written by bundle_file_list.cmake from the bundle: do not edit.\n!macro RemoveBundleFiles\n")
