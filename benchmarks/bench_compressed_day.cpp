@@ -8,8 +8,8 @@
 // Run inside scripts/lib/headless-session.sh (a sound server) from the source tree:
 //   SELVANE_DAY_ORDERS=1500 ./benchmarks/bench_compressed_day
 
+#include "harness/await_task.h"
 #include "signed_in_portal.h"
-#include "support/await_task.h"
 
 #include "data/qt_audio_player.h"
 #include "pages/shell/order_details_dialog.h"

@@ -4,9 +4,9 @@
 // priority, and the real root signed in as the sandbox's owner through the sign-in page.
 
 #include "data/secure_key_value_store.h"
+#include "harness/widget_lookup.h"
 #include "main/selvane_app.h"
 #include "pages/shell/selvane_shell.h"
-#include "support/widget_lookup.h"
 #include "widgets/action_button.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "data/keychain_key_value_store.h"
 #include "data/selvane_session_store.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

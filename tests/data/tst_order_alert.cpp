@@ -1,6 +1,6 @@
 #include "data/selvane_order_alert.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/log_recorder.h"
 #include "support/scripted_audio_player.h"
 

@@ -4,7 +4,7 @@
 #include "data/selvane_order_alert.h"
 #include "data/sound_stream.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/log_recorder.h"
 #include "support/sink_recorder.h"
 

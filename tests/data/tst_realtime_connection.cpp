@@ -1,7 +1,7 @@
 #include "data/selvane_realtime.h"
 #include "data/socketio/socketio_client.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/log_recorder.h"
 #include "support/realtime_event_recorder.h"
 #include "support/socketio_peer.h"

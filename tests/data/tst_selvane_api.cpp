@@ -3,7 +3,7 @@
 #include "data/selvane_api_device_id.h"
 #include "data/selvane_api_exception.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/scripted_http_server.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "data/selvane_session_store.h"
 
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/memory_key_value_store.h"
 
 #include <QElapsedTimer>

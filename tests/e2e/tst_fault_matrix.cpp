@@ -4,6 +4,7 @@
 #include "support/scripted_desktop_host.h"
 
 #include "data/selvane_session_store.h"
+#include "harness/widget_lookup.h"
 #include "main/selvane_app.h"
 #include "pages/login_page.h"
 #include "pages/shell/connection_indicator.h"
@@ -11,7 +12,6 @@
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
 #include "portal/realtime_watch.h"
-#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/snackbar_host.h"

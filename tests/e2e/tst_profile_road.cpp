@@ -1,5 +1,6 @@
 #include "support/sandbox_portal.h"
 
+#include "harness/widget_lookup.h"
 #include "main/selvane_app.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
@@ -9,7 +10,6 @@
 #include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
 #include "pages/shell/top_bar.h"
-#include "support/widget_lookup.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/async_page.h"

@@ -1,9 +1,9 @@
 #include "desktop_entry.h"
+#include "harness/await_task.h"
 #include "host_window.h"
 #include "launch_at_startup.h"
 #include "platform/selvane_host_exception.h"
 #include "platform/selvane_window_controller.h"
-#include "support/await_task.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "harness/await_task.h"
 #include "platform/selvane_host_exception.h"
 #include "platform/selvane_window_controller.h"
-#include "support/await_task.h"
 #include "support/scripted_desktop_host.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/sandbox_backend.h"
 
 #include "data/selvane_api.h"

@@ -2,9 +2,9 @@
 #include "support/portal_frame.h"
 
 #include "pages/dashboard/dashboard_page.h"
-#include "pages/orders/adaptive_order_list.h"
+#include "pages/order_list/adaptive_order_list.h"
+#include "pages/order_list/orders_panel.h"
 #include "pages/orders/orders_page.h"
-#include "pages/orders/orders_panel.h"
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/shell/order_details_dialog.h"
 #include "theme/app_theme.h"

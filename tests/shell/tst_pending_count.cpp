@@ -2,8 +2,8 @@
 // anyway (in the window title, on the "Commandes" entry and on the tray icon), and an alert that opens
 // while the window is not in front asks the desktop for a notification.
 
+#include "harness/await_task.h"
 #include "support/page_fixtures.h"
-#include "support/await_task.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"

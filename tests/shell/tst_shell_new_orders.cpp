@@ -1,6 +1,6 @@
-#include "support/page_fixtures.h"
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "support/backend_requests.h"
+#include "support/page_fixtures.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"

@@ -2,11 +2,11 @@
 
 // Header only: it needs the screens, which the support library does not link.
 
+#include "harness/widget_lookup.h"
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"
-#include "support/widget_lookup.h"
 
 #include "main/selvane_app.h"
 #include "pages/shell/selvane_shell.h"

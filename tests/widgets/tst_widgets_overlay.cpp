@@ -1,4 +1,4 @@
-#include "support/await_task.h"
+#include "harness/await_task.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"

@@ -4,7 +4,7 @@
 #include "pages/dashboard/finance_summary.h"
 #include "pages/dashboard/metric_card.h"
 #include "pages/formatting.h"
-#include "pages/orders/orders_panel.h"
+#include "pages/order_list/orders_panel.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/page_header.h"

@@ -1,7 +1,7 @@
 #include "pages/orders/orders_table_scroll.h"
 
 #include "data/selvane_orders.h"
-#include "pages/orders/orders_panel.h"
+#include "pages/order_list/orders_panel.h"
 #include "widgets/pagers.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
-#include "pages/orders/orders_panel.h"
+#include "pages/order_list/orders_panel.h"
 
-#include "pages/orders/adaptive_order_list.h"
+#include "pages/order_list/adaptive_order_list.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
 #include "widgets/horizontal_divider.h"

@@ -1,8 +1,8 @@
-#include "pages/orders/adaptive_order_list.h"
+#include "pages/order_list/adaptive_order_list.h"
 
-#include "pages/orders/order_table_row.h"
-#include "pages/orders/order_tile.h"
-#include "pages/orders/orders_table.h"
+#include "pages/order_list/order_table_row.h"
+#include "pages/order_list/order_tile.h"
+#include "pages/order_list/orders_table.h"
 #include "theme/app_colors.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "pages/orders/orders_table.h"
+#include "pages/order_list/orders_table.h"
 
 #include "data/selvane_orders.h"
-#include "pages/orders/order_table_row.h"
+#include "pages/order_list/order_table_row.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 

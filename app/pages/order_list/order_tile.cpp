@@ -1,4 +1,4 @@
-#include "pages/orders/order_tile.h"
+#include "pages/order_list/order_tile.h"
 
 #include "pages/formatting.h"
 #include "pages/statuses.h"
