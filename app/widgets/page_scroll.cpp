@@ -24,13 +24,18 @@ PageScroll::PageScroll(QWidget *child, QWidget *parent)
         setChild(child);
 }
 
-PageScroll *PageScroll::filling(QWidget *page)
+QVBoxLayout *PageScroll::fillingColumn(QWidget *page)
 {
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new PageScroll(nullptr, page);
-    layout->addWidget(scroll);
-    return scroll;
+    pageLayout->addWidget(scroll);
+    auto *column = new QWidget(scroll->childParent());
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    scroll->setChild(column);
+    return layout;
 }
 
 QWidget *PageScroll::childParent() const

@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+class QVBoxLayout;
+
 // The scrolling body of a portal page: `child` (a vertical list of blocks) with 28 of spacing on the
 // left, top and right and 44 at the bottom, taking the full width up to 1560 and centred, aligned to
 // the top. The scroll bar's thumb stays visible while there is something to scroll. The scroll
@@ -19,8 +21,9 @@ public:
     // widget tree moved to another parent has the style sheet worked out again for every widget of it.
     explicit PageScroll(QWidget *child, QWidget *parent = nullptr);
 
-    // A PageScroll that fills `page` (its only content), its child still to be set.
-    static PageScroll *filling(QWidget *page);
+    // Fills `page` with a PageScroll whose child is a column of blocks, 0 apart, and gives the column's
+    // layout: the page makes each block with the column as its parent, where it stays.
+    static QVBoxLayout *fillingColumn(QWidget *page);
 
     QWidget *childParent() const;
     void setChild(QWidget *child);

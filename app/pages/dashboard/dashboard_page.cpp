@@ -52,12 +52,8 @@ QString DashboardPage::greeting(const QString &profileName)
 DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     : QWidget(parent)
 {
-    // Every widget is made where it stays: the scroll area first, then its content inside it.
-    PageScroll *scroll = PageScroll::filling(this);
-    auto *content = new QWidget(scroll->childParent());
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = PageScroll::fillingColumn(this);
+    QWidget *content = layout->parentWidget();
 
     layout->addWidget(
         new PageHeader(u"ESPACE PARTENAIRE"_s, greeting(dashboard.profile.name),
@@ -79,5 +75,4 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);
-    scroll->setChild(content);
 }

@@ -18,12 +18,8 @@ EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establ
     : QWidget(parent)
     , m_establishments(establishments)
 {
-    // Every widget is made where it stays: the scroll area first, then its content inside it.
-    PageScroll *scroll = PageScroll::filling(this);
-    auto *content = new QWidget(scroll->childParent());
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = PageScroll::fillingColumn(this);
+    QWidget *content = layout->parentWidget();
 
     auto *header = new PageHeader(u"BUSINESS"_s, u"Vos établissements"_s,
                                   u"Établissements réellement affectés à votre compte Quenordis."_s,
@@ -43,7 +39,6 @@ EstablishmentsPage::EstablishmentsPage(const QList<SelvaneEstablishment> &establ
         layout->addLayout(m_gridHolder);
         buildGrid();
     }
-    scroll->setChild(content);
 }
 
 void EstablishmentsPage::setCurrentPage(int page)

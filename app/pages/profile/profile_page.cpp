@@ -21,12 +21,8 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
                          std::shared_ptr<ProfileDraft> draft, QWidget *parent)
     : QWidget(parent)
 {
-    // Every widget is made where it stays: the scroll area first, then its content inside it.
-    PageScroll *scroll = PageScroll::filling(this);
-    auto *content = new QWidget(scroll->childParent());
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = PageScroll::fillingColumn(this);
+    QWidget *content = layout->parentWidget();
 
     layout->addWidget(
         new PageHeader(u"PARAMÈTRES"_s, u"Mon profil"_s,
@@ -51,7 +47,6 @@ ProfilePage::ProfilePage(const SelvaneProfile &profile, ProfileSaver saver,
     layout->addSpacing(20);
     m_preferencesCard = new PreferencesCard(preferences, printers, content);
     layout->addWidget(m_preferencesCard);
-    scroll->setChild(content);
 
     // "Tester l'alerte" plays what an order would.
     const auto followRingtone = [this, &preferences] {
