@@ -35,7 +35,7 @@ bool isFailure(QAudio::Error error)
 } // namespace
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
-    : AudioPlayer(parent)
+    : DecodedSoundPlayer(parent)
 {}
 
 QtAudioPlayer::~QtAudioPlayer()
@@ -53,28 +53,13 @@ std::optional<double> QtAudioPlayer::playingVolume() const
     return m_output ? std::optional<double>(m_output->volume()) : std::nullopt;
 }
 
-QCoro::Task<> QtAudioPlayer::stop()
+QCoro::Task<> QtAudioPlayer::openOutput(const DecodedSound &sound, double volume, bool loop)
 {
-    closeOutput();
-    co_return;
-}
-
-QCoro::Task<> QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
-{
-    // Applies from the next play(): a stream keeps the mode it was opened with.
-    m_releaseMode = mode;
-    co_return;
-}
-
-QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
-{
-    const DecodedSound &sound = m_sounds.sound(asset);
-    closeOutput();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         throw AudioPlayerError(u"aucune sortie audio"_s);
 
-    m_stream = new SoundStream(sound.samples, m_releaseMode == AudioReleaseMode::Loop, this);
+    m_stream = new SoundStream(sound.samples, loop, this);
     m_output = new QAudioSink(device, formatOf(sound), this);
     m_output->setVolume(volume);
     connect(m_output, &QAudioSink::stateChanged, this, [this, output = m_output](QAudio::State state) {
@@ -97,13 +82,6 @@ QCoro::Task<> QtAudioPlayer::play(const QString &asset, double volume)
     co_await waitUntilPlaying();
     if (self && output && output == m_output)
         m_started = true;
-}
-
-QCoro::Task<> QtAudioPlayer::release()
-{
-    closeOutput();
-    m_sounds.clear();
-    co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::waitUntilPlaying()

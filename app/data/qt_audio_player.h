@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/audio_player.h"
-#include "data/decoded_sound.h"
+#include "data/decoded_sound_player.h"
 
 #include <optional>
 
@@ -13,18 +12,13 @@ class SoundStream;
 // few hundred kilobytes), and its samples go straight to the output: no media pipeline and no threads of
 // its own. The output stream is opened by play() and closed again by stop(), so nothing of the sound
 // system wakes the program while it is silent.
-class QtAudioPlayer : public AudioPlayer
+class QtAudioPlayer : public DecodedSoundPlayer
 {
     Q_OBJECT
 
 public:
     explicit QtAudioPlayer(QObject *parent = nullptr);
     ~QtAudioPlayer() override;
-
-    QCoro::Task<> stop() override;
-    QCoro::Task<> setReleaseMode(AudioReleaseMode mode) override;
-    QCoro::Task<> play(const QString &asset, double volume) override;
-    QCoro::Task<> release() override;
 
     // For observation: the open output (none while silent), and the stream it reads.
     const QAudioSink *output() const { return m_output; }
@@ -37,14 +31,13 @@ Q_SIGNALS:
     void outputChanged();
 
 private:
+    QCoro::Task<> openOutput(const DecodedSound &sound, double volume, bool loop) override;
+    void closeOutput() override;
     QCoro::Task<> waitUntilPlaying();
-    void closeOutput();
     void closeOutputWhenDrained();
 
-    DecodedSoundCache m_sounds;
     QAudioSink *m_output = nullptr;
     // play() has seen the output start: a later failure is reported with failed().
     bool m_started = false;
     SoundStream *m_stream = nullptr;
-    AudioReleaseMode m_releaseMode = AudioReleaseMode::Stop;
 };

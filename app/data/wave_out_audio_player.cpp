@@ -31,7 +31,7 @@ QString waveOutErrorText(MMRESULT result)
 }
 
 WaveOutAudioPlayer::WaveOutAudioPlayer(QObject *parent)
-    : AudioPlayer(parent)
+    : DecodedSoundPlayer(parent)
 {
     m_refillTimer.setInterval(kRefillInterval);
     connect(&m_refillTimer, &QTimer::timeout, this, &WaveOutAudioPlayer::refill);
@@ -39,7 +39,7 @@ WaveOutAudioPlayer::WaveOutAudioPlayer(QObject *parent)
 
 WaveOutAudioPlayer::~WaveOutAudioPlayer()
 {
-    close();
+    closeOutput();
 }
 
 std::optional<double> WaveOutAudioPlayer::playingVolume() const
@@ -47,23 +47,8 @@ std::optional<double> WaveOutAudioPlayer::playingVolume() const
     return m_device ? std::optional<double>(m_volume) : std::nullopt;
 }
 
-QCoro::Task<> WaveOutAudioPlayer::stop()
+QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double volume, bool loop)
 {
-    close();
-    co_return;
-}
-
-QCoro::Task<> WaveOutAudioPlayer::setReleaseMode(AudioReleaseMode mode)
-{
-    // Applies from the next play().
-    m_releaseMode = mode;
-    co_return;
-}
-
-QCoro::Task<> WaveOutAudioPlayer::play(const QString &asset, double volume)
-{
-    const DecodedSound &sound = m_sounds.sound(asset);
-    close();
     if (waveOutGetNumDevs() == 0)
         throw AudioPlayerError(u"aucune sortie audio"_s);
 
@@ -81,7 +66,7 @@ QCoro::Task<> WaveOutAudioPlayer::play(const QString &asset, double volume)
     }
 
     m_sound = sound;
-    m_loops = m_releaseMode == AudioReleaseMode::Loop;
+    m_loops = loop;
     m_volume = std::clamp(volume, 0.0, 1.0);
     m_position = 0;
     for (Buffer &buffer : m_buffers) {
@@ -89,19 +74,12 @@ QCoro::Task<> WaveOutAudioPlayer::play(const QString &asset, double volume)
             break;
         const MMRESULT queued = queue(buffer);
         if (queued != MMSYSERR_NOERROR) {
-            close();
+            closeOutput();
             throw AudioPlayerError(u"la sortie audio a refusé le son: "_s + waveOutErrorText(queued));
         }
     }
     m_sinceProgress.start();
     m_refillTimer.start();
-    co_return;
-}
-
-QCoro::Task<> WaveOutAudioPlayer::release()
-{
-    close();
-    m_sounds.clear();
     co_return;
 }
 
@@ -169,7 +147,7 @@ void WaveOutAudioPlayer::refill()
     }
     if (!anyQueued) {
         // A sound played once has been heard to its end.
-        close();
+        closeOutput();
         return;
     }
     if (progressed)
@@ -178,7 +156,7 @@ void WaveOutAudioPlayer::refill()
         fail(u"la sortie audio ne joue plus"_s);
 }
 
-void WaveOutAudioPlayer::close()
+void WaveOutAudioPlayer::closeOutput()
 {
     if (!m_device)
         return;
@@ -194,6 +172,6 @@ void WaveOutAudioPlayer::close()
 
 void WaveOutAudioPlayer::fail(const QString &reason)
 {
-    close();
+    closeOutput();
     Q_EMIT failed(reason);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/audio_player.h"
-#include "data/decoded_sound.h"
+#include "data/decoded_sound_player.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,7 +19,7 @@
 // last queued one, so a loop runs on without a gap. The device is opened by play() and closed by stop():
 // a silent player holds nothing open and wakes nobody. No callback thread: buffers are looked at from
 // the timer, on the thread of the player.
-class WaveOutAudioPlayer : public AudioPlayer
+class WaveOutAudioPlayer : public DecodedSoundPlayer
 {
     Q_OBJECT
 
@@ -33,10 +32,6 @@ public:
     explicit WaveOutAudioPlayer(QObject *parent = nullptr);
     ~WaveOutAudioPlayer() override;
 
-    QCoro::Task<> stop() override;
-    QCoro::Task<> setReleaseMode(AudioReleaseMode mode) override;
-    QCoro::Task<> play(const QString &asset, double volume) override;
-    QCoro::Task<> release() override;
     std::optional<double> playingVolume() const override;
 
 private:
@@ -47,16 +42,15 @@ private:
         bool queued = false;
     };
 
+    QCoro::Task<> openOutput(const DecodedSound &sound, double volume, bool loop) override;
+    void closeOutput() override;
     // The samples that come next, at the player's volume; false when a sound played once has ended.
     bool fill(Buffer &buffer);
     MMRESULT queue(Buffer &buffer);
     void takeBack(Buffer &buffer);
     void refill();
-    void close();
     void fail(const QString &reason);
 
-    DecodedSoundCache m_sounds;
-    AudioReleaseMode m_releaseMode = AudioReleaseMode::Stop;
     HWAVEOUT m_device = nullptr;
     DecodedSound m_sound;
     bool m_loops = false;
