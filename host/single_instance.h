@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class InstanceLock;
 class InstancePipeServer;
@@ -88,6 +89,11 @@ private:
             return false;
         return true;
     }
+
+    // Takes the lock: the role this copy runs in, or none while another copy holds it.
+    std::optional<Role> takeLock();
+    // Asks the copy that holds the lock to show its window; true when it did.
+    bool askToShow() const;
 
 #ifdef Q_OS_WIN
     // win/single_instance_win.cpp

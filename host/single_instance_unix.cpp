@@ -108,33 +108,28 @@ QString SingleInstance::serverName() const
     return socketPath(m_folder, m_key);
 }
 
-SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
+std::optional<SingleInstance::Role> SingleInstance::takeLock()
 {
-    const QDeadlineTimer deadline(patience);
     if (m_folder.isEmpty()) {
         qCWarning(lcHost) << "No private folder for the single-instance lock";
         return Role::Unguarded;
     }
-    while (true) {
-        if (m_lock.tryLock(0)) {
-            if (!listen())
-                qCWarning(lcHost) << "Later starts cannot reach this one:" << m_server.errorString();
-            return Role::First;
-        }
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // Better one copy too many than none, but not without saying so.
-            qCWarning(lcHost) << "The single-instance lock cannot be written:" << lockPath();
-            return Role::Unguarded;
-        }
-        if (askRunningCopy(kShowRequest, kExchangeTimeout))
-            return Role::HandedOver;
-        // The holder may still be starting (not listening yet), or it may just have ended.
-        if (deadline.hasExpired())
-            break;
-        QThread::msleep(100);
+    if (m_lock.tryLock(0)) {
+        if (!listen())
+            qCWarning(lcHost) << "Later starts cannot reach this one:" << m_server.errorString();
+        return Role::First;
     }
-    qCWarning(lcHost) << "Selvane is already running but does not answer";
-    return Role::Unanswered;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        // Better one copy too many than none, but not without saying so.
+        qCWarning(lcHost) << "The single-instance lock cannot be written:" << lockPath();
+        return Role::Unguarded;
+    }
+    return std::nullopt;
+}
+
+bool SingleInstance::askToShow() const
+{
+    return askRunningCopy(kShowRequest, kExchangeTimeout);
 }
 
 bool SingleInstance::listen()

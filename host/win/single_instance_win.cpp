@@ -45,34 +45,27 @@ QString SingleInstance::serverName() const
     return QString::fromStdWString(InstancePipeName(m_key.toStdWString()));
 }
 
-SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
+std::optional<SingleInstance::Role> SingleInstance::takeLock()
 {
-    const QDeadlineTimer deadline(patience);
-    const std::wstring lockName = InstanceLockName(m_key.toStdWString());
-    const std::wstring pipeName = serverName().toStdWString();
-    while (true) {
-        switch (m_lock->Acquire(lockName)) {
-        case InstanceLockResult::Acquired:
-            openChannel();
-            return Role::First;
-        case InstanceLockResult::Unavailable:
-            // Better one copy too many than none, but not without saying so.
-            qCWarning(lcHost) << "The single-instance lock cannot be taken; running unguarded";
-            openChannel();
-            return Role::Unguarded;
-        case InstanceLockResult::HeldByThisUser:
-            break;
-        }
-        if (AskRunningCopy(pipeName, asStringView(kShowRequest), asStringView(kShownReply),
-                           kExchangeTimeoutMs) == RunningCopyAnswer::Shown)
-            return Role::HandedOver;
-        // The holder may still be starting (not serving yet), or it may just have ended.
-        if (deadline.hasExpired())
-            break;
-        QThread::msleep(100);
+    switch (m_lock->Acquire(InstanceLockName(m_key.toStdWString()))) {
+    case InstanceLockResult::Acquired:
+        openChannel();
+        return Role::First;
+    case InstanceLockResult::Unavailable:
+        // Better one copy too many than none, but not without saying so.
+        qCWarning(lcHost) << "The single-instance lock cannot be taken; running unguarded";
+        openChannel();
+        return Role::Unguarded;
+    case InstanceLockResult::HeldByThisUser:
+        break;
     }
-    qCWarning(lcHost) << "Selvane is already running but does not answer";
-    return Role::Unanswered;
+    return std::nullopt;
+}
+
+bool SingleInstance::askToShow() const
+{
+    return AskRunningCopy(serverName().toStdWString(), asStringView(kShowRequest), asStringView(kShownReply),
+                          kExchangeTimeoutMs) == RunningCopyAnswer::Shown;
 }
 
 bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
