@@ -7,7 +7,6 @@
 #include "widgets/icon_label.h"
 #include "widgets/profile_avatar.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,21 +66,9 @@ QSize ProfileMenuButton::sizeHint() const
     return layout()->sizeHint();
 }
 
-void ProfileMenuButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void ProfileMenuButton::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 void ProfileMenuButton::paintEvent(QPaintEvent *)
 {
-    const bool focused = m_keyboardFocus && hasFocus();
+    const bool focused = hasKeyboardFocus();
     if (!isHovered() && !focused && !isDown())
         return;
     QPainter painter(this);

@@ -26,11 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     ProfileAvatar *m_avatar;
     QWidget *m_details;
-    bool m_keyboardFocus = false;
 };

@@ -5,7 +5,6 @@
 #include "theme/app_theme.h"
 
 #include <QAccessible>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -145,19 +144,6 @@ QSize SidebarItem::minimumSizeHint() const
     return {kSidePadding * 2 + kIconSize, kHeight};
 }
 
-void SidebarItem::focusInEvent(QFocusEvent *event)
-{
-    // Only a focus reached with the keyboard is outlined, not the one a window gives on activation.
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void SidebarItem::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 void SidebarItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -169,7 +155,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
     painter.fillPath(band, m_background);
     if (!m_selected && (isHovered() || isDown()))
         painter.fillPath(band, isDown() ? withAlpha(kNavy, 30) : kHoverHighlight);
-    if (m_keyboardFocus && hasFocus())
+    if (hasKeyboardFocus())
         painter.strokePath(band, QPen(kOrange, 2));
 
     const QColor content = m_selected ? kWhite : kGrey;

@@ -45,8 +45,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QColor targetBackground() const;
@@ -57,7 +55,6 @@ private:
     NavItem m_item;
     bool m_expanded;
     bool m_selected;
-    bool m_keyboardFocus = false;
     int m_badgeCount = 0;
     QString m_shortcut;
     QColor m_background;
