@@ -6,7 +6,7 @@
 
 SideColumnLayout::SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, SideWidth sideWidth,
                                    int gap, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_sideBySideFrom(sideBySideFrom)
     , m_sideWidth(std::move(sideWidth))
     , m_gap(gap)
@@ -14,33 +14,6 @@ SideColumnLayout::SideColumnLayout(QWidget *main, QWidget *side, int sideBySideF
     setContentsMargins(0, 0, 0, 0);
     addWidget(main);
     addWidget(side);
-}
-
-SideColumnLayout::~SideColumnLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void SideColumnLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-int SideColumnLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem *SideColumnLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *SideColumnLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
 }
 
 Qt::Orientations SideColumnLayout::expandingDirections() const
@@ -56,7 +29,7 @@ int SideColumnLayout::heightForWidth(int width) const
 QSize SideColumnLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         size = size.expandedTo(item->minimumSize());
     return size;
 }
@@ -75,10 +48,10 @@ void SideColumnLayout::setGeometry(const QRect &rect)
 
 int SideColumnLayout::arrange(const QRect &rect, bool apply) const
 {
-    if (m_items.size() != 2)
+    if (items().size() != 2)
         return 0;
-    QLayoutItem *main = m_items[0];
-    QLayoutItem *side = m_items[1];
+    QLayoutItem *main = items()[0];
+    QLayoutItem *side = items()[1];
     if (isSideBySide(rect.width())) {
         const int shared = std::max(0, rect.width() - m_gap);
         const int sideWidth = m_sideWidth(shared);

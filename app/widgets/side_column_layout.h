@@ -1,27 +1,22 @@
 #pragma once
 
-#include <QLayout>
+#include "widgets/item_list_layout.h"
 
 #include <functional>
 
 // A main block and a side block: side by side with their tops aligned from `sideBySideFrom` wide (`gap`
 // apart, the side block as wide as `sideWidth` says for the width the two share), stacked at full width
 // below it (`gap` apart).
-class SideColumnLayout : public QLayout
+class SideColumnLayout : public ItemListLayout
 {
 public:
     using SideWidth = std::function<int(int sharedWidth)>;
 
     SideColumnLayout(QWidget *main, QWidget *side, int sideBySideFrom, SideWidth sideWidth, int gap,
                      QWidget *parent = nullptr);
-    ~SideColumnLayout() override;
 
     bool isSideBySide(int width) const { return width >= m_sideBySideFrom; }
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -32,7 +27,6 @@ public:
 private:
     int arrange(const QRect &rect, bool apply) const;
 
-    QList<QLayoutItem *> m_items; // main, side
     int m_sideBySideFrom;
     SideWidth m_sideWidth;
     int m_gap;

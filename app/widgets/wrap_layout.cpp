@@ -26,23 +26,18 @@ int ColumnRule::columnsFor(int width) const
 }
 
 WrapLayout::WrapLayout(int spacing, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_gap(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
 WrapLayout::WrapLayout(ColumnRule rule, int spacing, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_rule(std::move(rule))
     , m_gap(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
-}
-
-WrapLayout::~WrapLayout()
-{
-    qDeleteAll(m_items);
 }
 
 QList<int> WrapLayout::cardWidths(int width, int columns, int spacing)
@@ -56,28 +51,6 @@ QList<int> WrapLayout::cardWidths(int width, int columns, int spacing)
     for (int column = 0; column < columns; ++column)
         widths.append(base + (column < leftover ? 1 : 0));
     return widths;
-}
-
-void WrapLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-int WrapLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem *WrapLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *WrapLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
 }
 
 Qt::Orientations WrapLayout::expandingDirections() const
@@ -98,7 +71,7 @@ int WrapLayout::heightForWidth(int width) const
 QSize WrapLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem *item : m_items) {
+    for (const QLayoutItem *item : items()) {
         if (!item->isEmpty())
             size = size.expandedTo(item->minimumSize());
     }
@@ -109,7 +82,7 @@ QSize WrapLayout::minimumSize() const
 QSize WrapLayout::sizeHint() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items) {
+    for (const QLayoutItem *item : items()) {
         if (item->isEmpty())
             continue;
         const int itemWidth = item->sizeHint().width();
@@ -140,7 +113,7 @@ int WrapLayout::arrangeColumns(const QRect &rect, bool apply) const
     const QList<int> widths = cardWidths(rect.width(), columns, m_gap);
 
     QList<QLayoutItem *> visible;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (!item->isEmpty())
             visible.append(item);
     }
@@ -170,7 +143,7 @@ int WrapLayout::arrangeNatural(const QRect &rect, bool apply) const
     int y = rect.y();
     int rowHeight = 0;
     bool any = false;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (item->isEmpty())
             continue;
         const int width = std::min(item->sizeHint().width(), std::max(rect.width(), 0));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "widgets/item_list_layout.h"
+
 #include <QList>
 
 #include <optional>
@@ -31,20 +32,15 @@ private:
 // Items placed left to right and wrapped onto new lines, `spacing` apart in both directions. With a
 // column rule every item is (width − spacing × (columns − 1)) / columns wide; without one, items keep
 // their preferred widths (chips, buttons). Height follows the width, so the layout fits scroll areas.
-class WrapLayout : public QLayout
+class WrapLayout : public ItemListLayout
 {
 public:
     explicit WrapLayout(int spacing, QWidget *parent = nullptr);
     WrapLayout(ColumnRule rule, int spacing, QWidget *parent = nullptr);
-    ~WrapLayout() override;
 
     // Widths of `columns` equal cards filling `width`, the leftover pixels spread over the first ones.
     static QList<int> cardWidths(int width, int columns, int spacing);
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -57,7 +53,6 @@ private:
     int arrangeColumns(const QRect &rect, bool apply) const;
     int arrangeNatural(const QRect &rect, bool apply) const;
 
-    QList<QLayoutItem *> m_items;
     std::optional<ColumnRule> m_rule;
     int m_gap;
 };
