@@ -1,3 +1,4 @@
+#include "support/app_root.h"
 #include "support/log_recorder.h"
 #include "support/memory_key_value_store.h"
 #include "support/scripted_audio_player.h"
@@ -29,11 +30,7 @@ class TestInsecureServerRefused : public QObject
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void cleanup()
-    {
-        m_app.reset();
-        QTRY_VERIFY(!m_player);
-    }
+    void cleanup() { QVERIFY(endRoot(m_app, m_player)); }
 
     void serverUrls_data()
     {
@@ -69,12 +66,7 @@ private Q_SLOTS:
         services.apiBaseUrl = apiUrl;
         services.realtimeUrl = realtimeUrl;
         services.secureStore = store;
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        services.audioPlayer = std::move(player);
-        m_app = std::make_unique<SelvaneApp>(std::move(services));
-        m_app->resize(1280, 720);
-        m_app->show();
+        m_app = showRoot(std::move(services), m_player);
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
 
         const QStringList logged = log.messages(u"selvane.session"_s, QtCriticalMsg);

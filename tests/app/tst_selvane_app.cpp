@@ -1,3 +1,4 @@
+#include "support/app_root.h"
 #include "support/backend_requests.h"
 #include "support/log_recorder.h"
 #include "support/memory_key_value_store.h"
@@ -89,12 +90,7 @@ private:
         services.secureStoreDeadline = m_storeDeadline;
         services.settingsPath = m_folder->filePath(u"settings.ini"_s);
         services.desktopHost = m_host.get();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        services.audioPlayer = std::move(player);
-        m_app = std::make_unique<SelvaneApp>(std::move(services));
-        m_app->resize(1280, 720);
-        m_app->show();
+        m_app = showRoot(std::move(services), m_player);
         return m_app.get();
     }
 
@@ -120,8 +116,7 @@ private:
     // The program ends and starts again over the same store; `dashboard` answers its first request.
     bool restarted(const std::optional<ScriptedHttpReply> &dashboard = std::nullopt)
     {
-        m_app.reset();
-        if (!QTest::qWaitFor([this] { return !m_player; }))
+        if (!endRoot(m_app, m_player))
             return false;
         if (dashboard)
             m_server->enqueue(*dashboard);
@@ -143,9 +138,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_app.reset();
-        // The alert finishes its disposal after the root and then lets its player go.
-        QTRY_VERIFY(!m_player);
+        QVERIFY(endRoot(m_app, m_player));
         m_host.reset();
         m_server.reset();
         m_store.reset();

@@ -1,3 +1,4 @@
+#include "support/app_root.h"
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
@@ -209,12 +210,7 @@ private Q_SLOTS:
         services.realtimeTimings.offlineReloadInterval = clocks().offlineAfter;
         services.secureStore = m_store;
         services.desktopHost = m_host.get();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        services.audioPlayer = std::move(player);
-        m_app = std::make_unique<SelvaneApp>(std::move(services));
-        m_app->resize(1280, 720);
-        m_app->show();
+        m_app = showRoot(std::move(services), m_player);
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
         QVERIFY(QTest::qWaitFor([this] { return m_app->screen() == SelvaneApp::Screen::SignIn; }, 10000));
         m_alerts = std::make_unique<AlertLog>();
@@ -225,9 +221,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_alerts.reset();
-        m_app.reset();
-        // The alert finishes its disposal after the root and then lets its player go.
-        QTRY_VERIFY(!m_player);
+        QVERIFY(endRoot(m_app, m_player));
         m_host.reset();
         m_sandbox.reset();
     }

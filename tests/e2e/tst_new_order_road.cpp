@@ -35,15 +35,6 @@ namespace {
 const QString kShowWindow = u"restoreAndActivate"_s;
 const QString kValidate = u"client_validate_food_order"_s;
 
-// The operations of the recorded backend requests, in order.
-QStringList operationsOf(const nlohmann::json &requests)
-{
-    QStringList operations;
-    for (const auto &request : requests)
-        operations << QString::fromStdString(request.value("operation", std::string()));
-    return operations;
-}
-
 } // namespace
 
 // The road of a new order through the whole program: the real root, backend client and realtime
@@ -164,7 +155,7 @@ private Q_SLOTS:
         // One reload of the four data sets and of the orders waiting for validation (side by side, so in
         // any order).
         const auto reload = [this] {
-            QStringList operations = operationsOf(sandbox->requests());
+            QStringList operations = recordedFields(sandbox->requests(), "operation");
             operations.sort();
             return operations;
         };
@@ -189,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(validations[0]["body"]),
                  u"{\"selvane_id\":%1,\"delivery_id\":%2,\"preparation_minutes\":45}"_s.arg(establishment)
                      .arg(deliveryId));
-        QStringList after = operationsOf(sandbox->requests());
+        QStringList after = recordedFields(sandbox->requests(), "operation");
         after.sort();
         QCOMPARE(after, QStringList({kValidate, u"selvane_portal_dashboard"_s, u"selvane_portal_orders"_s}));
 

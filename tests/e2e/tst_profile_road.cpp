@@ -32,15 +32,6 @@ namespace {
 const QString kUpdate = u"user_update_profile"_s;
 const QString kDashboard = u"selvane_portal_dashboard"_s;
 
-// The raw bodies of the recorded requests, in order.
-QStringList bodiesOf(const nlohmann::json &requests)
-{
-    QStringList bodies;
-    for (const auto &request : requests)
-        bodies << QString::fromStdString(request.value("body", std::string()));
-    return bodies;
-}
-
 } // namespace
 
 // The profile edited through the whole program: the real root, shell and backend client against the
@@ -105,7 +96,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(bottomMessage(), u"Profil enregistré."_s, 20000);
         QCOMPARE(
-            bodiesOf(sandbox->requests(kUpdate)),
+            recordedFields(sandbox->requests(kUpdate), "body"),
             QStringList(
                 {u"{\"name\":\"Ndèye Fatou Sarr\",\"email\":\"ndeye.sarr@keur-serigne.sn\",\"zone\":\"Dakar · Médina\"}"_s}));
 

@@ -36,15 +36,14 @@ private Q_SLOTS:
     void pages()
     {
         QFETCH(QSize, size);
-        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
+        const QString suffix = pictureSuffix(size);
 
         auto establishments = framedPage(new EstablishmentsPage(fixtures::establishments()),
-                                         PortalState::Page::Establishments, size, fixtures::profile());
+                                         PortalState::Page::Establishments, size);
         QVERIFY(QTest::qWaitForWindowExposed(establishments.get()));
         saveFramed(establishments.get(), u"establishments"_s + suffix);
 
-        auto empty = framedPage(new EstablishmentsPage({}), PortalState::Page::Establishments, size,
-                                fixtures::profile());
+        auto empty = framedPage(new EstablishmentsPage({}), PortalState::Page::Establishments, size);
         QVERIFY(QTest::qWaitForWindowExposed(empty.get()));
         saveFramed(empty.get(), u"establishments_empty"_s + suffix);
 
@@ -54,7 +53,7 @@ private Q_SLOTS:
         QTemporaryDir preferencesFolder;
         UserPreferences preferences(preferencesFolder.filePath(u"preferences.ini"_s), 3109);
         auto profile = framedPage(new ProfilePage(fixtures::profile(), {}, controller, preferences, {}),
-                                  PortalState::Page::Profile, size, fixtures::profile());
+                                  PortalState::Page::Profile, size);
         QVERIFY(QTest::qWaitForWindowExposed(profile.get()));
         saveFramed(profile.get(), u"profile"_s + suffix);
         QScrollBar *scroll = profile->findChild<PageScroll *>()->verticalScrollBar();

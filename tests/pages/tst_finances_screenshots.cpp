@@ -16,19 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Who the frame shows signed in.
-SelvaneProfile viewer()
-{
-    SelvaneProfile profile;
-    profile.name = u"Awa Koné"_s;
-    profile.phone = u"+225 07 48 21 93 10"_s;
-    return profile;
-}
-
-} // namespace
-
 // PNG images of the finances page and its dialogs with believable data, for a person to look at (under
 // the build folder).
 class TestFinancesScreenshots : public QObject
@@ -50,9 +37,8 @@ private Q_SLOTS:
     void page()
     {
         QFETCH(QSize, size);
-        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
-        auto window =
-            framedPage(buildFinances(fixtures::finances(13, 7)), PortalState::Page::Finances, size, viewer());
+        const QString suffix = pictureSuffix(size);
+        auto window = framedPage(buildFinances(fixtures::finances(13, 7)), PortalState::Page::Finances, size);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         saveFramed(window.get(), u"finances"_s + suffix);
 
@@ -74,9 +60,9 @@ private Q_SLOTS:
     void dialogs()
     {
         QFETCH(QSize, size);
-        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
+        const QString suffix = pictureSuffix(size);
         const SelvaneFinances finances = fixtures::finances(13, 7);
-        auto window = framedPage(buildFinances(finances), PortalState::Page::Finances, size, viewer());
+        auto window = framedPage(buildFinances(finances), PortalState::Page::Finances, size);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         // A cash-out debit still reserved: both balances change.

@@ -1,10 +1,16 @@
-#include "data/selvane_api.h"
-#include "pages/login_page.h"
+#include "harness/widget_lookup.h"
+#include "support/portal_frame.h"
 #include "support/test_paths.h"
+
+#include "data/selvane_api.h"
+#include "pages/login_brand_panel.h"
+#include "pages/login_page.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/action_button.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -44,11 +50,30 @@ private Q_SLOTS:
         }
         QTest::qWait(50);
 
+        // What a person looks for, whole in the picture: the two fields and the button, the brand panel on
+        // the wide page (on the narrow one it gives way to the form), and the fields' messages when asked.
+        const bool wide = size.width() >= LoginPage::kWideLayoutWidth;
+        const auto *brand = page.findChild<LoginBrandPanel *>();
+        QVERIFY(brand);
+        QCOMPARE(brand->isVisible(), wide);
+        QList<const QWidget *> parts{fieldNamed(&page, u"Numéro de téléphone"_s),
+                                     fieldNamed(&page, u"Mot de passe"_s),
+                                     findByText<ActionButton>(&page, u"Se connecter"_s)};
+        if (wide)
+            parts << brand;
+        const QString phoneMessage = u"Saisissez un numéro de téléphone valide."_s;
+        const QString passwordMessage = u"Saisissez votre mot de passe."_s;
+        if (withErrors) {
+            parts << findByText<QLabel>(&page, phoneMessage) << findByText<QLabel>(&page, passwordMessage);
+        } else {
+            QVERIFY(!findByText<QLabel>(&page, phoneMessage) && !findByText<QLabel>(&page, passwordMessage));
+        }
+        expectShownWhole(&page, file, parts);
+
         const QImage image = page.grab().toImage();
         QCOMPARE(image.size(), size);
         QVERIFY(image.save(testOutputPath(file)));
         // The brand panel's navy fills the left edge only on the wide page.
-        const bool wide = size.width() >= LoginPage::kWideLayoutWidth;
         QCOMPARE(image.pixelColor(2, size.height() / 2).rgb() == AppColors::kNavy.rgb(), wide);
     }
 };

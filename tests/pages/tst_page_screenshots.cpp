@@ -15,19 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Who the frame shows signed in.
-SelvaneProfile viewer()
-{
-    SelvaneProfile profile;
-    profile.name = u"Awa Koné"_s;
-    profile.phone = u"+225 07 00 11 22 33"_s;
-    return profile;
-}
-
-} // namespace
-
 // PNG images of the pages with believable data, for a person to look at (under the build folder).
 class TestPageScreenshots : public QObject
 {
@@ -46,22 +33,21 @@ private Q_SLOTS:
     void pages()
     {
         QFETCH(QSize, size);
-        const QString suffix = u"_%1x%2.png"_s.arg(size.width()).arg(size.height());
+        const QString suffix = pictureSuffix(size);
 
-        auto dashboard = framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard,
-                                    size, viewer());
+        auto dashboard =
+            framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard, size);
         QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
         saveFramed(dashboard.get(), u"dashboard"_s + suffix);
 
         auto *list = buildOrdersTable(fixtures::orderPage(), 10);
         auto orders = framedPage(new OrdersPage(u"all"_s, [list](QWidget *) { return list; }),
-                                 PortalState::Page::Orders, size, viewer());
+                                 PortalState::Page::Orders, size);
         QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
         const bool table = list->panel()->orderList()->showsTable();
         saveFramed(orders.get(), (table ? u"orders_table"_s : u"orders_tiles"_s) + suffix);
 
-        auto alert = framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard, size,
-                                viewer());
+        auto alert = framedPage(new DashboardPage(fixtures::dashboard()), PortalState::Page::Dashboard, size);
         QVERIFY(QTest::qWaitForWindowExposed(alert.get()));
         const OrderDetailsDialog *dialog = OrderDetailsDialog::present(
             alert.get(), fixtures::pendingOrder(), true, [](int) -> QCoro::Task<void> { co_return; });
@@ -74,7 +60,7 @@ private Q_SLOTS:
         for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
             auto *list = buildOrdersTable(fixtures::orderPage(), 10);
             auto orders = framedPage(new OrdersPage(u"in_progress"_s, [list](QWidget *) { return list; }),
-                                     PortalState::Page::Orders, size, viewer());
+                                     PortalState::Page::Orders, size);
             QVERIFY(QTest::qWaitForWindowExposed(orders.get()));
             QCOMPARE(list->panel()->orderList()->showsTable(), size.width() == 1280);
         }

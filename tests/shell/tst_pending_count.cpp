@@ -5,9 +5,9 @@
 #include "harness/await_task.h"
 #include "support/page_fixtures.h"
 #include "support/sandbox_backend.h"
-#include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
+#include "support/shell_fixture.h"
 #include "support/test_paths.h"
 
 #include "count_badge.h"
@@ -15,7 +15,6 @@
 #include "host_window.h"
 
 #include "data/selvane_api.h"
-#include "data/selvane_order_alert.h"
 #include "pages/formatting.h"
 #include "pages/shell/new_order_notice.h"
 #include "pages/shell/order_details_dialog.h"
@@ -23,7 +22,6 @@
 #include "pages/shell/sidebar.h"
 #include "pages/shell/sidebar_item.h"
 #include "pages/ticket/kitchen_ticket_button.h"
-#include "platform/selvane_window_controller.h"
 #include "portal/pending_order_count.h"
 #include "theme/app_theme.h"
 
@@ -31,7 +29,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,59 +58,32 @@ QList<SelvaneOrder> pendingOrders(const Ids &ids)
 
 } // namespace
 
-class TestPendingCount : public QObject
+class TestPendingCount : public QObject, private ShellFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScriptedDesktopHost> m_host;
-    SelvaneWindowController m_windowController;
-    ScriptedAudioPlayer *m_player = nullptr;
-    std::unique_ptr<SelvaneOrderAlert> m_alert;
-    std::unique_ptr<SelvaneApi> m_api;
-    std::unique_ptr<SelvaneShell> m_shell;
+    SidebarItem *ordersEntry() const { return shell->sidebar()->items().at(int(PortalState::Page::Orders)); }
 
-    void startShell(const SelvaneSession &session)
-    {
-        m_windowController = SelvaneWindowController(m_host.get());
-        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
-        m_shell->resize(1280, 720);
-        m_shell->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
-    }
+    // Against the sandbox, answers take longer.
+    bool dialogShows(qint64 orderId) { return ShellFixture::dialogShows(orderId, 10000); }
 
-    SidebarItem *ordersEntry() const
-    {
-        return m_shell->sidebar()->items().at(int(PortalState::Page::Orders));
-    }
-
-    bool dialogShows(qint64 orderId)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                OrderDetailsDialog *dialog = m_shell->orderDialog();
-                return dialog && dialog->isVisible() && dialog->order().id == orderId;
-            },
-            10000);
-    }
-
+    // Closes the dialog on screen; no other follows it.
     void closeDialog()
     {
-        OrderDetailsDialog *dialog = m_shell->orderDialog();
-        QVERIFY(dialog);
-        auto *close = dialog->findChild<QPushButton *>(u"closeButton"_s);
-        QVERIFY(close);
-        const QPointer<OrderDetailsDialog> closing(dialog);
-        QTest::mouseClick(close, Qt::LeftButton);
+        const QPointer<OrderDetailsDialog> closing(shell->orderDialog());
+        ShellFixture::closeDialog();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!closing);
-        QTRY_VERIFY(!m_shell->isDialogOpen());
+        QTRY_VERIFY(!shell->isDialogOpen());
     }
 
     // The title, the tray and the sidebar all say `count`.
     void expectCount(int count)
     {
-        QTRY_COMPARE(m_host->pendingOrderCount(), count);
-        QCOMPARE(m_shell->state()->pendingOrderCount()->count(), count);
+        QTRY_COMPARE(host->pendingOrderCount(), count);
+        QCOMPARE(shell->state()->pendingOrderCount()->count(), count);
         QCOMPARE(ordersEntry()->badgeCount(), count);
         // Without a count, assistive tools fall back to the tooltip.
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(ordersEntry());
@@ -123,22 +94,9 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
 
-    void init()
-    {
-        m_host = std::make_unique<ScriptedDesktopHost>();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
-    }
+    void init() { startHostAndAlert(); }
 
-    void cleanup()
-    {
-        m_shell.reset();
-        QTest::qWait(50);
-        m_alert.reset();
-        m_api.reset();
-        m_host.reset();
-    }
+    void cleanup() { tearDown(); }
 
     // How the answers the shell loads (recent orders, newest orders, order page) make one count: they
     // only add, and an order stops counting only when an answer shows it past waiting.
@@ -249,68 +207,68 @@ private Q_SLOTS:
     {
         SandboxBackend sandbox;
         QVERIFY2(sandbox.start(2), qPrintable(sandbox.errorString()));
-        m_api = std::make_unique<SelvaneApi>(sandbox.url());
+        api = std::make_unique<SelvaneApi>(sandbox.url());
         const SelvaneSession session =
-            awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
-        startShell(session);
+            awaitTask(api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        QVERIFY(showShell(session));
 
         // At start: both waiting (created 8 and 4 minutes ago), the oldest opened as an alert.
         expectCount(2);
-        QCOMPARE(m_host->oldestWaitingText(), u"la plus ancienne attend depuis 8 min"_s);
-        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
-        OrderDetailsDialog *alert = m_shell->orderDialog();
-        const SelvaneOrder alertOrder = alert->order();
+        QCOMPARE(host->oldestWaitingText(), u"la plus ancienne attend depuis 8 min"_s);
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->isVisible());
+        OrderDetailsDialog *ringing = shell->orderDialog();
+        const SelvaneOrder alertOrder = ringing->order();
         const qint64 first = alertOrder.id;
-        const qsizetype shownBefore = m_host->pendingOrderCounts().size();
+        const qsizetype shownBefore = host->pendingOrderCounts().size();
 
         // Validated in the alert: one fewer at once, and the reload that follows agrees. The other one
         // rings next; closed without validating, it stays counted.
-        alert->validateOrder();
+        ringing->validateOrder();
         expectCount(1);
-        QTRY_COMPARE(m_host->oldestWaitingText(), u"en attente depuis 4 min"_s);
-        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible() &&
-                    m_shell->orderDialog()->order().id != first);
+        QTRY_COMPARE(host->oldestWaitingText(), u"en attente depuis 4 min"_s);
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->isVisible() &&
+                    shell->orderDialog()->order().id != first);
         closeDialog();
-        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading());
+        QTRY_VERIFY(!shell->state()->dashboardResult().isLoading());
         QTest::qWait(200);
-        QCOMPARE(m_host->pendingOrderCount(), 1);
-        QVERIFY(!m_host->pendingOrderCounts().mid(shownBefore).contains(2));
+        QCOMPARE(host->pendingOrderCount(), 1);
+        QVERIFY(!host->pendingOrderCounts().mid(shownBefore).contains(2));
 
         // A new order: the realtime reload finds it; closing its alert without validating keeps it counted.
         const qint64 created = sandbox.createOrder()["delivery_id"].get<qint64>();
-        m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(created, 41));
+        shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(created, 41));
         QVERIFY(dialogShows(created));
         expectCount(2);
         closeDialog();
-        QCOMPARE(m_shell->state()->pendingOrderCount()->count(), 2);
+        QCOMPARE(shell->state()->pendingOrderCount()->count(), 2);
 
         // Both validated from another device: the next refresh drops them.
-        const SelvaneDashboard now = awaitTask(m_api->dashboard(session.token));
+        const SelvaneDashboard now = awaitTask(api->dashboard(session.token));
         for (const SelvaneOrder &waiting : now.recentOrders) {
             if (waiting.isPendingValidation())
-                awaitTask(m_api->validateOrder(session.token, waiting.id, waiting.foodSelvaneId, 15));
+                awaitTask(api->validateOrder(session.token, waiting.id, waiting.foodSelvaneId, 15));
         }
-        m_shell->refreshCurrentPage();
+        shell->refreshCurrentPage();
         expectCount(0);
         QVERIFY(ordersEntry()->accessibleDescription().isEmpty());
 
         // The first order, opened again from a list, still knows its preparation time for its ticket.
-        QCOMPARE(m_shell->state()->pendingOrderCount()->validatedMinutes(first), std::optional<int>(30));
+        QCOMPARE(shell->state()->pendingOrderCount()->validatedMinutes(first), std::optional<int>(30));
         SelvaneOrder validated = alertOrder;
         validated.foodOrderStatus = u"preparing"_s;
         validated.status = u"in_progress"_s;
-        m_shell->showOrderDetails(validated);
+        shell->showOrderDetails(validated);
         QVERIFY(dialogShows(first));
-        QCOMPARE(m_shell->orderDialog()->ticketButton()->preparationMinutes(), std::optional<int>(30));
+        QCOMPARE(shell->orderDialog()->ticketButton()->preparationMinutes(), std::optional<int>(30));
         closeDialog();
 
         // Signing out with an order waiting takes the count away from the title and the tray.
         const qint64 last = sandbox.createOrder()["delivery_id"].get<qint64>();
-        m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(last, 41));
+        shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(last, 41));
         QVERIFY(dialogShows(last));
         expectCount(1);
-        m_shell.reset();
-        QCOMPARE(m_host->pendingOrderCount(), 0);
+        shell.reset();
+        QCOMPARE(host->pendingOrderCount(), 0);
     }
 
     // The host shows the count in the window title, on the tray icon and in its tooltip.
@@ -373,37 +331,37 @@ private Q_SLOTS:
         QFETCH(QString, state);
         QFETCH(bool, notified);
         ScriptedHttpServer server;
-        m_api = std::make_unique<SelvaneApi>(server.baseUrl());
-        startShell(SelvaneSession{u"token-fatou"_s, {}});
+        api = std::make_unique<SelvaneApi>(server.baseUrl());
+        QVERIFY(showShell(SelvaneSession{u"token-fatou"_s, {}}));
         // What the host program does when asked to bring the window forward.
-        m_host->onRestore([this] {
-            m_shell->showNormal();
-            m_shell->activateWindow();
+        host->onRestore([this] {
+            shell->showNormal();
+            shell->activateWindow();
         });
         QWidget other;
         other.resize(300, 200);
         if (state == u"active") {
-            m_shell->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+            shell->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shell.get()));
         } else if (state == u"behind") {
             other.show();
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
         } else if (state == u"minimised") {
-            m_shell->showMinimized();
-            QTRY_VERIFY(m_shell->isMinimized());
+            shell->showMinimized();
+            QTRY_VERIFY(shell->isMinimized());
         } else {
-            m_shell->hide();
+            shell->hide();
         }
-        QCOMPARE(isWindowInFront(m_shell.get()), !notified);
+        QCOMPARE(isWindowInFront(shell.get()), !notified);
 
-        m_shell->announcePendingOrder({orderInState(18391)});
+        shell->announcePendingOrder({orderInState(18391)});
         QVERIFY(dialogShows(18391));
-        QCOMPARE(m_host->restoreCount(), 1);
-        QCOMPARE(m_host->notifications().size(), notified ? 1 : 0);
+        QCOMPARE(host->restoreCount(), 1);
+        QCOMPARE(host->notifications().size(), notified ? 1 : 0);
         if (notified) {
-            QCOMPARE(m_host->notifications().first().title, u"Nouvelle commande #QN-18391"_s);
-            QCOMPARE(m_host->notifications().first().text, u"Chez Fatou · "_s + formatCfa(7500));
+            QCOMPARE(host->notifications().first().title, u"Nouvelle commande #QN-18391"_s);
+            QCOMPARE(host->notifications().first().text, u"Chez Fatou · "_s + formatCfa(7500));
         }
         closeDialog();
 
@@ -411,10 +369,10 @@ private Q_SLOTS:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        m_shell->showOrderDetails(orderInState(18392));
-        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->order().id == 18392);
-        QCOMPARE(m_host->notifications().size(), notified ? 1 : 0);
-        QCOMPARE(m_host->restoreCount(), 1);
+        shell->showOrderDetails(orderInState(18392));
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->order().id == 18392);
+        QCOMPARE(host->notifications().size(), notified ? 1 : 0);
+        QCOMPARE(host->restoreCount(), 1);
     }
 
     // The host side of a notification: the tray shows it where it can, the taskbar entry asks for
@@ -440,17 +398,17 @@ private Q_SLOTS:
     void screenshots()
     {
         ScriptedHttpServer server;
-        m_api = std::make_unique<SelvaneApi>(server.baseUrl());
-        startShell(SelvaneSession{u"token-fatou"_s, {}});
-        m_shell->state()->pendingOrderCount()->takeOrders(pendingOrders({1, 2, 3}));
+        api = std::make_unique<SelvaneApi>(server.baseUrl());
+        QVERIFY(showShell(SelvaneSession{u"token-fatou"_s, {}}));
+        shell->state()->pendingOrderCount()->takeOrders(pendingOrders({1, 2, 3}));
         QTRY_COMPARE(ordersEntry()->badgeCount(), 3);
         QTest::qWait(300);
         const QString expanded = testOutputPath(u"pending_count_sidebar_expanded.png"_s);
-        QVERIFY(m_shell->sidebar()->grab().save(expanded));
-        m_shell->resize(1000, 720);
-        QTRY_COMPARE(m_shell->sidebar()->width(), Sidebar::kCompactWidth);
+        QVERIFY(shell->sidebar()->grab().save(expanded));
+        shell->resize(1000, 720);
+        QTRY_COMPARE(shell->sidebar()->width(), Sidebar::kCompactWidth);
         const QString compact = testOutputPath(u"pending_count_sidebar_compact.png"_s);
-        QVERIFY(m_shell->sidebar()->grab().save(compact));
+        QVERIFY(shell->sidebar()->grab().save(compact));
 
         const QIcon tray = iconWithCountBadge(QIcon(u":/branding/quenordis-light.png"_s), 3);
         QImage icons(3 * 72, 72, QImage::Format_ARGB32);

@@ -5,6 +5,7 @@
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
+#include "support/shell_fixture.h"
 #include "support/socketio_peer.h"
 
 #include "data/audio_output_check.h"
@@ -71,58 +72,20 @@ SelvaneRealtimeTimings shellTimings()
 
 } // namespace
 
-class TestShellNewOrders : public QObject
+class TestShellNewOrders : public QObject, private ShellFixture
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::unique_ptr<SelvaneApi> m_api;
-    std::unique_ptr<ScriptedDesktopHost> m_window;
-    SelvaneWindowController m_windowController;
-    ScriptedAudioPlayer *m_player = nullptr;
-    std::unique_ptr<SelvaneOrderAlert> m_alert;
-    std::unique_ptr<SelvaneShell> m_shell;
 
     bool startShell(SelvaneRealtimeService *realtime = nullptr)
     {
-        m_windowController = SelvaneWindowController(m_window.get());
-        m_shell = std::make_unique<SelvaneShell>(*m_api, SelvaneSession{u"token-fatou"_s, {}}, realtime,
-                                                 m_alert.get(), m_windowController);
-        m_shell->resize(1280, 720);
-        m_shell->show();
-        return QTest::qWaitForWindowExposed(m_shell.get()) &&
+        return showShell(SelvaneSession{u"token-fatou"_s, {}}, realtime) &&
                QTest::qWaitFor([this] { return m_server->requests().size() == kStartRequests; }, 10000);
     }
 
-    bool dialogShows(qint64 orderId)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                OrderDetailsDialog *dialog = m_shell->orderDialog();
-                return dialog && dialog->isVisible() && dialog->order().id == orderId;
-            },
-            5000);
-    }
-
-    void closeDialog()
-    {
-        OrderDetailsDialog *dialog = m_shell->orderDialog();
-        QVERIFY(dialog);
-        QPushButton *close = nullptr;
-        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            if (button->text() == u"Fermer")
-                close = button;
-        }
-        QVERIFY(close);
-        const QPointer<OrderDetailsDialog> closing(dialog);
-        QTest::mouseClick(close, Qt::LeftButton);
-        // The next dialog (a queued alert) may already be on its way.
-        QTRY_VERIFY(!closing || !closing->isVisible());
-        QTRY_VERIFY(m_shell->orderDialog() != closing || !closing);
-    }
-
-    SnackbarHost *messages() const { return SnackbarHost::of(m_shell.get()); }
+    SnackbarHost *messages() const { return SnackbarHost::of(shell.get()); }
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::apply(*qApp); }
@@ -130,21 +93,13 @@ private Q_SLOTS:
     void init()
     {
         m_server = std::make_unique<ScriptedHttpServer>();
-        m_api = std::make_unique<SelvaneApi>(m_server->baseUrl());
-        m_window = std::make_unique<ScriptedDesktopHost>();
-        auto player = std::make_unique<ScriptedAudioPlayer>();
-        m_player = player.get();
-        m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
+        api = std::make_unique<SelvaneApi>(m_server->baseUrl());
+        startHostAndAlert();
     }
 
     void cleanup()
     {
-        m_shell.reset();
-        // Let the dialog flows see that the shell is gone before the alert goes.
-        QTest::qWait(50);
-        m_alert.reset();
-        m_window.reset();
-        m_api.reset();
+        tearDown();
         m_server.reset();
     }
 
@@ -164,14 +119,14 @@ private Q_SLOTS:
         QFETCH(qint64, deliveryId);
         QFETCH(QString, message);
         QVERIFY(startShell());
-        m_shell->setOrderPage(3);
+        shell->setOrderPage(3);
         QTRY_COMPARE(m_server->requests().size(), kStartRequests + 1);
 
         const SelvaneRealtimeEvent event =
             newOrder
                 ? SelvaneRealtimeEvent::newOrder(deliveryId ? std::optional(deliveryId) : std::nullopt, 41)
                 : SelvaneRealtimeEvent::resync();
-        m_shell->handleRealtimeEvent(event);
+        shell->handleRealtimeEvent(event);
         QCOMPARE(messages()->message(), message);
         QCOMPARE(m_server->requests().size(), kStartRequests + 1);
 
@@ -194,7 +149,7 @@ private Q_SLOTS:
     {
         QVERIFY(startShell());
         for (qint64 id : {601, 602, 603}) {
-            m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(id, 41));
+            shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(id, 41));
             QTest::qWait(100);
         }
         QCOMPARE(messages()->message(), u"Nouvelle commande #QNT-603 reçue"_s);
@@ -213,7 +168,7 @@ private Q_SLOTS:
         qint64 firstReloadAt = -1;
         qint64 id = 700;
         while (stream.elapsed() < 3000) {
-            m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(++id, 41));
+            shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(++id, 41));
             QTest::qWait(100);
             if (firstReloadAt < 0 && m_server->requests().size() > kStartRequests)
                 firstReloadAt = stream.elapsed();
@@ -241,7 +196,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 2 * kStartRequests);
 
         // Once the shell is gone, events reach nobody.
-        m_shell->dispose();
+        shell->dispose();
         QTRY_COMPARE(peer.openConnectionCount(), 0);
         realtime.connect(u"token-fatou"_s);
         QTRY_COMPARE(peer.openConnectionCount(), 1);
@@ -261,10 +216,10 @@ private Q_SLOTS:
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         SelvaneRealtimeService realtime(peer.url(), shellTimings());
         QVERIFY(startShell(&realtime));
-        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        ConnectionIndicator *indicator = shell->topBar()->connectionIndicator();
         QTRY_COMPARE(peer.openConnectionCount(), 1);
         QTRY_COMPARE(indicator->label(), u"En direct"_s);
-        QSignalSpy health(m_shell->state()->realtimeWatch(), &RealtimeWatch::healthChanged);
+        QSignalSpy health(shell->state()->realtimeWatch(), &RealtimeWatch::healthChanged);
 
         for (int round = 1; round <= 3; ++round) {
             const qsizetype before = m_server->requests().size();
@@ -291,7 +246,7 @@ private Q_SLOTS:
         }
 
         // A client sent away by a shell that is gone stays away.
-        m_shell->dispose();
+        shell->dispose();
         QTRY_COMPARE(peer.openConnectionCount(), 0);
         QTest::qWait(600);
         QCOMPARE(peer.openConnectionCount(), 0);
@@ -305,7 +260,7 @@ private Q_SLOTS:
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         SelvaneRealtimeService realtime(peer.url(), shellTimings());
         QVERIFY(startShell(&realtime));
-        ConnectionIndicator *indicator = m_shell->topBar()->connectionIndicator();
+        ConnectionIndicator *indicator = shell->topBar()->connectionIndicator();
         QTRY_COMPARE(indicator->label(), u"En direct"_s);
 
         QSignalSpy announced(indicator, &ConnectionIndicator::announced);
@@ -317,13 +272,13 @@ private Q_SLOTS:
         const QDateTime lost = QDateTime::currentDateTime();
         peer.kill();
         QTRY_VERIFY(indicator->label().startsWith(u"Reconnexion"_s));
-        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
+        QVERIFY(!shell->state()->realtimeWatch()->isCatchingUp());
         QCOMPARE(announced.count(), 1);
         QVERIFY(
             accessible->text(QAccessible::Description).startsWith(u"Connexion perdue. Nouvelle tentative"_s));
         QCOMPARE(announced.last().first().toString(), accessible->text(QAccessible::Description));
 
-        QTRY_VERIFY(m_shell->state()->realtimeWatch()->isCatchingUp());
+        QTRY_VERIFY(shell->state()->realtimeWatch()->isCatchingUp());
         const QString offline = u"Hors ligne depuis "_s + lost.toString(u"HH:mm"_s);
         QVERIFY2(indicator->label() == offline ||
                      indicator->label() == u"Hors ligne depuis "_s + lost.addSecs(60).toString(u"HH:mm"_s),
@@ -340,7 +295,7 @@ private Q_SLOTS:
 
         QVERIFY2(peer.restart(), qPrintable(peer.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(indicator->label(), u"En direct"_s, 10000);
-        QVERIFY(!m_shell->state()->realtimeWatch()->isCatchingUp());
+        QVERIFY(!shell->state()->realtimeWatch()->isCatchingUp());
         QCOMPARE(announced.count(), 3);
         // The resync of the service reloads once more, then nothing comes any more.
         QTest::qWait(PortalState::kRealtimeReloadDelayMs + 300);
@@ -356,45 +311,42 @@ private Q_SLOTS:
     {
         SandboxBackend sandbox;
         QVERIFY2(sandbox.start(1), qPrintable(sandbox.errorString()));
-        m_api = std::make_unique<SelvaneApi>(sandbox.url());
+        api = std::make_unique<SelvaneApi>(sandbox.url());
         const SelvaneSession session =
-            awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
-        const SelvaneDashboard before = awaitTask(m_api->dashboard(session.token));
+            awaitTask(api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        const SelvaneDashboard before = awaitTask(api->dashboard(session.token));
         QCOMPARE(before.recentOrders.first().isPendingValidation(), true);
         const qint64 oldest = before.recentOrders.first().id;
         // Eight newer orders, already validated, push it out of the recent ones; then a new one comes.
         for (int i = 0; i < 8; ++i) {
             const nlohmann::json created = sandbox.createOrder();
-            awaitTask(m_api->validateOrder(session.token, created["delivery_id"].get<qint64>(), 41, 20));
+            awaitTask(api->validateOrder(session.token, created["delivery_id"].get<qint64>(), 41, 20));
         }
         const qint64 newest = sandbox.createOrder()["delivery_id"].get<qint64>();
-        const SelvaneDashboard now = awaitTask(m_api->dashboard(session.token));
+        const SelvaneDashboard now = awaitTask(api->dashboard(session.token));
         QVERIFY(std::none_of(now.recentOrders.cbegin(), now.recentOrders.cend(),
                              [&](const SelvaneOrder &recent) { return recent.id == oldest; }));
 
-        m_windowController = SelvaneWindowController(m_window.get());
-        m_shell = std::make_unique<SelvaneShell>(*m_api, session, nullptr, m_alert.get(), m_windowController);
-        m_shell->resize(1280, 720);
-        m_shell->show();
-        QTRY_VERIFY(m_shell->orderDialog() && m_shell->orderDialog()->isVisible());
-        const qint64 first = m_shell->orderDialog()->order().id;
+        QVERIFY(showShell(session));
+        QTRY_VERIFY(shell->orderDialog() && shell->orderDialog()->isVisible());
+        const qint64 first = shell->orderDialog()->order().id;
         QVERIFY2(first == newest || first == oldest, qPrintable(QString::number(first)));
         const qint64 second = first == newest ? oldest : newest;
-        QTRY_COMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{second});
+        QTRY_COMPARE(idsOf(shell->state()->announcer()->line()), QList<qint64>{second});
         closeDialog();
         QVERIFY(dialogShows(second));
-        QVERIFY(m_shell->orderDialog()->isAlert());
-        QTRY_VERIFY(m_player->isPlaying());
+        QVERIFY(shell->orderDialog()->isAlert());
+        QTRY_VERIFY(player->isPlaying());
         closeDialog();
-        QTRY_VERIFY(!m_player->isPlaying());
-        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({newest, oldest}));
+        QTRY_VERIFY(!player->isPlaying());
+        QCOMPARE(shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({newest, oldest}));
 
         // A refresh finds both again and announces neither.
-        m_shell->refreshCurrentPage();
-        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading());
+        shell->refreshCurrentPage();
+        QTRY_VERIFY(!shell->state()->dashboardResult().isLoading());
         QTest::qWait(500);
-        QVERIFY(!m_shell->isDialogOpen());
-        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        QVERIFY(!shell->isDialogOpen());
+        QCOMPARE(host->callCount(kShowWindow), 2);
     }
 
     // A refusal of the session by any portal request is reported once; other failures are not.
@@ -417,13 +369,13 @@ private Q_SLOTS:
         for (int i = 0; i < kStartRequests; ++i)
             m_server->enqueue(ScriptedHttpReply::json(status, refusal));
         QVERIFY(startShell());
-        QSignalSpy refused(m_shell.get(), &SelvaneShell::sessionRefused);
-        QTRY_VERIFY(!m_shell->state()->dashboardResult().isLoading() &&
-                    !m_shell->state()->establishmentsResult().isLoading());
+        QSignalSpy refused(shell.get(), &SelvaneShell::sessionRefused);
+        QTRY_VERIFY(!shell->state()->dashboardResult().isLoading() &&
+                    !shell->state()->establishmentsResult().isLoading());
         QTest::qWait(100);
         QCOMPARE(refused.count(), reported ? 1 : 0);
         // The pages show the failure meanwhile.
-        QCOMPARE(m_shell->state()->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
+        QCOMPARE(shell->state()->dashboardResult().errorMessage(), u"Votre session a expiré."_s);
     }
 
     // What the top bar says of each state; a wait under a second still reads "1 s".
@@ -491,20 +443,20 @@ private Q_SLOTS:
     void escapeDoesNotSilenceARingingAlert()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({orderInState(60)});
+        shell->announcePendingOrder({orderInState(60)});
         QVERIFY(dialogShows(60));
-        QTRY_VERIFY(m_player->isPlaying());
-        for (auto *inside : m_shell->orderDialog()->findChildren<QWidget *>()) {
+        QTRY_VERIFY(player->isPlaying());
+        for (auto *inside : shell->orderDialog()->findChildren<QWidget *>()) {
             if (inside->focusPolicy() == Qt::NoFocus || !inside->isVisible())
                 continue;
             inside->setFocus();
             QTest::keyClick(inside, Qt::Key_Escape);
         }
         QTest::qWait(300);
-        QVERIFY(m_shell->isDialogOpen());
-        QVERIFY(m_player->isPlaying());
+        QVERIFY(shell->isDialogOpen());
+        QVERIFY(player->isPlaying());
         closeDialog();
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
     }
 
     // Each waiting order rings in its turn, the oldest first, whether or not the look-up that follows a
@@ -512,84 +464,84 @@ private Q_SLOTS:
     void twoPendingOrdersRingOneAfterTheOther()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({delivered(1), orderInState(8), orderInState(7)});
+        shell->announcePendingOrder({delivered(1), orderInState(8), orderInState(7)});
         // Not before the next frame.
-        QVERIFY(!m_shell->isDialogOpen());
+        QVERIFY(!shell->isDialogOpen());
         QVERIFY(dialogShows(7));
-        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{7});
-        QVERIFY(m_shell->orderDialog()->isAlert());
-        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
-        QVERIFY(m_player->isPlaying());
-        QVERIFY(m_player->isLooping());
-        QVERIFY(m_window->isHeldInFront());
-        auto *overlay = OverlayDialog::of(m_shell->orderDialog());
+        QCOMPARE(shell->state()->announcer()->announcedOrderIds(), QSet<qint64>{7});
+        QVERIFY(shell->orderDialog()->isAlert());
+        QCOMPARE(host->calls(), QStringList{kShowWindow});
+        QVERIFY(player->isPlaying());
+        QVERIFY(player->isLooping());
+        QVERIFY(host->isHeldInFront());
+        auto *overlay = OverlayDialog::of(shell->orderDialog());
         QVERIFY(overlay);
         QVERIFY(!overlay->isClosable());
 
         closeDialog();
         QVERIFY(dialogShows(8));
-        QVERIFY(m_shell->orderDialog()->isAlert());
-        QTRY_VERIFY(m_player->isPlaying());
-        QCOMPARE(m_player->playCount(), 2);
-        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        QVERIFY(shell->orderDialog()->isAlert());
+        QTRY_VERIFY(player->isPlaying());
+        QCOMPARE(player->playCount(), 2);
+        QCOMPARE(host->callCount(kShowWindow), 2);
         closeDialog();
-        QTRY_VERIFY(!m_player->isPlaying());
+        QTRY_VERIFY(!player->isPlaying());
         QTest::qWait(300);
-        QVERIFY(!m_shell->isDialogOpen());
-        QCOMPARE(m_shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({7, 8}));
+        QVERIFY(!shell->isDialogOpen());
+        QCOMPARE(shell->state()->announcer()->announcedOrderIds(), QSet<qint64>({7, 8}));
         // Above the other windows while each one rang, a normal window in between and after.
-        QCOMPARE(m_window->holdsInFront(), QList<bool>({true, false, true, false}));
+        QCOMPARE(host->holdsInFront(), QList<bool>({true, false, true, false}));
 
         // Neither is announced again while the shell lives.
-        m_shell->announcePendingOrder({orderInState(7), orderInState(8)});
+        shell->announcePendingOrder({orderInState(7), orderInState(8)});
         QTest::qWait(300);
-        QVERIFY(!m_shell->isDialogOpen());
+        QVERIFY(!shell->isDialogOpen());
     }
 
     void anAlertWaitsForTheDetailsDialogOnScreen()
     {
         QVERIFY(startShell());
-        m_shell->showOrderDetails(delivered(3));
+        shell->showOrderDetails(delivered(3));
         QVERIFY(dialogShows(3));
-        QVERIFY(!m_shell->orderDialog()->isAlert());
-        QVERIFY(m_window->calls().isEmpty());
-        QCOMPARE(m_player->playCount(), 0);
+        QVERIFY(!shell->orderDialog()->isAlert());
+        QVERIFY(host->calls().isEmpty());
+        QCOMPARE(player->playCount(), 0);
 
-        m_shell->announcePendingOrder({orderInState(9)});
+        shell->announcePendingOrder({orderInState(9)});
         QTest::qWait(200);
-        QCOMPARE(m_shell->orderDialog()->order().id, 3);
-        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>{9});
+        QCOMPARE(shell->orderDialog()->order().id, 3);
+        QCOMPARE(idsOf(shell->state()->announcer()->line()), QList<qint64>{9});
 
         closeDialog();
         QVERIFY(dialogShows(9));
-        QVERIFY(m_shell->orderDialog()->isAlert());
-        QCOMPARE(m_window->calls(), QStringList{kShowWindow});
-        QTRY_VERIFY(m_player->isPlaying());
-        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
+        QVERIFY(shell->orderDialog()->isAlert());
+        QCOMPARE(host->calls(), QStringList{kShowWindow});
+        QTRY_VERIFY(player->isPlaying());
+        QVERIFY(shell->state()->announcer()->line().isEmpty());
     }
 
     // Alerts asked for while one is on screen all open after it, each ringing as it was asked.
     void alertsAskedForMeanwhileOpenInTurn()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({orderInState(10)});
+        shell->announcePendingOrder({orderInState(10)});
         QVERIFY(dialogShows(10));
-        m_shell->showOrderDetails(orderInState(11), true, true);
-        m_shell->showOrderDetails(orderInState(12), true, false);
-        QCOMPARE(idsOf(m_shell->state()->announcer()->line()), QList<qint64>({11, 12}));
+        shell->showOrderDetails(orderInState(11), true, true);
+        shell->showOrderDetails(orderInState(12), true, false);
+        QCOMPARE(idsOf(shell->state()->announcer()->line()), QList<qint64>({11, 12}));
 
         closeDialog();
         QVERIFY(dialogShows(11));
-        QTRY_VERIFY(m_player->isPlaying());
-        QCOMPARE(m_window->callCount(kShowWindow), 2);
+        QTRY_VERIFY(player->isPlaying());
+        QCOMPARE(host->callCount(kShowWindow), 2);
         closeDialog();
         QVERIFY(dialogShows(12));
-        QTRY_VERIFY(!m_player->isPlaying());
-        QCOMPARE(m_player->playCount(), 2);
-        QCOMPARE(m_window->callCount(kShowWindow), 3);
+        QTRY_VERIFY(!player->isPlaying());
+        QCOMPARE(player->playCount(), 2);
+        QCOMPARE(host->callCount(kShowWindow), 3);
         closeDialog();
         QTest::qWait(300);
-        QVERIFY(!m_shell->isDialogOpen());
+        QVERIFY(!shell->isDialogOpen());
     }
 
     // When the ringtone cannot play, the alert and the top bar say so instead of promising it; once the
@@ -604,19 +556,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, refusedAtStart);
         if (refusedAtStart)
-            m_player->failOn(ScriptedAudioPlayer::Operation::Play, u"aucune sortie audio"_s);
+            player->failOn(ScriptedAudioPlayer::Operation::Play, u"aucune sortie audio"_s);
         QVERIFY(startShell());
-        AudioOutputWarning *warning = m_shell->topBar()->audioOutputWarning();
-        m_shell->announcePendingOrder({orderInState(70)});
+        AudioOutputWarning *warning = shell->topBar()->audioOutputWarning();
+        shell->announcePendingOrder({orderInState(70)});
         QVERIFY(dialogShows(70));
         const auto guidance = [this] {
-            return m_shell->orderDialog()->statusSummary()->accessibleDescription();
+            return shell->orderDialog()->statusSummary()->accessibleDescription();
         };
         if (!refusedAtStart) {
-            QTRY_VERIFY(m_player->isPlaying());
+            QTRY_VERIFY(player->isPlaying());
             QVERIFY(guidance().contains(u"La sonnerie continue"_s));
             QVERIFY(warning->isHidden() || warning->text() != SelvaneOrderAlert::kRingtoneFailedText);
-            m_player->breakOutput(u"périphérique retiré"_s);
+            player->breakOutput(u"périphérique retiré"_s);
         }
         QTRY_COMPARE(guidance(), u"Choisissez le temps de préparation puis validez. La sonnerie n'a pas pu "
                                  "démarrer."_s);
@@ -631,34 +583,34 @@ private Q_SLOTS:
     void anOrderOpenedFromAListWhileADialogIsOpenIsDropped()
     {
         QVERIFY(startShell());
-        m_shell->showOrderDetails(delivered(20));
+        shell->showOrderDetails(delivered(20));
         QVERIFY(dialogShows(20));
-        m_shell->showOrderDetails(orderInState(21));
-        QVERIFY(m_shell->state()->announcer()->line().isEmpty());
+        shell->showOrderDetails(orderInState(21));
+        QVERIFY(shell->state()->announcer()->line().isEmpty());
         closeDialog();
         QTest::qWait(300);
-        QVERIFY(!m_shell->isDialogOpen());
-        QCOMPARE(m_player->playCount(), 0);
+        QVERIFY(!shell->isDialogOpen());
+        QCOMPARE(player->playCount(), 0);
     }
 
     void removingTheShellStopsTheRinging()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({orderInState(30)});
+        shell->announcePendingOrder({orderInState(30)});
         QVERIFY(dialogShows(30));
-        QTRY_VERIFY(m_player->isPlaying());
-        m_shell->dispose();
-        QTRY_VERIFY(!m_player->isPlaying());
-        QTRY_VERIFY(!m_shell->orderDialog());
-        QVERIFY(!m_shell->isDialogOpen());
+        QTRY_VERIFY(player->isPlaying());
+        shell->dispose();
+        QTRY_VERIFY(!player->isPlaying());
+        QTRY_VERIFY(!shell->orderDialog());
+        QVERIFY(!shell->isDialogOpen());
     }
 
     void anAlertOpensWithoutAHostOrASound()
     {
-        m_window.reset();
-        m_alert.reset();
+        host.reset();
+        alert.reset();
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({orderInState(40)});
+        shell->announcePendingOrder({orderInState(40)});
         QVERIFY(dialogShows(40));
         closeDialog();
     }
@@ -666,12 +618,12 @@ private Q_SLOTS:
     void aRemovedShellOpensNothing()
     {
         QVERIFY(startShell());
-        m_shell->announcePendingOrder({orderInState(50)});
-        m_shell->dispose();
+        shell->announcePendingOrder({orderInState(50)});
+        shell->dispose();
         QTest::qWait(300);
-        QVERIFY(!m_shell->orderDialog());
-        QVERIFY(m_window->calls().isEmpty());
-        QCOMPARE(m_player->playCount(), 0);
+        QVERIFY(!shell->orderDialog());
+        QVERIFY(host->calls().isEmpty());
+        QCOMPARE(player->playCount(), 0);
     }
 };
 

@@ -1,17 +1,30 @@
 #include "harness/await_task.h"
+#include "harness/widget_lookup.h"
+#include "support/portal_frame.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
 #include "support/test_paths.h"
 
 #include "data/selvane_api.h"
 #include "data/selvane_order_alert.h"
+#include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
+#include "pages/shell/order_status_summary.h"
+#include "pages/shell/profile_menu.h"
+#include "pages/shell/profile_menu_button.h"
+#include "pages/shell/profile_menu_entry.h"
 #include "pages/shell/selvane_shell.h"
-#include "platform/selvane_window_controller.h"
+#include "pages/shell/sidebar.h"
+#include "pages/shell/sidebar_item.h"
 #include "pages/shell/top_bar.h"
+#include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/page_header.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -53,12 +66,30 @@ private:
             20000);
     }
 
-    // Lets animations and fades end, then saves what the window shows.
-    void save(QWidget *window, const QString &name)
+    // What a person looks for in any picture of the frame: the sidebar and each of its entries, the top
+    // bar with the connection's state and the merchant's button, the page and its header.
+    QList<const QWidget *> frameParts() const
+    {
+        TopBar *bar = m_shell->topBar();
+        QWidget *page = m_shell->currentPage();
+        QList<const QWidget *> parts{m_shell->sidebar(), bar, bar->connectionIndicator(),
+                                     bar->profileButton(), page};
+        parts << (page ? page->findChild<PageHeader *>() : nullptr);
+        for (const SidebarItem *item : m_shell->sidebar()->items())
+            parts << item;
+        return parts;
+    }
+
+    // Lets animations and fades end, then saves what the window shows, once the frame's parts and `also`
+    // are each shown whole in it.
+    void save(const QString &name, const QList<const QWidget *> &also = {})
     {
         QTest::qWait(450);
+        expectShownWhole(m_shell.get(), name, frameParts() + also);
+        if (QTest::currentTestFailed())
+            return;
         const QString path = testOutputPath(name + u".png"_s);
-        QVERIFY(window->grab().save(path));
+        QVERIFY(m_shell->grab().save(path));
         qInfo("%s", qPrintable(path));
     }
 
@@ -104,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QVERIFY(showShell(size));
         m_shell->selectPage(page);
-        save(m_shell.get(), name);
+        save(name);
     }
 
     void profileMenu()
@@ -114,12 +145,17 @@ private Q_SLOTS:
         ProfileMenu *menu = m_shell->topBar()->profileMenu();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QTest::qWait(200);
+        const QString name = u"shell_profile_menu_1280x720.png"_s;
+        expectShownWhole(m_shell.get(), name,
+                         frameParts() + QList<const QWidget *>{menu->profileEntry(), menu->logoutEntry()});
+        if (QTest::currentTestFailed())
+            return;
         // The popup is a window of its own: paint it over the frame where it stands.
         QPixmap frame = m_shell->grab();
         QPainter painter(&frame);
         painter.drawPixmap(menu->pos() - m_shell->mapToGlobal(QPoint()), menu->grab());
         painter.end();
-        QVERIFY(frame.save(testOutputPath(u"shell_profile_menu_1280x720.png"_s)));
+        QVERIFY(frame.save(testOutputPath(name)));
         menu->close();
     }
 
@@ -136,7 +172,12 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.reset(1).is_object());
         QVERIFY(showShell(size));
         QTRY_VERIFY_WITH_TIMEOUT(m_shell->orderDialog() && m_shell->orderDialog()->isVisible(), 10000);
-        save(m_shell.get(), u"shell_alert_%1x%2"_s.arg(size.width()).arg(size.height()));
+        // The dialog, what it says and the choice it asks for; the buttons below may need a scroll.
+        const OrderDetailsDialog *dialog = m_shell->orderDialog();
+        save(u"shell_alert_%1x%2"_s.arg(size.width()).arg(size.height()),
+             {OverlayDialog::of(dialog)->frame(),
+              findByText<QLabel>(dialog, u"Nouvelle commande à valider"_s), dialog->statusSummary(),
+              dialog->findChild<QComboBox *>()});
     }
 };
 

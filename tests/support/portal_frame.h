@@ -2,6 +2,7 @@
 
 // Header only: it needs the screens, which the support library does not link.
 
+#include "support/account_fixtures.h"
 #include "support/test_paths.h"
 
 #include "data/selvane_account.h"
@@ -19,10 +20,11 @@
 #include <initializer_list>
 #include <memory>
 
-// The portal's frame around one page, as `profile` sees it signed in: the sidebar (expanded from 1080
-// wide) with the page `shown` chosen, the top bar (compact below 820) and the page below it, shown at `size`.
+// The portal's frame around one page, as `profile` (by default the fixtures' merchant) sees it signed
+// in: the sidebar (expanded from 1080 wide) with the page `shown` chosen, the top bar (compact below 820)
+// and the page below it, shown at `size`.
 inline std::unique_ptr<QWidget> framedPage(QWidget *page, PortalState::Page shown, QSize size,
-                                           const SelvaneProfile &profile)
+                                           const SelvaneProfile &profile = fixtures::profile())
 {
     auto window = std::make_unique<QWidget>();
     window->setAutoFillBackground(true);
@@ -47,11 +49,41 @@ inline std::unique_ptr<QWidget> framedPage(QWidget *page, PortalState::Page show
     return window;
 }
 
-// Whether `part` is shown whole inside `window`.
+// Whether `part` is shown whole inside `window`: visible, not empty, and cut neither by the window's edge
+// nor by any of the widgets that hold it (a scrolled area's viewport). `part` may also be a window of
+// its own that stands over `window` (a popup menu).
 inline bool shownWhole(const QWidget *window, const QWidget *part)
 {
-    return part && part->isVisible() && !part->size().isEmpty() &&
-           window->rect().contains(QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
+    if (!part || !part->isVisible() || part->size().isEmpty())
+        return false;
+    QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    for (const QWidget *holder = part; !holder->isWindow() && holder->parentWidget() != window;) {
+        holder = holder->parentWidget();
+        room &= QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+    }
+    return room.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+}
+
+// Fails unless each of `parts` is shown whole inside `window`; `picture` names what is looked at.
+inline void expectShownWhole(const QWidget *window, const QString &picture,
+                             const QList<const QWidget *> &parts)
+{
+    for (const QWidget *part : parts) {
+        QString what = QStringLiteral("a part that is missing");
+        if (part) {
+            const QString name =
+                part->accessibleName().isEmpty() ? part->objectName() : part->accessibleName();
+            what = QString::fromLatin1(part->metaObject()->className()) + QLatin1Char(' ') + name;
+        }
+        QVERIFY2(shownWhole(window, part),
+                 qPrintable(QStringLiteral("%1: %2 is not shown whole").arg(picture, what.trimmed())));
+    }
+}
+
+// "_1280x720.png" for a picture at that size.
+inline QString pictureSuffix(QSize size)
+{
+    return QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
 }
 
 // Saves a picture of a framed page, with `also` on top of it (a dialog), for a person to look at (under
@@ -60,12 +92,13 @@ inline bool shownWhole(const QWidget *window, const QWidget *part)
 inline void saveFramed(QWidget *window, const QString &name, std::initializer_list<const QWidget *> also = {})
 {
     QTest::qWait(400);
-    QVERIFY2(shownWhole(window, window->findChild<Sidebar *>()), qPrintable(name));
-    QVERIFY2(shownWhole(window, window->findChild<TopBar *>()), qPrintable(name));
     const QLayoutItem *page = window->layout()->itemAt(1)->layout()->itemAt(1);
-    QVERIFY2(shownWhole(window, page->widget()), qPrintable(name));
-    for (const QWidget *part : also)
-        QVERIFY2(shownWhole(window, part), qPrintable(name));
+    QList<const QWidget *> parts{window->findChild<Sidebar *>(), window->findChild<TopBar *>(),
+                                 page->widget()};
+    parts.append(QList<const QWidget *>(also));
+    expectShownWhole(window, name, parts);
+    if (QTest::currentTestFailed())
+        return;
     const QString path = testOutputPath(name);
     QVERIFY2(window->grab().save(path), qPrintable(path));
     qInfo("%s", qPrintable(path));

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 
 // The development backend of tools/sandbox, run by node on a free port of 127.0.0.1 for the lifetime
 // of the object: the backend endpoint, its realtime server and its control endpoints, all on one URL.
@@ -67,3 +68,12 @@ private:
     QString m_url;
     QString m_error;
 };
+
+// The `field` of each recorded request in `requests` (as requests() gives them), in order.
+inline QStringList recordedFields(const nlohmann::json &requests, const char *field)
+{
+    QStringList values;
+    for (const auto &request : requests)
+        values << QString::fromStdString(request.value(field, std::string()));
+    return values;
+}

@@ -3,6 +3,7 @@
 // Header only: it needs the screens, which the support library does not link.
 
 #include "harness/widget_lookup.h"
+#include "support/app_root.h"
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
 #include "support/scripted_audio_player.h"
@@ -60,23 +61,16 @@ struct SandboxPortal
         services.apiBaseUrl = sandbox->url();
         services.realtimeUrl = sandbox->url();
         services.secureStore = std::make_shared<MemoryKeyValueStore>();
-        auto scripted = std::make_unique<ScriptedAudioPlayer>();
-        player = scripted.get();
-        services.audioPlayer = std::move(scripted);
         services.desktopHost = host.get();
         services.shell = std::move(settings);
-        app = std::make_unique<SelvaneApp>(std::move(services));
-        app->resize(1280, 720);
-        app->show();
+        app = showRoot(std::move(services), player);
         return QTest::qWaitForWindowExposed(app.get()) && signInAsOwner(*app);
     }
 
-    // Ends the root, then the rest; false when the player was not let go (the alert finishes its
-    // disposal after the root and then lets it go).
+    // Ends the root, then the rest; false when the player was not let go.
     bool stop()
     {
-        app.reset();
-        const bool released = QTest::qWaitFor([this] { return !player; }, 5000);
+        const bool released = endRoot(app, player);
         host.reset();
         sandbox.reset();
         return released;
