@@ -1,3 +1,5 @@
+#include "harness/widget_lookup.h"
+#include "support/portal_frame.h"
 #include "support/test_paths.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -172,6 +174,12 @@ private Q_SLOTS:
         const QImage image = page.grab().toImage();
         QVERIFY(!isBlank(image));
         QVERIFY(image.save(testOutputPath(u"widgets_gallery.png"_s)));
+        // Every block of the gallery, from the heading to the permission notice, fits the picture.
+        QList<const QWidget *> blocks;
+        for (int index = 0; index < page.child()->layout()->count(); ++index)
+            blocks << page.child()->layout()->itemAt(index)->widget();
+        QCOMPARE(blocks.size(), 7);
+        expectShownWhole(&page, u"widgets_gallery"_s, blocks);
     }
 
     void renderDialogAndMessage()
@@ -192,6 +200,8 @@ private Q_SLOTS:
         dialog->open();
         QTest::qWait(250);
         QVERIFY(window.grab().toImage().save(testOutputPath(u"widgets_overlay.png"_s)));
+        expectShownWhole(&window, u"widgets_overlay"_s,
+                         {dialog->frame(), findByText<ActionButton>(dialog, u"Fermer"_s), messages});
         dialog->done();
     }
 
@@ -203,7 +213,12 @@ private Q_SLOTS:
         menu.addAction(u"Se déconnecter"_s);
         menu.popup(QPoint(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        QVERIFY(menu.grab().toImage().save(testOutputPath(u"widgets_menu.png"_s)));
+        const QImage image = menu.grab().toImage();
+        QVERIFY(image.save(testOutputPath(u"widgets_menu.png"_s)));
+        QVERIFY(!isBlank(image));
+        for (QAction *action : menu.actions())
+            QVERIFY2(menu.rect().contains(menu.actionGeometry(action)),
+                     qPrintable(action->text() + u" is not drawn whole"_s));
     }
 };
 
