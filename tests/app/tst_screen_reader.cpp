@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         if (m_portal.window)
             QVERIFY(m_portal.quit());
-        m_portal.window.reset();
+        m_portal.end();
     }
 
     void aScreenReaderReachesEveryValue()

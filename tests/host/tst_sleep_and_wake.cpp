@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         if (m_portal.window && !m_portal.window->isQuitting())
             QVERIFY(m_portal.quit());
-        m_portal.window.reset();
+        m_portal.end();
         m_sandbox.reset();
     }
 

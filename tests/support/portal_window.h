@@ -9,6 +9,7 @@
 #include "host_window.h"
 #include "main/selvane_app.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,5 +57,13 @@ struct PortalWindow
         QSignalSpy finished(window.get(), &HostWindow::quitFinished);
         window->quit();
         return !finished.isEmpty() || finished.wait(10000);
+    }
+
+    // Ends the window and the root in it, then runs what their end queued: an order dialog that goes with
+    // the window resumes its waiters on a later turn, and the test program may end before that turn.
+    void end()
+    {
+        window.reset();
+        QCoreApplication::processEvents();
     }
 };
