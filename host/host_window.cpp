@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWindow>
 
 HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString programPath)
     : m_arguments(std::move(arguments))
@@ -183,6 +184,11 @@ void HostWindow::showAfterFirstFrame()
     if (!isVisible()) {
         grab();
         showNormal();
+    }
+    // The system may refuse the native window (Qt says why in the log): then nothing reached the screen.
+    if (!windowHandle() || !windowHandle()->handle()) {
+        qCWarning(lcHost) << "The system did not create the window: no frame was shown";
+        return;
     }
     qCDebug(lcHost) << "First frame shown";
     Q_EMIT firstFrameShown();
