@@ -1,13 +1,13 @@
 #include "support/app_root.h"
 #include "support/memory_key_value_store.h"
 #include "support/sandbox_backend.h"
+#include "support/sandbox_portal.h"
 #include "support/scripted_audio_player.h"
 #include "support/scripted_desktop_host.h"
 
 #include "data/selvane_session_store.h"
 #include "harness/widget_lookup.h"
 #include "main/selvane_app.h"
-#include "pages/login_page.h"
 #include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -118,21 +117,7 @@ private:
     OrderDetailsDialog *dialog() const { return shell() ? shell()->orderDialog() : nullptr; }
     QString health() const { return shell() ? shell()->topBar()->connectionIndicator()->label() : QString(); }
 
-    bool signIn()
-    {
-        QWidget *page = m_app->currentScreen();
-        QLineEdit *phone = fieldNamed(page, u"Numéro de téléphone"_s);
-        QLineEdit *password = fieldNamed(page, u"Mot de passe"_s);
-        ActionButton *submit = findByText<ActionButton>(page, u"Se connecter"_s);
-        if (!phone || !password || !submit)
-            return false;
-        phone->clear();
-        password->clear();
-        QTest::keyClicks(phone, SandboxBackend::kOwnerPhone);
-        QTest::keyClicks(password, SandboxBackend::kOwnerPassword);
-        QTest::mouseClick(submit, Qt::LeftButton);
-        return QTest::qWaitFor([this] { return shell() != nullptr; }, 20000) && connected();
-    }
+    bool signIn() { return signInAsOwner(*m_app) && connected(); }
 
     bool connected(int timeoutMs = 30000)
     {

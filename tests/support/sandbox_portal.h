@@ -26,9 +26,17 @@ inline bool signInAsOwner(SelvaneApp &app)
     if (!QTest::qWaitFor([&app] { return app.screen() == SelvaneApp::Screen::SignIn; }, 10000))
         return false;
     QWidget *page = app.currentScreen();
-    QTest::keyClicks(fieldNamed(page, QStringLiteral("Numéro de téléphone")), SandboxBackend::kOwnerPhone);
-    QTest::keyClicks(fieldNamed(page, QStringLiteral("Mot de passe")), SandboxBackend::kOwnerPassword);
-    QTest::mouseClick(findByText<ActionButton>(page, QStringLiteral("Se connecter")), Qt::LeftButton);
+    QLineEdit *phone = fieldNamed(page, QStringLiteral("Numéro de téléphone"));
+    QLineEdit *password = fieldNamed(page, QStringLiteral("Mot de passe"));
+    ActionButton *submit = findByText<ActionButton>(page, QStringLiteral("Se connecter"));
+    if (!phone || !password || !submit)
+        return false;
+    // After a sign-out the page may still hold what was typed before.
+    phone->clear();
+    password->clear();
+    QTest::keyClicks(phone, SandboxBackend::kOwnerPhone);
+    QTest::keyClicks(password, SandboxBackend::kOwnerPassword);
+    QTest::mouseClick(submit, Qt::LeftButton);
     return QTest::qWaitFor([&app] { return app.screen() == SelvaneApp::Screen::Shell; }, 20000);
 }
 
