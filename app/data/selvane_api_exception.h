@@ -37,9 +37,21 @@ public:
     const QString &message() const { return m_message; }
     std::optional<int> statusCode() const { return m_statusCode; }
     const std::optional<QString> &reason() const { return m_reason; }
-    // The backend refused the session itself (401, 403): its token is unknown, ended or not allowed here.
-    // No retry can help, only a new sign-in.
+    // At start, a remembered session the backend refuses (401, 403): its token is unknown, ended or not
+    // allowed here. No retry can help, only a new sign-in.
     bool refusesSession() const { return m_statusCode == 401 || m_statusCode == 403; }
+    // While signed in, the refusal of the session itself: a 401, or a refusal whose reason names the token or
+    // the session ("invalid_token", "session_expired"). A 403 without such a reason refuses only the action
+    // it answers (this account may not validate that order): the session goes on.
+    bool endsSession() const
+    {
+        if (m_statusCode == 401)
+            return true;
+        const bool refusal = m_statusCode && *m_statusCode >= 400 && *m_statusCode < 500;
+        return refusal && m_reason
+            && (m_reason->contains(QLatin1String("token"), Qt::CaseInsensitive)
+                || m_reason->contains(QLatin1String("session"), Qt::CaseInsensitive));
+    }
 
     const char *what() const noexcept override { return m_what.constData(); }
 

@@ -117,16 +117,20 @@ Q_SIGNALS:
     void changed();
     // A bottom message to show, replacing the one on screen.
     void messageDue(const QString &text, std::chrono::milliseconds duration);
-    // A request was refused because the session is no longer valid (401 or 403); sent once, on a later
-    // turn.
+    // A request was refused because the session is no longer valid (SelvaneApiException::endsSession());
+    // sent once, on a later turn. A refusal of one action alone (a 403) reaches only that action.
     void sessionRefused();
+    // The backend replied to one of the portal's requests (accepted or judged): it is reachable.
+    void backendAnswered();
 
 private:
-    // `request`, telling of a refused session (sessionRefused) when the backend refuses it.
+    // `request`, telling that the backend answered (backendAnswered), and of a refused session
+    // (sessionRefused) when the backend refuses it.
     template <typename T> QCoro::Task<T> guarded(QCoro::Task<T> request)
     {
         return guardSession(std::move(request), this,
-                            [this](const SelvaneApiException &) { refuseSession(); });
+                            {.onAnswered = [this] { Q_EMIT backendAnswered(); },
+                             .onSessionEnded = [this](const SelvaneApiException &) { refuseSession(); }});
     }
     // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
     // soon as it arrives, and the newest orders are looked up beside it.

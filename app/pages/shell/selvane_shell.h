@@ -92,8 +92,8 @@ public:
 Q_SIGNALS:
     // The merchant asked to sign out (top bar menu).
     void logoutRequested();
-    // A portal request was refused because the session is no longer valid (401 or 403); sent once, on a
-    // later turn. The root then signs out.
+    // A portal request was refused because the session is no longer valid (a 401, or a refusal naming the
+    // session); sent once, on a later turn. The root then signs out.
     void sessionRefused();
 
 protected:
