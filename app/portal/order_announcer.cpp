@@ -4,11 +4,14 @@ OrderAnnouncer::OrderAnnouncer(QObject *parent)
     : QObject(parent)
 {}
 
-void OrderAnnouncer::takeOrders(const QList<SelvaneOrder> &orders)
+void OrderAnnouncer::takeOrders(const QList<SelvaneOrder> &orders, std::optional<quint64> askedAt)
 {
+    const bool fresh = askedAt == m_epoch;
     for (const SelvaneOrder &order : orders) {
         if (order.isPendingValidation()) {
             join(order, true);
+            if (fresh)
+                m_vouchedFor.insert(order.id);
         } else {
             m_settled.insert(order.id);
             leave(order.id);
@@ -40,24 +43,29 @@ void OrderAnnouncer::remind(const SelvaneOrder &order)
         return;
     m_announced.remove(order.id);
     join(order, true);
-    if (!m_dialogOpen)
+    if (!m_alertOpen)
         Q_EMIT lookUpWanted();
     announceNext();
 }
 
 void OrderAnnouncer::dialogOpened(const SelvaneOrder &order, bool isAlert)
 {
-    m_dialogOpen = true;
+    // A dialog opened to read an order leaves an alert on its way as it is: that alert makes it give way.
+    if (!isAlert)
+        return;
+    m_alertOpen = true;
     m_alertDue = false;
-    if (isAlert) {
-        m_announced.insert(order.id);
-        leave(order.id);
-    }
+    m_announced.insert(order.id);
+    leave(order.id);
 }
 
 void OrderAnnouncer::dialogClosed()
 {
-    m_dialogOpen = false;
+    if (!m_alertOpen)
+        return;
+    m_alertOpen = false;
+    ++m_epoch;
+    m_vouchedFor.clear();
     if (!m_line.empty())
         Q_EMIT lookUpWanted();
     announceNext();
@@ -100,12 +108,24 @@ void OrderAnnouncer::leave(qint64 orderId)
     }
 }
 
+const OrderAnnouncer::Waiting *OrderAnnouncer::nextToOpen() const
+{
+    for (const auto &[place, entry] : m_line) {
+        if (!m_lookingUp || m_vouchedFor.contains(entry.order.id))
+            return &entry;
+    }
+    return nullptr;
+}
+
 void OrderAnnouncer::announceNext()
 {
-    if (m_dialogOpen || m_alertDue || m_lookingUp || m_line.empty())
+    if (m_alertOpen || m_alertDue)
+        return;
+    const Waiting *waiting = nextToOpen();
+    if (!waiting)
         return;
     m_alertDue = true;
     // A copy: a receiver may change the line.
-    const Waiting next = m_line.begin()->second;
+    const Waiting next = *waiting;
     Q_EMIT alertDue(next.order, next.rings);
 }

@@ -46,6 +46,8 @@ public:
     void takeOrders(const QList<SelvaneOrder> &orders);
     // Validated here, with the preparation time chosen.
     void markValidated(qint64 orderId, int preparationMinutes);
+    // An answer showed the order past waiting, or it was validated here.
+    bool isSettled(qint64 orderId) const { return m_settled.contains(orderId); }
     // The preparation time of an order validated here, for its kitchen ticket.
     std::optional<int> validatedMinutes(qint64 orderId) const;
 

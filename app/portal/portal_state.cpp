@@ -1,6 +1,8 @@
 #include "portal/portal_state.h"
 
+#include "data/selvane_logging.h"
 #include "data/selvane_realtime.h"
+#include "data/task_deadline.h"
 #include "portal/order_announcer.h"
 #include "portal/pending_order_count.h"
 #include "portal/realtime_watch.h"
@@ -11,16 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The dashboard, its recent orders handed to the announcer before anyone else sees it.
-QCoro::Task<SelvaneDashboard> dashboardThenAnnounce(QCoro::Task<SelvaneDashboard> request,
-                                                    QPointer<PortalState> state)
-{
-    SelvaneDashboard dashboard = co_await std::move(request);
-    if (state && state->isActive())
-        state->announcer()->takeOrders(dashboard.recentOrders);
-    co_return dashboard;
-}
 
 // The client and the token are copies: the request outlives the state that sent it.
 QCoro::Task<> sendValidation(SelvaneApi api, QString token, qint64 deliveryId, qint64 selvaneId, int minutes)
@@ -35,11 +27,13 @@ QCoro::Task<> sendProfile(SelvaneApi api, QString token, QString name, QString e
 
 } // namespace
 
-PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent)
+PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime,
+                         ReloadTimings reloadTimings, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_token(std::move(token))
     , m_realtime(realtime)
+    , m_reloads(new ReloadSchedule(reloadTimings, this))
     , m_announcer(new OrderAnnouncer(this))
     , m_pendingCount(new PendingOrderCount(this))
 {
@@ -56,7 +50,13 @@ PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService 
     m_refreshDebounce.setSingleShot(true);
     // Precise: a coarse timer may fire up to 5 % early or late, a delay felt on the way to the alert.
     m_refreshDebounce.setTimerType(Qt::PreciseTimer);
-    connect(&m_refreshDebounce, &QTimer::timeout, this, &PortalState::reloadAll);
+    connect(&m_refreshDebounce, &QTimer::timeout, m_reloads, &ReloadSchedule::request);
+    connect(m_reloads, &ReloadSchedule::reloadDue, this, &PortalState::reloadAll);
+    connect(m_reloads, &ReloadSchedule::lookUpDue, this, [this] {
+        // A look-up still out (a slow backend) is not doubled.
+        if (m_lookUpsInFlight == 0)
+            lookUpNewestOrders(false);
+    });
     m_reconnectDebounce.setSingleShot(true);
     m_reconnectDebounce.setInterval(kReconnectQuietMs);
     connect(&m_reconnectDebounce, &QTimer::timeout, this, [this] {
@@ -76,7 +76,7 @@ PortalState::~PortalState()
 
 void PortalState::start()
 {
-    requestAll();
+    m_reloads->request();
     if (m_realtime) {
         m_realtimeSubscription =
             connect(m_realtime, &SelvaneRealtimeService::events, this, &PortalState::handleRealtimeEvent);
@@ -85,6 +85,10 @@ void PortalState::start()
         connect(m_realtimeWatch, &RealtimeWatch::catchUpDue, this, &PortalState::catchUpWithOrders);
         connect(m_realtimeWatch, &RealtimeWatch::resyncDue, this,
                 [this] { handleRealtimeEvent(SelvaneRealtimeEvent::resync()); });
+        connect(m_realtimeWatch, &RealtimeWatch::healthChanged, m_reloads, [this](const RealtimeHealth &health) {
+            m_reloads->setConnected(health.state == RealtimeHealth::State::Connected);
+        });
+        m_reloads->setConnected(m_realtimeWatch->health().state == RealtimeHealth::State::Connected);
     }
     Q_EMIT changed();
 }
@@ -97,6 +101,7 @@ void PortalState::stop()
     m_searchDebounce.stop();
     m_refreshDebounce.stop();
     m_reconnectDebounce.stop();
+    m_reloads->stop();
     disconnect(m_realtimeSubscription);
     if (m_realtimeWatch)
         m_realtimeWatch->stop();
@@ -133,7 +138,7 @@ void PortalState::refreshCurrentPage()
     switch (m_page) {
     case Page::Dashboard:
     case Page::Profile:
-        m_dashboardResult = requestDashboard(true);
+        m_dashboardResult = requestDashboard(DashboardUse::LookUpNewest);
         break;
     case Page::Orders:
         m_ordersResult = requestOrders();
@@ -186,15 +191,36 @@ void PortalState::setOrderPageSize(int pageSize)
     Q_EMIT changed();
 }
 
-PendingResult<SelvaneDashboard> PortalState::requestDashboard(bool notifyPendingOrder)
+PendingResult<SelvaneDashboard> PortalState::requestDashboard(DashboardUse use)
 {
-    if (!notifyPendingOrder)
-        return PendingResult<SelvaneDashboard>(guarded(m_api.dashboard(m_token)));
     // Both requests leave now, side by side: the recent orders hold only the newest few. The dashboard's
     // own waiting orders do not wait for the look-up.
-    PendingResult<SelvaneDashboard> dashboard(dashboardThenAnnounce(guarded(m_api.dashboard(m_token)), this));
-    lookUpNewestOrders(false);
+    PendingResult<SelvaneDashboard> dashboard(announceDashboard(guarded(m_api.dashboard(m_token)), this,
+                                                                m_announcer->answerEpoch(),
+                                                                use == DashboardUse::ScheduledReload));
+    if (use != DashboardUse::Plain)
+        lookUpNewestOrders(false);
     return dashboard;
+}
+
+QCoro::Task<SelvaneDashboard> PortalState::announceDashboard(QCoro::Task<SelvaneDashboard> request,
+                                                             QPointer<PortalState> state, quint64 askedAt,
+                                                             bool scheduled)
+{
+    std::optional<SelvaneDashboard> dashboard;
+    try {
+        dashboard.emplace(co_await std::move(request));
+    } catch (...) {
+        if (scheduled && state)
+            state->m_reloads->settled(false);
+        throw;
+    }
+    // Its recent orders reach the announcer before anyone else sees them.
+    if (state && state->isActive())
+        state->m_announcer->takeOrders(dashboard->recentOrders, askedAt);
+    if (scheduled && state)
+        state->m_reloads->settled(true);
+    co_return std::move(*dashboard);
 }
 
 PendingResult<SelvaneOrderPage> PortalState::requestOrders()
@@ -220,27 +246,43 @@ void PortalState::lookUpNewestOrders(bool holdsNextAlert)
     // Every status: what a backend lists under "in_progress" is its own reading, and may leave out the
     // orders still waiting for validation.
     QCoro::Task<SelvaneOrderPage> lookUp = PendingOrderCount::countWaiting(
-        guarded(m_api.orders(m_token, 1, kNewestOrdersPageSize, u"all"_s, QString())), m_pendingCount);
+        withinDeadline(guarded(m_api.orders(m_token, 1, kNewestOrdersPageSize, u"all"_s, QString())),
+                       kLookUpTimeLimit, [] { return SelvaneApiException::timedOut(); }),
+        m_pendingCount);
     std::optional<int> generation;
     if (holdsNextAlert) {
         m_announcer->lookUpStarted();
         generation = ++m_lookUpGeneration;
     }
-    announceNewest(std::move(lookUp), generation);
+    announceNewest(std::move(lookUp), generation, m_announcer->answerEpoch());
 }
 
-QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation)
+QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation,
+                                          quint64 askedAt)
 {
     const QPointer<PortalState> self(this);
+    ++m_lookUpsInFlight;
     std::optional<SelvaneOrderPage> page;
+    std::exception_ptr failure;
     try {
         page.emplace(co_await std::move(lookUp));
     } catch (...) {
+        failure = std::current_exception();
     }
-    if (!self || !self->m_active)
+    if (!self)
         co_return;
+    --self->m_lookUpsInFlight;
+    if (!self->m_active)
+        co_return;
+    if (failure) {
+        if (const std::optional<QString> line = self->m_lookUpFailures.admit(
+                u"Recherche des commandes en attente impossible : "_s + failureText(failure, u"erreur interne"_s)))
+            qCWarning(lcSession).noquote() << *line;
+    } else {
+        self->m_lookUpFailures.reset();
+    }
     if (page)
-        self->m_announcer->takeOrders(page->orders);
+        self->m_announcer->takeOrders(page->orders, askedAt);
     // Only the latest look-up that holds the next alert lets it go.
     if (generation && *generation == self->m_lookUpGeneration)
         self->m_announcer->lookUpEnded();
@@ -276,7 +318,7 @@ void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)
 
 void PortalState::requestAll()
 {
-    m_dashboardResult = requestDashboard(true);
+    m_dashboardResult = requestDashboard(DashboardUse::ScheduledReload);
     m_ordersResult = requestOrders();
     m_financesResult = requestFinances();
     m_establishmentsResult = requestEstablishments();
@@ -294,7 +336,7 @@ void PortalState::handleOrderValidated()
 {
     if (!m_active)
         return;
-    m_dashboardResult = requestDashboard(false);
+    m_dashboardResult = requestDashboard();
     m_ordersResult = requestOrders();
     Q_EMIT changed();
     Q_EMIT messageDue(u"Commande validée et mise en préparation."_s, kValidatedMessageDuration);
@@ -319,7 +361,7 @@ void PortalState::catchUpWithOrders()
     // Without live events, only a reload can find a new order.
     if (!m_active)
         return;
-    m_dashboardResult = requestDashboard(true);
+    m_dashboardResult = requestDashboard(DashboardUse::LookUpNewest);
     Q_EMIT changed();
 }
 

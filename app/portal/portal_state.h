@@ -3,7 +3,9 @@
 #include "data/pending_result.h"
 #include "data/selvane_api.h"
 #include "data/selvane_models.h"
+#include "data/repeated_log_gate.h"
 #include "data/selvane_realtime_event.h"
+#include "portal/reload_schedule.h"
 #include "portal/session_guard.h"
 
 #include <QDeadlineTimer>
@@ -50,9 +52,13 @@ public:
     // The newest orders, of every status, looked up beside an announcing dashboard (the backend's largest
     // page): the recent orders hold only a few.
     static constexpr int kNewestOrdersPageSize = 100;
+    // A look-up of the newest orders gives up after this long (the client's own limit is far longer): an
+    // alert it holds waits no longer, and the next safety-net look-up tries again.
+    static constexpr std::chrono::milliseconds kLookUpTimeLimit{10000};
 
     // Borrows the client and the realtime service (which may be null) and never disposes them.
-    PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime, QObject *parent = nullptr);
+    PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime,
+                ReloadTimings reloadTimings = {}, QObject *parent = nullptr);
     ~PortalState() override;
 
     // Once: the four requests side by side (the dashboard announcing), then the subscription to the realtime
@@ -84,6 +90,8 @@ public:
     PendingOrderCount *pendingOrderCount() const { return m_pendingCount; }
     // How the realtime connection stands; null without a realtime service, or before start().
     RealtimeWatch *realtimeWatch() const { return m_realtimeWatch; }
+    // When the reloads that announce orders leave, and whether a failed one is being tried again.
+    ReloadSchedule *reloadSchedule() const { return m_reloads; }
 
     // Navigation and the order query.
     void selectPage(PortalState::Page page);
@@ -101,9 +109,11 @@ public:
     QCoro::Task<> saveProfile(const QString &name, const QString &email, const QString &zone);
 
     // A new-order message at once for a new order; all four data sets again after a quiet period of 250 ms,
-    // at the latest 2 s after the first event not yet served.
+    // at the latest 2 s after the first event not yet served (through the reload schedule: never two at
+    // once, tried again until answered).
     void handleRealtimeEvent(const SelvaneRealtimeEvent &event);
-    // A validation succeeded: the dashboard (without announcement) and the orders again, and a message.
+    // A validation succeeded: the dashboard and the orders again, and a message. The dashboard's waiting
+    // orders may open the next alert at once.
     void handleOrderValidated();
     // The profile was saved: the dashboard again, without announcement (the profile page reads it).
     void reloadDashboard();
@@ -132,13 +142,15 @@ private:
                             {.onAnswered = [this] { Q_EMIT backendAnswered(); },
                              .onSessionEnded = [this](const SelvaneApiException &) { refuseSession(); }});
     }
-    // The requests. With `notifyPendingOrder`, the recent orders of the dashboard reach the announcer as
-    // soon as it arrives, and the newest orders are looked up beside it.
-    PendingResult<SelvaneDashboard> requestDashboard(bool notifyPendingOrder = false);
+    // The requests. Every dashboard's recent orders reach the announcer as soon as it arrives; with
+    // `lookUpNewest` the newest orders are looked up beside it. A dashboard sent for the reload schedule
+    // tells it when it has ended.
+    enum class DashboardUse { Plain, LookUpNewest, ScheduledReload };
+    PendingResult<SelvaneDashboard> requestDashboard(DashboardUse use = DashboardUse::Plain);
     PendingResult<SelvaneOrderPage> requestOrders();
     PendingResult<SelvaneFinances> requestFinances();
     PendingResult<QList<SelvaneEstablishment>> requestEstablishments();
-    // All four side by side, the dashboard announcing.
+    // All four side by side, for the reload schedule.
     void requestAll();
     // Asks for the newest orders, for the announcer and the count; `holdsNextAlert` when the next alert
     // waits for the answer.
@@ -146,7 +158,11 @@ private:
     void reloadAll();
     void catchUpWithOrders();
     void refuseSession();
-    QCoro::Task<> announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation);
+    QCoro::Task<> announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, std::optional<int> generation,
+                                 quint64 askedAt);
+    static QCoro::Task<SelvaneDashboard> announceDashboard(QCoro::Task<SelvaneDashboard> request,
+                                                           QPointer<PortalState> state, quint64 askedAt,
+                                                           bool scheduled);
 
     SelvaneApi &m_api;
     const QString m_token;
@@ -166,6 +182,10 @@ private:
     QMetaObject::Connection m_realtimeSubscription;
     // Only the latest look-up that holds the next alert lets it go.
     int m_lookUpGeneration = 0;
+    int m_lookUpsInFlight = 0;
+    // A look-up failing the same way at every safety-net tick is logged once in a while.
+    RepeatedLogGate m_lookUpFailures;
+    ReloadSchedule *m_reloads;
 
     OrderAnnouncer *m_announcer;
     PendingOrderCount *m_pendingCount;

@@ -6,8 +6,10 @@
 #include "harness/widget_lookup.h"
 #include "main/selvane_app.h"
 #include "pages/login_page.h"
+#include "pages/shell/connection_indicator.h"
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/selvane_shell.h"
+#include "pages/shell/top_bar.h"
 #include "portal/order_announcer.h"
 #include "theme/app_theme.h"
 #include "widgets/action_button.h"
@@ -348,7 +350,9 @@ private Q_SLOTS:
         QCOMPARE(player->playCount(), 1);
     }
 
-    void anAlertDuringADetailsDialogRingsWhenItOpens()
+    // A new order while the merchant reads another one: the alert takes its place at once and rings; the
+    // order read comes back once the alert is closed.
+    void anAlertTakesThePlaceOfADetailsDialog()
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
@@ -358,14 +362,82 @@ private Q_SLOTS:
         QVERIFY(!dialog()->isAlert());
 
         const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
-        QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{deliveryId}, 20000);
-        QCOMPARE(player->playCount(), 0);
-        QVERIFY(host->calls().isEmpty());
-
-        clickClose();
         QVERIFY(alertShows(deliveryId));
         QCOMPARE(host->calls(), QStringList{kShowWindow});
         QTRY_VERIFY(player->isPlaying());
+        clickClose();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog() && dialog()->isVisible() && dialog()->order().id == seen.id, 20000);
+        QVERIFY(!dialog()->isAlert());
+        QTRY_VERIFY(!player->isPlaying());
+    }
+
+    // The reloads fail for 3 s after a notification (a proxy answering 502): the top bar says the orders are
+    // checked again, and the order rings soon after the backend answers again, with no other event.
+    void anOrderRingsOnceTheBackendAnswersAgain()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        constexpr qint64 kOutageMs = 3000;
+        QVERIFY(sandbox
+                    ->setFaults({{"next", {{"status", 502}, {"for_ms", kOutageMs}}}})
+                    .is_object());
+        QElapsedTimer outage;
+        outage.start();
+        const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
+        ConnectionIndicator *indicator = shell()->topBar()->connectionIndicator();
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->isRecheckingOrders(), 10000);
+        QCOMPARE(indicator->label(), u"Vérification des commandes…"_s);
+        QVERIFY(alertShows(deliveryId));
+        const qint64 afterReturn = outage.elapsed() - kOutageMs;
+        qInfo("the order rang %lld ms after the backend answered again", afterReturn);
+        QVERIFY2(afterReturn >= 0 && afterReturn <= 5000, qPrintable(QString::number(afterReturn)));
+        QTRY_VERIFY_WITH_TIMEOUT(!indicator->isRecheckingOrders(), 20000);
+    }
+
+    // The look-up of the newest orders hangs while the dashboard answers: both orders of a rush still ring,
+    // the second as soon as the first is validated.
+    void aHangingLookUpHoldsNoAlert()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QVERIFY(sandbox
+                    ->setFaults({{"next",
+                                  {{"operation", "selvane_portal_orders"}, {"stall", true}, {"for_ms", 60000}}}})
+                    .is_object());
+        const qint64 first = sandbox->createOrder()["delivery_id"].get<qint64>();
+        const qint64 second = sandbox->createOrder()["delivery_id"].get<qint64>();
+        QVERIFY(alertShows(first));
+        QTRY_COMPARE_WITH_TIMEOUT(waitingInLine(), QList<qint64>{second}, 20000);
+        QElapsedTimer validated;
+        validated.start();
+        QTest::mouseClick(findByText<ActionButton>(dialog(), u"Valider la commande"_s), Qt::LeftButton);
+        QVERIFY(alertShows(second));
+        qInfo("with the look-up hanging, the second order rang %lld ms after the first was validated",
+              validated.elapsed());
+        QVERIFY2(validated.elapsed() <= 3000, qPrintable(QString::number(validated.elapsed())));
+        QVERIFY(sandbox->setFaults({{"next", nlohmann::json::array()}}).is_object());
+    }
+
+    // A burst of 12 notifications on a slow backend: one reload at a time, one more queued, and the last
+    // order still found.
+    void aBurstOnASlowBackendStacksNoReloads()
+    {
+        QVERIFY(signIn(0));
+        QVERIFY(settled());
+        QVERIFY(sandbox->setFaults({{"latency_ms", 1500}}).is_object());
+        QVERIFY(sandbox->clearRequests().is_object());
+        qint64 last = 0;
+        for (int i = 0; i < 12; ++i) {
+            last = sandbox->createOrder()["delivery_id"].get<qint64>();
+            QTest::qWait(300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            dialog() && (dialog()->order().id == last || waitingInLine().contains(last)), 30000);
+        const int dashboards = int(sandbox->requests(u"selvane_portal_dashboard"_s).size());
+        qInfo("12 notifications 300 ms apart, replies after 1.5 s: %d dashboard reloads", dashboards);
+        // 3.6 s of events, 1.5 s per reload, one at a time: never more than one per reply time, plus one.
+        QVERIFY2(dashboards <= 5, qPrintable(QString::number(dashboards)));
+        QVERIFY(sandbox->setFaults({{"latency_ms", 0}}).is_object());
     }
 
     void aRefusedValidationStaysInTheDialogAndKeepsRinging()

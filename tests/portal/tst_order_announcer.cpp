@@ -36,9 +36,11 @@ QList<SelvaneOrder> waitingOrders(const QStringList &spellings)
 //   found IDS   the look-up of the newest orders answers: these wait, and it mentions no other waiting
 //               order (a backend whose filters leave them out, or a list too short to hold them)
 //   failed      the look-up fails
+//   ask         a request leaves now (a dashboard, a look-up); "answer IDS" is its answer, showing these
+//               orders waiting; "fresh IDS" a request that leaves and answers at once
 //   open        the shell opens the alert that was asked for last
 //   user ID     the merchant opens a details dialog of the order from a list
-//   queue ID    an alert is asked for while a dialog is on screen; "queue ID silent" without ringing
+//   queue ID    an alert is asked for while another alert is on screen; "queue ID silent" without ringing
 //   close       the dialog on screen closes
 // The alerts asked for are listed in order; "ID silent" for one that does not ring.
 class TestOrderAnnouncer : public QObject
@@ -108,20 +110,35 @@ private Q_SLOTS:
             << true << QStringList{u"take 2 1"_s, u"open"_s,  u"take 2 1"_s, u"close"_s,    u"found"_s,
                                    u"open"_s,     u"close"_s, u"take 2 1"_s, u"found 2 1"_s}
             << QStringList{u"1"_s, u"2"_s};
-        QTest::newRow("a details dialog on screen holds every alert")
-            << false << QStringList{u"user 5"_s, u"take 1"_s, u"close"_s} << QStringList{u"1"_s};
-        QTest::newRow("a details dialog opened before the alert could: the alert comes after it")
+        // A dialog read from a list gives way to the alert: the shell closes it when the alert comes.
+        QTest::newRow("a details dialog read from a list holds no alert")
+            << false << QStringList{u"user 5"_s, u"take 1"_s} << QStringList{u"1"_s};
+        QTest::newRow("a details dialog opened while an alert is on its way: the alert still comes, once")
             << false << QStringList{u"take 1"_s, u"user 5"_s, u"close"_s, u"open"_s, u"close"_s}
-            << QStringList{u"1"_s, u"1"_s};
+            << QStringList{u"1"_s};
         QTest::newRow("a details dialog does not announce its order")
             << false << QStringList{u"user 5"_s, u"close"_s, u"take 5"_s} << QStringList{u"5"_s};
-        QTest::newRow("alerts queued behind a dialog, ringing or not")
+        QTest::newRow("alerts queued behind an alert, ringing or not, follow it oldest first")
             << false
-            << QStringList{u"user 5"_s, u"queue 8 silent"_s, u"queue 7"_s, u"close"_s, u"open"_s, u"close"_s}
-            << QStringList{u"7"_s, u"8 silent"_s};
+            << QStringList{u"take 1"_s, u"open"_s,  u"queue 8 silent"_s, u"queue 7"_s,
+                           u"close"_s,  u"open"_s,  u"close"_s,          u"open"_s}
+            << QStringList{u"1"_s, u"7"_s, u"8 silent"_s};
         QTest::newRow("a queued alert asked once for ringing keeps ringing")
-            << false << QStringList{u"user 5"_s, u"queue 8"_s, u"queue 8 silent"_s, u"close"_s}
-            << QStringList{u"8"_s};
+            << false << QStringList{u"take 1"_s, u"open"_s, u"queue 8"_s, u"queue 8 silent"_s, u"close"_s}
+            << QStringList{u"1"_s, u"8"_s};
+        // After a close, the next alert waits for the look-up only until an answer asked for since then
+        // shows its order waiting (the dashboard reloaded after a validation answers first).
+        QTest::newRow("an answer asked since the close opens the next at once")
+            << true << QStringList{u"take 2 1"_s, u"open"_s, u"close"_s, u"fresh 3 2"_s}
+            << QStringList{u"1"_s, u"2"_s};
+        QTest::newRow("an answer asked before the close vouches for nothing")
+            << true << QStringList{u"take 2 1"_s, u"open"_s, u"ask"_s, u"close"_s, u"answer 2"_s}
+            << QStringList{u"1"_s};
+        QTest::newRow("while the look-up runs, an order vouched for goes before an older one not")
+            << true
+            << QStringList{u"take 2 1"_s, u"open"_s,  u"take 3 2 1"_s, u"close"_s,
+                           u"fresh 3"_s,  u"open"_s,  u"found 3 2"_s,  u"close"_s, u"failed"_s, u"open"_s}
+            << QStringList{u"1"_s, u"3"_s, u"2"_s};
     }
 
     void arrivalSequences()
@@ -135,6 +152,7 @@ private Q_SLOTS:
         if (lookUpOnClose)
             connect(&announcer, &OrderAnnouncer::lookUpWanted, &announcer, &OrderAnnouncer::lookUpStarted);
         QList<qint64> opened;
+        quint64 askedAt = 0;
         for (const QString &step : std::as_const(steps)) {
             QStringList words = step.split(u' ');
             const QString verb = words.takeFirst();
@@ -148,6 +166,12 @@ private Q_SLOTS:
                 announcer.lookUpEnded();
             } else if (verb == u"failed") {
                 announcer.lookUpEnded();
+            } else if (verb == u"ask") {
+                askedAt = announcer.answerEpoch();
+            } else if (verb == u"answer") {
+                announcer.takeOrders(waitingOrders(words), askedAt);
+            } else if (verb == u"fresh") {
+                announcer.takeOrders(waitingOrders(words), announcer.answerEpoch());
             } else if (verb == u"open") {
                 QVERIFY2(!due.isEmpty(), "no alert was asked for");
                 const auto order = due.last().first().value<SelvaneOrder>();

@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -60,6 +61,38 @@ SelvaneOrder delivered(qint64 id)
 
 // The four data sets, and the newest orders looked up beside the announcing dashboard.
 constexpr int kStartRequests = 5;
+
+// One reply every portal request reads as its own: the dashboard takes the recent orders, an order page or
+// the look-up the orders, the others what they name and defaults. Side by side, requests arrive in any
+// order, so a round of them is scripted with this one reply each.
+ScriptedHttpReply portalReply(std::optional<qint64> waitingOrder = std::nullopt)
+{
+    QByteArray orders = "[]";
+    if (waitingOrder)
+        orders = R"([{"id":)" + QByteArray::number(*waitingOrder) +
+                 R"(,"food_selvane_id":41,"food_order_status":"pending_validation","status":"pending"}])";
+    return ScriptedHttpReply::json(
+        200, R"({"success":true,"data":{"recent_orders":)" + orders + R"(,"orders":)" + orders +
+                 R"(,"page":1,"total_pages":1,"establishments":[]},"message":null,"reason":null})");
+}
+
+ScriptedHttpReply failure(int status, const QByteArray &reason)
+{
+    return ScriptedHttpReply::json(status, R"({"success":false,"data":null,"message":"Accès refusé.","reason":")" +
+                                               reason + R"("})");
+}
+
+// Picks `minutes` in the preparation selector of `dialog`, as the merchant does.
+void choosePreparation(OrderDetailsDialog *dialog, int minutes)
+{
+    auto *selector = dialog->findChild<QComboBox *>(u"preparationSelector"_s);
+    QVERIFY(selector);
+    const int index = selector->findData(minutes);
+    QVERIFY(index >= 0);
+    selector->setCurrentIndex(index);
+    Q_EMIT selector->activated(index);
+    QCOMPARE(dialog->preparationMinutes(), minutes);
+}
 
 // Short clocks, so that losing the connection and catching up show within a test.
 SelvaneRealtimeTimings shellTimings()
@@ -212,6 +245,8 @@ private Q_SLOTS:
     // reloads everything once connected, since events may have been missed meanwhile.
     void aServerSideDisconnectIsFollowedByReconnectionAndResync()
     {
+        // Every reload answers: the indicator speaks of the link alone.
+        m_server->setUnscriptedReply(portalReply());
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         SelvaneRealtimeService realtime(peer.url(), shellTimings());
@@ -256,6 +291,8 @@ private Q_SLOTS:
     // interval, says since when it is offline, and stops once the connection is back.
     void aLongOutageIsBridgedByCatchUpReloads()
     {
+        // Every reload answers: the indicator speaks of the link alone.
+        m_server->setUnscriptedReply(portalReply());
         SocketIoPeer peer;
         QVERIFY2(peer.start(), qPrintable(peer.errorString()));
         SelvaneRealtimeService realtime(peer.url(), shellTimings());
@@ -349,25 +386,34 @@ private Q_SLOTS:
         QCOMPARE(host->callCount(kShowWindow), 2);
     }
 
-    // A refusal of the session by any portal request is reported once; other failures are not.
+    // A refusal of the session by any portal request is reported once; other failures, and the refusal of
+    // one action alone (a 403 that does not name the session), are not.
     void aRefusedSessionIsReportedOnce_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("401") << 401 << true;
-        QTest::newRow("403") << 403 << true;
-        QTest::newRow("500") << 500 << false;
-        QTest::newRow("422") << 422 << false;
+        QTest::newRow("401") << 401 << QByteArray("invalid_token") << true;
+        QTest::newRow("401 without a reason") << 401 << QByteArray() << true;
+        QTest::newRow("403 naming the token") << 403 << QByteArray("invalid_token") << true;
+        QTest::newRow("403 naming the session") << 403 << QByteArray("session_expired") << true;
+        QTest::newRow("403 refusing the action") << 403 << QByteArray("role_not_allowed") << false;
+        QTest::newRow("500") << 500 << QByteArray("invalid_token") << false;
+        QTest::newRow("422") << 422 << QByteArray("invalid_payload") << false;
     }
 
     void aRefusedSessionIsReportedOnce()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, reason);
         QFETCH(bool, reported);
-        const QByteArray refusal =
-            R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":"invalid_token"})";
+        const QByteArray refusal = R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":)" +
+                                   (reason.isEmpty() ? QByteArray("null") : '"' + reason + '"') + "}";
+        // Late enough for the spy to be listening when they come.
+        ScriptedHttpReply reply = ScriptedHttpReply::json(status, refusal);
+        reply.delay = 300ms;
         for (int i = 0; i < kStartRequests; ++i)
-            m_server->enqueue(ScriptedHttpReply::json(status, refusal));
+            m_server->enqueue(reply);
         QVERIFY(startShell());
         QSignalSpy refused(shell.get(), &SelvaneShell::sessionRefused);
         QTRY_VERIFY(!shell->state()->dashboardResult().isLoading() &&
@@ -498,26 +544,140 @@ private Q_SLOTS:
         QVERIFY(!shell->isDialogOpen());
     }
 
-    void anAlertWaitsForTheDetailsDialogOnScreen()
+    // An order read from a list gives way to an alert at once, wherever the window is; once the alert is
+    // closed, the order read comes back as the merchant left it.
+    void anAlertTakesThePlaceOfAnOrderBeingRead_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("window shown") << u"shown"_s;
+        QTest::newRow("window hidden in the tray") << u"hidden"_s;
+        QTest::newRow("window minimised") << u"minimised"_s;
+    }
+
+    void anAlertTakesThePlaceOfAnOrderBeingRead()
+    {
+        QFETCH(QString, window);
         QVERIFY(startShell());
-        shell->showOrderDetails(delivered(3));
+        host->onRestore([this] {
+            shell->showNormal();
+            shell->activateWindow();
+        });
+        shell->showOrderDetails(orderInState(3));
         QVERIFY(dialogShows(3));
         QVERIFY(!shell->orderDialog()->isAlert());
-        QVERIFY(host->calls().isEmpty());
-        QCOMPARE(player->playCount(), 0);
+        choosePreparation(shell->orderDialog(), 45);
+        if (window == u"hidden")
+            shell->hide();
+        else if (window == u"minimised")
+            shell->showMinimized();
 
         shell->announcePendingOrder({orderInState(9)});
-        QTest::qWait(200);
-        QCOMPARE(shell->orderDialog()->order().id, 3);
-        QCOMPARE(idsOf(shell->state()->announcer()->line()), QList<qint64>{9});
-
-        closeDialog();
         QVERIFY(dialogShows(9));
         QVERIFY(shell->orderDialog()->isAlert());
         QCOMPARE(host->calls(), QStringList{kShowWindow});
         QTRY_VERIFY(player->isPlaying());
-        QVERIFY(shell->state()->announcer()->line().isEmpty());
+        QVERIFY(host->isHeldInFront());
+
+        closeDialog();
+        QVERIFY(dialogShows(3));
+        QVERIFY(!shell->orderDialog()->isAlert());
+        QCOMPARE(shell->orderDialog()->preparationMinutes(), 45);
+        QCOMPARE(shell->orderDialog()->findChild<QComboBox *>(u"preparationSelector"_s)->currentData(), 45);
+        QTRY_VERIFY(!player->isPlaying());
+        closeDialog();
+        QTest::qWait(300);
+        QVERIFY(!shell->isDialogOpen());
+        QCOMPARE(player->playCount(), 1);
+    }
+
+    // A validation under way in the order being read ends first; then the alert opens. A refused one leaves
+    // its order to come back after the alert; an accepted one closes it for good.
+    void anAlertWaitsOnlyForAValidationUnderWay_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void anAlertWaitsOnlyForAValidationUnderWay()
+    {
+        QFETCH(bool, accepted);
+        QVERIFY(startShell());
+        shell->showOrderDetails(orderInState(3));
+        QVERIFY(dialogShows(3));
+        ScriptedHttpReply answer = accepted ? portalReply() : failure(409, "order_not_pending");
+        answer.delay = 400ms;
+        m_server->enqueue(answer);
+        shell->orderDialog()->validateOrder();
+        QVERIFY(shell->orderDialog()->isSubmitting());
+
+        shell->announcePendingOrder({orderInState(9)});
+        QTest::qWait(150);
+        QCOMPARE(shell->orderDialog()->order().id, 3);
+        QVERIFY(shell->orderDialog()->isSubmitting());
+        QVERIFY(dialogShows(9));
+        QVERIFY(shell->orderDialog()->isAlert());
+        QTRY_VERIFY(player->isPlaying());
+        if (accepted)
+            QTRY_COMPARE(messages()->message(), u"Commande validée et mise en préparation."_s);
+
+        closeDialog();
+        if (accepted) {
+            QTest::qWait(300);
+            QVERIFY(!shell->isDialogOpen());
+        } else {
+            QVERIFY(dialogShows(3));
+            QVERIFY(!shell->orderDialog()->isAlert());
+        }
+    }
+
+    // The reload that was to announce an order fails twice: the top bar says the orders are checked again,
+    // and the order rings once an answer comes, with no other event.
+    void aFailedReloadIsTriedAgainUntilAnswered()
+    {
+        settings.reloads = {.retryBase = 100ms, .retryMax = 400ms, .safetyNet = std::chrono::hours(1)};
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(portalReply());
+        QVERIFY(startShell());
+        ConnectionIndicator *indicator = shell->topBar()->connectionIndicator();
+        QVERIFY(!indicator->isRecheckingOrders());
+        for (int i = 0; i < 2 * kStartRequests; ++i)
+            m_server->enqueue(failure(502, "bad_gateway"));
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(portalReply(77));
+
+        shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(77, 41));
+        QTRY_VERIFY(indicator->isRecheckingOrders());
+        QCOMPARE(indicator->label(), u"Vérification des commandes…"_s);
+        QVERIFY(dialogShows(77));
+        QTRY_VERIFY(player->isPlaying());
+        QVERIFY(!indicator->isRecheckingOrders());
+        QTRY_COMPARE(m_server->requests().size(), 4 * kStartRequests);
+        QTest::qWait(500);
+        QCOMPARE(m_server->requests().size(), 4 * kStartRequests);
+    }
+
+    // After a validation, one of the requests that follow never answers (the look-up of the newest orders,
+    // the dashboard or the order page, whichever comes first): the next alert still opens, on the answer of
+    // either of the others that shows its order waiting.
+    void aSilentRequestAfterAValidationHoldsNoAlert()
+    {
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(portalReply());
+        QVERIFY(startShell());
+        shell->announcePendingOrder({orderInState(5), orderInState(6)});
+        QVERIFY(dialogShows(5));
+        // The validation, then the look-up that follows the close (silent), the dashboard and the orders.
+        m_server->enqueue(portalReply());
+        m_server->enqueue(ScriptedHttpReply::silence());
+        m_server->enqueue(portalReply(6));
+        m_server->enqueue(portalReply(6));
+        QElapsedTimer validated;
+        validated.start();
+        shell->orderDialog()->validateOrder();
+        QVERIFY(dialogShows(6));
+        qInfo("the next alert opened %lld ms after the validation, one request still silent", validated.elapsed());
+        QVERIFY(shell->orderDialog()->isAlert());
     }
 
     // Alerts asked for while one is on screen all open after it, each ringing as it was asked.
@@ -613,6 +773,36 @@ private Q_SLOTS:
         shell->announcePendingOrder({orderInState(40)});
         QVERIFY(dialogShows(40));
         closeDialog();
+    }
+
+    // A validation refused with a 403 of its own shows the refusal in the dialog; the merchant stays signed
+    // in. A 401 ends the session.
+    void aRefusedValidation_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("endsSession");
+        QTest::newRow("403: this action only") << 403 << false;
+        QTest::newRow("401: the session") << 401 << true;
+    }
+
+    void aRefusedValidation()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, endsSession);
+        for (int i = 0; i < kStartRequests; ++i)
+            m_server->enqueue(portalReply());
+        QVERIFY(startShell());
+        QSignalSpy refused(shell.get(), &SelvaneShell::sessionRefused);
+        shell->announcePendingOrder({orderInState(80)});
+        QVERIFY(dialogShows(80));
+        m_server->enqueue(failure(status, "not_allowed"));
+        shell->orderDialog()->validateOrder();
+        QTRY_COMPARE(shell->orderDialog()->errorMessage(), u"Accès refusé."_s);
+        QVERIFY(!shell->orderDialog()->isSubmitting());
+        QTest::qWait(100);
+        QCOMPARE(refused.count(), endsSession ? 1 : 0);
+        QVERIFY(shell->isShown());
+        QVERIFY(player->isPlaying());
     }
 
     void aRemovedShellOpensNothing()

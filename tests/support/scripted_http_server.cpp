@@ -212,9 +212,7 @@ void ScriptedHttpServer::readFrom(QTcpSocket *socket)
         buffer.remove(0, total);
         m_requests.append(request);
 
-        const ScriptedHttpReply reply =
-            m_script.isEmpty() ? ScriptedHttpReply::withType(500, "text/plain", "no scripted reply")
-                               : m_script.dequeue();
+        const ScriptedHttpReply reply = m_script.isEmpty() ? m_unscripted : m_script.dequeue();
         Q_EMIT requestReceived(int(m_requests.size() - 1));
         if (reply.delay.count() > 0) {
             QTimer::singleShot(reply.delay, socket, [this, socket, reply] { answer(socket, reply); });

@@ -58,7 +58,7 @@ struct RecordedHttpRequest
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 at a free port that answers each request with the next scripted
-// reply and records what it received. A request with nothing scripted gets a 500 with a plain-text body.
+// reply and records what it received. A request with nothing scripted gets the unscripted reply.
 // Request bodies are read by Content-Length.
 class ScriptedHttpServer : public QObject
 {
@@ -73,6 +73,8 @@ public:
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     void enqueue(ScriptedHttpReply reply);
+    // The reply to a request with nothing scripted; a 500 with a plain-text body unless set.
+    void setUnscriptedReply(ScriptedHttpReply reply) { m_unscripted = std::move(reply); }
 
     const QList<RecordedHttpRequest> &requests() const { return m_requests; }
     int connectionCount() const { return m_connectionCount; }
@@ -92,6 +94,7 @@ private:
 
     QTcpServer *m_server;
     QQueue<ScriptedHttpReply> m_script;
+    ScriptedHttpReply m_unscripted = ScriptedHttpReply::withType(500, "text/plain", "no scripted reply");
     QList<RecordedHttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QHash<QTcpSocket *, int> m_connectionIds;

@@ -19,10 +19,13 @@
 #include <memory>
 
 // The signed-in frame on its own, with a scripted desktop host behind its window controller and a
-// scripted audio output behind its alert. The test sets `api` before showing the shell.
+// scripted audio output behind its alert. The test sets `api` before showing the shell. A failed reload is
+// tried again only after an hour, and no safety-net look-up comes, unless the test sets other clocks in
+// `settings`: the requests a test counts are its own.
 struct ShellFixture
 {
     std::unique_ptr<SelvaneApi> api;
+    ShellSettings settings = quietSettings();
     std::unique_ptr<ScriptedDesktopHost> host;
     SelvaneWindowController windowController;
     ScriptedAudioPlayer *player = nullptr;
@@ -42,7 +45,8 @@ struct ShellFixture
     bool showShell(const SelvaneSession &session, SelvaneRealtimeService *realtime = nullptr)
     {
         windowController = SelvaneWindowController(host.get());
-        shell = std::make_unique<SelvaneShell>(*api, session, realtime, alert.get(), windowController);
+        shell = std::make_unique<SelvaneShell>(*api, session, realtime, alert.get(), windowController, nullptr,
+                                               settings);
         shell->resize(1280, 720);
         shell->show();
         return QTest::qWaitForWindowExposed(shell.get());
@@ -72,8 +76,18 @@ struct ShellFixture
         QTRY_VERIFY(shell->orderDialog() != closing || !closing);
     }
 
+    static ShellSettings quietSettings()
+    {
+        ShellSettings quiet;
+        quiet.reloads = {.retryBase = std::chrono::hours(1),
+                         .retryMax = std::chrono::hours(1),
+                         .safetyNet = std::chrono::hours(1)};
+        return quiet;
+    }
+
     void tearDown()
     {
+        settings = quietSettings();
         shell.reset();
         // Let the dialog flows see that the shell is gone before the alert goes.
         QTest::qWait(50);

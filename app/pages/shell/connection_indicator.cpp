@@ -19,6 +19,12 @@ constexpr int kHeight = 30;
 constexpr QMargins kPadding(10, 0, 12, 0);
 constexpr int kDotToText = 8;
 
+// The link up, or on its way up, while a failed reload of the orders is tried again: the reload speaks.
+bool recheckingShows(const RealtimeHealth &health, bool rechecking)
+{
+    return rechecking && (health.state == State::Connected || health.state == State::Connecting);
+}
+
 QColor foregroundOf(State state)
 {
     switch (state) {
@@ -87,6 +93,15 @@ void ConnectionIndicator::setHealth(const RealtimeHealth &health)
     refresh(stateChanged);
 }
 
+void ConnectionIndicator::setRecheckingOrders(bool rechecking)
+{
+    if (rechecking == m_rechecking)
+        return;
+    const bool shownChanged = recheckingShows(m_health, rechecking) != recheckingShows(m_health, m_rechecking);
+    m_rechecking = rechecking;
+    refresh(shownChanged);
+}
+
 void ConnectionIndicator::setCompact(bool compact)
 {
     if (compact == m_compact)
@@ -96,8 +111,10 @@ void ConnectionIndicator::setCompact(bool compact)
     update();
 }
 
-QString ConnectionIndicator::label(const RealtimeHealth &health)
+QString ConnectionIndicator::label(const RealtimeHealth &health, bool rechecking)
 {
+    if (recheckingShows(health, rechecking))
+        return u"Vérification des commandes…"_s;
     switch (health.state) {
     case State::Connecting:
         return u"Connexion…"_s;
@@ -112,8 +129,10 @@ QString ConnectionIndicator::label(const RealtimeHealth &health)
     return {};
 }
 
-QString ConnectionIndicator::description(const RealtimeHealth &health)
+QString ConnectionIndicator::description(const RealtimeHealth &health, bool rechecking)
 {
+    if (recheckingShows(health, rechecking))
+        return u"Le chargement des commandes a échoué : nouvelle vérification en cours."_s;
     switch (health.state) {
     case State::Connecting:
         return u"Connexion aux nouvelles commandes en cours."_s;
@@ -173,11 +192,12 @@ void ConnectionIndicator::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(backgroundOf(m_health.state));
+    const State shown = recheckingShows(m_health, m_rechecking) ? State::Reconnecting : m_health.state;
+    painter.setBrush(backgroundOf(shown));
     const QRect pill = showsText() ? rect() : QRect((width() - kHeight) / 2, 0, kHeight, kHeight);
     painter.drawRoundedRect(pill, height() / 2.0, height() / 2.0);
 
-    const QColor foreground = foregroundOf(m_health.state);
+    const QColor foreground = foregroundOf(shown);
     painter.setBrush(foreground);
     const bool withText = showsText();
     const int dotX = withText ? kPadding.left() : (width() - kDot) / 2;

@@ -101,6 +101,16 @@ void OrderDetailsDialog::setKnownPreparationMinutes(int minutes)
     m_ticketButton->setPreparationMinutes(minutes);
 }
 
+void OrderDetailsDialog::choosePreparationMinutes(int minutes)
+{
+    const int index = int(kPreparationChoices.indexOf(minutes));
+    if (index < 0)
+        return;
+    m_preparationMinutes = minutes;
+    if (m_preparationSelector)
+        m_preparationSelector->setCurrentIndex(index);
+}
+
 void OrderDetailsDialog::setRingtoneFailed(bool failed)
 {
     if (failed == m_ringtoneFailed)
@@ -328,6 +338,7 @@ QCoro::Task<void> OrderDetailsDialog::runValidation()
 
 void OrderDetailsDialog::setSubmitting(bool submitting, const QString &errorMessage)
 {
+    const bool changed = submitting != m_submitting;
     m_submitting = submitting;
     m_errorMessage = errorMessage;
     m_closeIcon->setEnabled(!submitting);
@@ -345,4 +356,6 @@ void OrderDetailsDialog::setSubmitting(bool submitting, const QString &errorMess
             QAccessible::updateAccessibility(&announcement);
         }
     }
+    if (changed)
+        Q_EMIT submittingChanged(submitting);
 }

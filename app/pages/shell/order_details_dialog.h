@@ -57,6 +57,8 @@ public:
     KitchenTicketButton *ticketButton() const { return m_ticketButton; }
     // The preparation time chosen when the order was validated, for its ticket.
     void setKnownPreparationMinutes(int minutes);
+    // Selects `minutes` (one of kPreparationChoices) as if the merchant had chosen it.
+    void choosePreparationMinutes(int minutes);
     // An alert's ringtone could not play (or stopped by itself): the guidance says so.
     void setRingtoneFailed(bool failed);
     bool ringtoneFailed() const { return m_ringtoneFailed; }
@@ -75,6 +77,8 @@ Q_SIGNALS:
     void closeRequested();
     // The backend accepted the validation; sent right after closeRequested().
     void validated();
+    // A validation started or ended (without success: a success closes the dialog instead).
+    void submittingChanged(bool submitting);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -38,9 +38,11 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     , m_windowController(windowController)
     , m_keepAwake(keepAwake)
     , m_settings(std::move(settings))
-    , m_state(new PortalState(api, m_session.token, realtime, this))
+    , m_state(new PortalState(api, m_session.token, realtime, m_settings.reloads, this))
     , m_preferences(new UserPreferences(m_settings.preferencesPath, m_session.profile.id, this))
-    , m_reminder(new WaitingOrderReminder(*m_preferences, m_settings.reminderMinute, this))
+    , m_reminder(new WaitingOrderReminder(
+          *m_preferences, m_settings.reminderMinute,
+          [count = m_state->pendingOrderCount()](qint64 orderId) { return !count->isSettled(orderId); }, this))
     , m_oldestWaitingTick(new QTimer(this))
     , m_profileDraft(std::make_shared<ProfileDraft>())
     , m_sidebar(new Sidebar(true, portalNavItems(), int(PortalState::Page::Dashboard), this))
@@ -89,7 +91,8 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
         connect(machine, &MachineEvents::networkChanged, m_state, &PortalState::reconnectRealtime);
     }
     connect(m_preferences, &UserPreferences::changed, this, &SelvaneShell::applyRingtone);
-    connect(m_reminder, &WaitingOrderReminder::reminderDue, m_state->announcer(), &OrderAnnouncer::remind);
+    connect(m_reminder, &WaitingOrderReminder::reminderDue, m_state->announcer(),
+            [announcer = m_state->announcer()](const SelvaneOrder &oldest) { announcer->remind(oldest); });
     applyRingtone();
     m_state->start();
     watchRealtime();

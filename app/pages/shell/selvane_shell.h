@@ -125,6 +125,12 @@ private:
     // Keeps the window above the others while an alert rings (DesktopHost::holdInFront).
     void holdInFront(bool hold);
     void openAlertAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed);
+    // An alert that finds the dialog slot taken by anything but another alert: the dialog there gives way
+    // (a dialog read from a list, once a validation under way has ended) and the alert opens once it has gone.
+    void openWhenTheSlotIsFree(const SelvaneOrder &order, bool ringUntilDismissed);
+    void setReadingDialogAside(OrderDetailsDialog *reading);
+    // The dialog's flow has ended: an alert waiting for the slot opens, else a dialog set aside comes back.
+    void afterDialogSlotFreed(bool wasAlert);
     QCoro::Task<> runOrderDialog(const SelvaneOrder &order, bool isAlert);
 
     const SelvaneSession m_session;
@@ -137,6 +143,21 @@ private:
     WaitingOrderReminder *m_reminder;
     QTimer *m_oldestWaitingTick;
     bool m_dialogOpen = false;
+    // An alert is on its way or on screen (not yet closed): another alert waits in the announcer's line.
+    bool m_alertHoldsSlot = false;
+    struct WaitingAlert
+    {
+        SelvaneOrder order;
+        bool rings = true;
+    };
+    std::optional<WaitingAlert> m_alertAfterSlot;
+    // A dialog read from a list that gave way to an alert, with what the merchant chose in it.
+    struct ReadingAside
+    {
+        SelvaneOrder order;
+        int preparationMinutes = 0;
+    };
+    std::optional<ReadingAside> m_readingAside;
     bool m_heldInFront = false;
     // After each rebuild and each closed dialog: what the dropped widgets held goes back to the system.
     HeapTrim m_heapTrim;

@@ -19,13 +19,17 @@
 #include "widgets/snackbar_host.h"
 
 #include <exception>
+#include <utility>
 
 void SelvaneShell::watchRealtime()
 {
+    ConnectionIndicator *indicator = m_topBar->connectionIndicator();
+    ReloadSchedule *reloads = m_state->reloadSchedule();
+    indicator->setRecheckingOrders(reloads->isRechecking());
+    connect(reloads, &ReloadSchedule::recheckingChanged, indicator, &ConnectionIndicator::setRecheckingOrders);
     RealtimeWatch *watch = m_state->realtimeWatch();
     if (!watch)
         return;
-    ConnectionIndicator *indicator = m_topBar->connectionIndicator();
     indicator->setHealth(watch->health());
     connect(watch, &RealtimeWatch::healthChanged, indicator, &ConnectionIndicator::setHealth);
 }
@@ -68,18 +72,74 @@ void SelvaneShell::openAlertAfterNextFrame(const SelvaneOrder &order, bool ringU
     });
 }
 
+void SelvaneShell::openWhenTheSlotIsFree(const SelvaneOrder &order, bool ringUntilDismissed)
+{
+    // The newest alert takes the place; one already waiting there goes back to the line.
+    if (m_alertAfterSlot)
+        m_state->announcer()->queueAlert(m_alertAfterSlot->order, m_alertAfterSlot->rings);
+    m_alertAfterSlot = WaitingAlert{order, ringUntilDismissed};
+    // A dialog opened to read an order gives way; a validation under way there ends first (on success the
+    // dialog closes by itself). A closing alert needs nothing more.
+    OrderDetailsDialog *reading = m_dialog;
+    if (!reading || reading->isAlert() || !OverlayDialog::of(reading))
+        return;
+    if (!reading->isSubmitting()) {
+        setReadingDialogAside(reading);
+        return;
+    }
+    connect(
+        reading, &OrderDetailsDialog::submittingChanged, this,
+        [this, reading = QPointer<OrderDetailsDialog>(reading)](bool submitting) {
+            if (!submitting && reading)
+                setReadingDialogAside(reading);
+        },
+        Qt::SingleShotConnection);
+}
+
+void SelvaneShell::setReadingDialogAside(OrderDetailsDialog *reading)
+{
+    OverlayDialog *overlay = OverlayDialog::of(reading);
+    if (!overlay || overlay->isClosed())
+        return;
+    // It comes back after the alert, as the merchant left it.
+    m_readingAside = ReadingAside{reading->order(), reading->preparationMinutes()};
+    overlay->done();
+}
+
+void SelvaneShell::afterDialogSlotFreed(bool wasAlert)
+{
+    if (m_alertAfterSlot) {
+        const WaitingAlert next = *std::exchange(m_alertAfterSlot, std::nullopt);
+        openAlertAfterNextFrame(next.order, next.rings);
+        return;
+    }
+    if (!wasAlert || !m_readingAside)
+        return;
+    afterNextFrame(this, [this] {
+        // Once no alert is on its way; a later alert's close tries again.
+        if (isShown() && m_readingAside && !m_dialogOpen && !m_state->announcer()->isAlertDue())
+            showOrderDetails(m_readingAside->order);
+    });
+}
+
 QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, bool ringUntilDismissed)
 {
     if (!isShown())
         co_return;
     OrderAnnouncer *announcer = m_state->announcer();
     if (m_dialogOpen) {
-        // An alert waits for its turn; a request from a list is dropped.
-        if (isAlert)
+        // A request from a list is dropped; an alert never waits behind anything but another alert.
+        if (!isAlert)
+            co_return;
+        if (m_alertHoldsSlot)
             announcer->queueAlert(order, ringUntilDismissed);
+        else
+            openWhenTheSlotIsFree(order, ringUntilDismissed);
         co_return;
     }
     m_dialogOpen = true;
+    m_alertHoldsSlot = isAlert;
+    m_dialog = nullptr;
     announcer->dialogOpened(order, isAlert);
 
     const QPointer<SelvaneShell> self(this);
@@ -115,12 +175,15 @@ QCoro::Task<> SelvaneShell::showOrderDetails(SelvaneOrder order, bool isAlert, b
         self->holdInFront(false);
     if (self) {
         self->m_dialogOpen = false;
+        self->m_alertHoldsSlot = false;
         self->m_heapTrim.soon();
         if (self->isShown()) {
             // Left waiting: it rings again later, unless validated here meanwhile.
-            if (isAlert && !self->m_state->pendingOrderCount()->validatedMinutes(order.id))
+            if (isAlert)
                 self->m_reminder->alertClosed(order);
+            // Also when the dialog never opened (the shell announced nothing of it yet).
             self->m_state->announcer()->dialogClosed();
+            self->afterDialogSlotFreed(isAlert);
         }
     }
     if (failure)
@@ -143,6 +206,16 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
     connect(details, &OrderDetailsDialog::validated, this,
             [this, details, order] { printTicketOfValidated(order, details->preparationMinutes()); });
     OverlayDialog *overlay = OverlayDialog::of(details);
+    // The alert is off the screen as soon as it closes: an answer asked for from then on (the reload that
+    // follows a validation) may open the next one.
+    connect(overlay, &OverlayDialog::closed, this, [this] { m_alertHoldsSlot = false; });
+    connect(overlay, &OverlayDialog::closed, m_state->announcer(), &OrderAnnouncer::dialogClosed);
+    // As the merchant left it before it gave way to an alert.
+    if (m_readingAside && m_readingAside->order.id == order.id) {
+        if (!count->validatedMinutes(order.id))
+            details->choosePreparationMinutes(m_readingAside->preparationMinutes);
+        m_readingAside.reset();
+    }
     m_dialog = details;
     details->setRingtoneFailed(isAlert && m_orderAlert && m_orderAlert->ringtoneFailed());
     // Resumes on a later turn once it has closed, also when it goes away with the window.
