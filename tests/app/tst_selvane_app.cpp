@@ -342,9 +342,13 @@ private Q_SLOTS:
         m_app->logout();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
 
-        // The deletion is tried once the portal has gone.
-        QTRY_COMPARE(log.messages(kSessionCategory, QtWarningMsg).size(), 3);
-        const QStringList lines = log.messages(kSessionCategory, QtWarningMsg);
+        // The deletion is tried once the portal has gone. (The portal's own failed look-ups say nothing of
+        // the store.)
+        const auto storeLines = [&log] {
+            return log.messages(kSessionCategory, QtWarningMsg).filter(u" de session impossible: "_s);
+        };
+        QTRY_COMPARE(storeLines().size(), 3);
+        const QStringList lines = storeLines();
         QVERIFY(lines[0].startsWith(u"Restauration de session impossible: "_s));
         QVERIFY(lines[1].startsWith(u"Enregistrement de session impossible: "_s));
         QVERIFY(lines[2].startsWith(u"Suppression de session impossible: "_s));

@@ -381,13 +381,13 @@ private Q_SLOTS:
     }
 
     // The save goes through the portal's check like every other request: a refused session signs out,
-    // a refused value does not.
+    // a refused value, or a refusal of this save alone (a 403 that does not name the session), does not.
     void refusedSessionOnSaveSignsOut_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("signsOut");
         QTest::newRow("401") << 401 << true;
-        QTest::newRow("403") << 403 << true;
+        QTest::newRow("403") << 403 << false;
         QTest::newRow("422") << 422 << false;
     }
 
