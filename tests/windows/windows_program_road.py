@@ -314,6 +314,34 @@ def process_id(program):
     return program.pid if isinstance(program, StartedCopy) else program.process.pid
 
 
+def print_ring_split(sandbox, log_file, placed_at, rung_at):
+    """Where the time from the order to the sound went: the reload's dashboard request (the sandbox's log),
+    the window brought forward and the first buffer queued (the program's log, local times), the stream seen
+    on the sink."""
+    from datetime import datetime
+    marks = {}
+    reloads = [datetime.fromisoformat(entry["time"].replace("Z", "+00:00")).timestamp()
+               for entry in sandbox.requests("selvane_portal_dashboard")]
+    reloads = [moment for moment in reloads if moment >= placed_at]
+    if reloads:
+        marks["reload asked"] = min(reloads)
+    try:
+        with open(log_file, errors="replace") as log:
+            lines = log.read().splitlines()
+    except OSError:
+        lines = []
+    for label, text in (("window raised", "Bringing the window forward"), ("first buffer", "First buffer queued")):
+        for line in lines:
+            if text in line:
+                moment = datetime.fromisoformat(line.split(" ", 1)[0]).timestamp()
+                if moment >= placed_at and label not in marks:
+                    marks[label] = moment
+    marks["stream on the sink"] = rung_at
+    split = ", ".join(f"{label} +{(moment - placed_at) * 1000:.0f} ms"
+                      for label, moment in sorted(marks.items(), key=lambda item: item[1]))
+    print(f"figure: ring split from the order: {split}")
+
+
 def expected_device_id():
     host = re.sub(r"[^A-Za-z0-9-]", "-", socket.gethostname())
     return f"selvane-desktop-windows-{host}"
@@ -371,6 +399,7 @@ def main():
         user = next(name for name in os.listdir(users) if name != "Public")
         home = os.path.join(users, user)
         install_dir = os.path.join(home, "AppData", "Local", "Programs", "Selvane")
+        log_file = os.path.join(home, "AppData", "Local", "Quenordis", "Selvane", "logs", "selvane.log")
         exe = os.path.join(install_dir, "selvane.exe")
         shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                 "Selvane.lnk")
@@ -427,20 +456,25 @@ def main():
         if not wait_for(lambda: not visible_windows(), 10):
             fail("closing the window did not hide it")
         placed = time.monotonic()
+        placed_at = time.time()
         order = sandbox.control("POST", "/sandbox/orders", {})
         rung = wait_for(playing_streams, 20, interval=0.02)
         if rung:
+            rung_at = time.time()
             print(f"figure: new order to the first stream on the sink {(time.monotonic() - placed) * 1000:.0f} ms "
                   "(polled every 20 ms)")
+            print_ring_split(sandbox, log_file, placed_at, rung_at)
         if not wait_for(visible_windows, 20):
             fail("the window did not come forward for the new order")
         if not rung:
             fail("no sound stream plays on the null sink")
         else:
-            for line in program.text().splitlines():
-                if any(text in line for text in ("Bringing the window forward", "First buffer queued",
-                                                  "Audio output opened")):
-                    print(f"figure: log {line.strip()}")
+            # The program's own log, with its times: the window raised, then the first buffer queued.
+            with open(log_file, errors="replace") as log:
+                for line in log.read().splitlines():
+                    if any(text in line for text in ("Bringing the window forward", "First buffer queued",
+                                                      "Audio output opened", "Alerte", "alert")):
+                        print(f"figure: log {line.strip()}")
             # Longer than the two-second chime: the loop goes on.
             for moment in ("first", "after the first chime"):
                 level = sink_level(2.5)
@@ -544,14 +578,14 @@ def main():
              "with a log file")
         before = len(sandbox.requests("auth_password_login"))
         orders_before = len(sandbox.requests("selvane_portal_orders"))
-        log_file = os.path.join(home, "AppData", "Local", "Quenordis", "Selvane", "logs", "selvane.log")
         holder = subprocess.Popen([WINE, HOST_CHECKS, "--hold-file", windows_path(session_file), "4000"], env=env,
                                   stdout=subprocess.PIPE, text=True)
         if holder.stdout.readline().strip() != "holding":
             fail("the session file could not be held")
         started = time.monotonic()
-        subprocess.run([WINE, "start", "/unix", shortcut], env=program_env(sandbox), capture_output=True,
-                       timeout=60)
+        # The program inherits start's output: nothing to wait for on it.
+        subprocess.run([WINE, "start", "/unix", shortcut], env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
         program = StartedCopy(log_file)
         require(program.pid, "the Start menu's shortcut started no program")
         require(wait_for(visible_windows, 30), "no first frame after a start from the Start menu")
@@ -584,8 +618,9 @@ def main():
         accepted = sandbox.control("GET", "/sandbox/state")["realtime_connections_accepted"]
         dashboards = len(sandbox.requests("selvane_portal_dashboard"))
         updated_from = process_id(program)
-        installing = subprocess.run([WINE, INSTALLER, "/S"], env=program_env(sandbox), capture_output=True,
-                                    timeout=120)
+        # The new version it starts inherits its output: nothing to wait for on it.
+        installing = subprocess.run([WINE, INSTALLER, "/S"], env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=120)
         if installing.returncode != 0:
             fail(f"the installation over a running copy exited {installing.returncode}")
         if not program.ended(15):
@@ -613,7 +648,8 @@ def main():
         second_dir = os.path.join(home, "AppData", "Local", "Programs", "Selvane Deux")
         moved_from = process_id(program)
         installing = subprocess.run([WINE, INSTALLER, "/S", f"/D={windows_path(second_dir)}"],
-                                    env=program_env(sandbox), capture_output=True, timeout=180)
+                                    env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=180)
         if installing.returncode != 0:
             fail(f"the installation into a second folder exited {installing.returncode}")
         if not program.ended(15):
