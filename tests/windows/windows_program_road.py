@@ -645,7 +645,8 @@ def main():
         step("an installation into a second folder with launch at startup on: one copy left, from the second "
              "folder, which the Run value names")
         wine("reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{windows_path(exe)}"', "/f")
-        second_dir = os.path.join(home, "AppData", "Local", "Programs", "Selvane Deux")
+        # No space: NSIS takes /D= unquoted, and wine would quote an argument with a space.
+        second_dir = os.path.join(home, "AppData", "Local", "Programs", "SelvaneDeux")
         moved_from = process_id(program)
         installing = subprocess.run([WINE, INSTALLER, "/S", f"/D={windows_path(second_dir)}"],
                                     env=program_env(sandbox), stdout=subprocess.DEVNULL,
