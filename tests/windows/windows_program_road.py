@@ -675,6 +675,7 @@ def main():
             fail(f"{len(selvane_pids())} copies run after the installation into a second folder")
 
         step("an uninstallation cancelled at its confirmation leaves the copy running, and it rings")
+        running_before = set(selvane_pids())
         uninstaller = subprocess.Popen([WINE, os.path.join(install_dir, "uninstall.exe")], env=env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         confirmation = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", "Désinstallation"), 30)
@@ -686,8 +687,10 @@ def main():
             fail("the uninstaller did not close on cancel")
         uninstaller.wait(timeout=30)
         time.sleep(2)
-        if not program.alive():
-            fail("cancelling the uninstallation ended the running copy")
+        # The same copy, still running: neither ended nor started again.
+        running = set(selvane_pids())
+        if not running or running != running_before:
+            fail(f"cancelling the uninstallation ended the running copy (running {running_before}, then {running})")
         if not os.path.isfile(exe):
             fail("cancelling the uninstallation removed the program")
         order = sandbox.control("POST", "/sandbox/orders", {})
