@@ -13,8 +13,19 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
 {
     std::optional<SingleInstance> ownInstance;
     SingleInstance &guard = instance ? *instance : ownInstance.emplace();
-    if (arguments == QStringList{kQuitArgument})
-        return guard.quitRunningCopy() ? 0 : 1;
+    if (arguments == QStringList{kQuitArgument}) {
+        switch (guard.quitRunningCopy()) {
+        case SingleInstance::QuitOutcome::NoneRan:
+            return kNoCopyRan;
+        case SingleInstance::QuitOutcome::EndedShown:
+            return kEndedShownCopy;
+        case SingleInstance::QuitOutcome::EndedHidden:
+            return kEndedHiddenCopy;
+        case SingleInstance::QuitOutcome::StillRunning:
+            break;
+        }
+        return 1;
+    }
     const SingleInstance::Role role = guard.claim();
     switch (role) {
     case SingleInstance::Role::First:
@@ -30,11 +41,15 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
     // Closing the window only hides it; the program ends through the tray menu.
     QApplication::setQuitOnLastWindowClosed(false);
     allowWindowActivation();
-    HostWindow window(arguments, rootFactory);
+    QStringList applicationArguments = arguments;
+    const bool startHidden = applicationArguments.removeAll(kHiddenArgument) > 0;
+    HostWindow window(applicationArguments, rootFactory);
+    window.setStartHidden(startHidden);
     if (role == SingleInstance::Role::Unguarded)
         window.setHostNotice(kUnguardedNotice);
     QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);
     QObject::connect(&guard, &SingleInstance::quitRequested, &window, [&window] { window.quit(); });
+    guard.setWindowHiddenQuery([&window] { return !window.isVisible(); });
     QObject::connect(&window, &HostWindow::quitFinished, qApp, [] { QCoreApplication::exit(0); });
     if (!window.start())
         return 1;

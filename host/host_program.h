@@ -10,8 +10,16 @@
 // the application. Returns the exit code: 0 after "Quitter" or when a running copy was shown instead,
 // 1 when the application cannot start or a running copy does not answer.
 // With kQuitArgument alone, the program only asks the running copy to quit and waits until it has ended
-// (installers do, before they replace or remove files): 0 when none runs any more, 1 otherwise.
+// (installers do, before they replace or remove files), and says in its exit code what it found, so that
+// an installer can start the new version again as the copy was: kNoCopyRan, kEndedShownCopy,
+// kEndedHiddenCopy, or 1 when a copy still runs.
 inline const QString kQuitArgument = QStringLiteral("--quit");
+constexpr int kNoCopyRan = 0;
+constexpr int kEndedShownCopy = 10;
+constexpr int kEndedHiddenCopy = 11;
+// Starts with the window hidden in the tray (an installer restarts so a copy that was hidden); without a
+// notification area the window starts minimised instead. The argument is not passed to the application.
+inline const QString kHiddenArgument = QStringLiteral("--hidden");
 // Shown when this copy cannot keep a second one out.
 inline const QString kUnguardedNotice = QStringLiteral(
     "Selvane ne peut pas empêcher une deuxième ouverture : ne le lancez qu’une fois, sinon chaque "

@@ -41,6 +41,7 @@ HostTray::HostTray(const QIcon &icon, QObject *parent)
     : QObject(parent)
 {
     m_menu.addAction(kOpenText, this, &HostTray::openRequested);
+    m_menu.addAction(kOpenLogFolderText, this, &HostTray::openLogFolderRequested);
     m_menu.addSeparator();
     m_menu.addAction(kQuitText, this, &HostTray::quitRequested);
 

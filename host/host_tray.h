@@ -5,7 +5,7 @@
 #include <QSystemTrayIcon>
 
 // The program's icon in the desktop's notification area: a click or a double click brings the window
-// back, its menu opens the window or quits. While orders wait for validation it carries their count. The icon
+// back, its menu opens the window, opens the folder of the program's log (for support) or quits. While orders wait for validation it carries their count. The icon
 // stays while the program runs, whatever the window's state; where the desktop offers no notification area,
 // nothing shows.
 class HostTray : public QObject
@@ -15,6 +15,7 @@ class HostTray : public QObject
 public:
     static inline const QString kToolTip = QStringLiteral("Selvane Quenordis");
     static inline const QString kOpenText = QStringLiteral("Ouvrir Selvane");
+    static inline const QString kOpenLogFolderText = QStringLiteral("Ouvrir le dossier des journaux");
     static inline const QString kQuitText = QStringLiteral("Quitter");
 
     explicit HostTray(const QIcon &icon, QObject *parent = nullptr);
@@ -47,6 +48,8 @@ public:
 Q_SIGNALS:
     // A click or double click on the icon, or "Ouvrir Selvane".
     void openRequested();
+    // "Ouvrir le dossier des journaux".
+    void openLogFolderRequested();
     // "Quitter".
     void quitRequested();
 

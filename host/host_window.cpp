@@ -5,8 +5,13 @@
 #include "program_icon.h"
 #include "window_in_front.h"
 
+#include "data/log_file.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWindow>
@@ -24,6 +29,8 @@ HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString p
     connect(&m_resumeWatch, &ResumeWatch::resumed, &m_machineEvents, &MachineEvents::resumed);
     connect(&m_networkWatch, &NetworkWatch::changed, &m_machineEvents, &MachineEvents::networkChanged);
     connect(&m_keepAwake, &KeepAwake::stateChanged, &m_machineEvents, &MachineEvents::keepAwakeChanged);
+    m_machineEvents.setOnBattery(m_powerSource.isOnBattery());
+    connect(&m_powerSource, &PowerSourceWatch::changed, &m_machineEvents, &MachineEvents::setOnBattery);
 }
 
 HostWindow::~HostWindow()
@@ -41,6 +48,7 @@ bool HostWindow::start()
     m_tray = new HostTray(windowIcon(), this);
     m_tray->showPendingOrderCount(m_pendingOrderCount, m_pendingOrderText);
     connect(m_tray, &HostTray::openRequested, this, &HostWindow::restoreAndActivate);
+    connect(m_tray, &HostTray::openLogFolderRequested, this, &HostWindow::openLogFolder);
     connect(m_tray, &HostTray::quitRequested, this, [this] { quit(); });
     m_tray->show();
     QMetaObject::invokeMethod(this, &HostWindow::showAfterFirstFrame, Qt::QueuedConnection);
@@ -69,6 +77,7 @@ void HostWindow::restoreAndActivate()
 {
     if (m_quitting)
         return;
+    qCDebug(lcHost) << "Bringing the window forward";
     show();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
@@ -88,6 +97,14 @@ void HostWindow::showPendingOrderCount(int count, const QString &text, const QSt
     setWindowTitle(title);
     if (m_tray)
         m_tray->showPendingOrderCount(m_pendingOrderCount, m_pendingOrderText);
+}
+
+void HostWindow::openLogFolder()
+{
+    const QString folder = LogFile::defaultFolder();
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        qCWarning(lcHost) << "The log folder could not be opened:" << folder;
 }
 
 void HostWindow::notifyNewOrder(const QString &title, const QString &text)
@@ -181,9 +198,19 @@ void HostWindow::showAfterFirstFrame()
 {
     if (m_quitting)
         return;
+    if (m_startHidden && m_tray && m_tray->isInNotificationArea()) {
+        // The native window exists all the same: the system's broadcasts (wakes, power, devices) reach
+        // top-level windows only.
+        winId();
+        qCDebug(lcHost) << "Started hidden in the tray";
+        return;
+    }
     if (!isVisible()) {
         grab();
-        showNormal();
+        if (m_startHidden)
+            showMinimized();
+        else
+            showNormal();
     }
     // The system may refuse the native window (Qt says why in the log): then nothing reached the screen.
     if (!windowHandle() || !windowHandle()->handle()) {

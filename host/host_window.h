@@ -5,6 +5,7 @@
 #include "main/selvane_entry.h"
 #include "network_watch.h"
 #include "platform/desktop_host.h"
+#include "power_source_watch.h"
 #include "resume_watch.h"
 
 #include <QMainWindow>
@@ -20,8 +21,8 @@ class HostTray;
 // desktop host and appears only once the application has drawn its first frame. Closing it only hides
 // it; the tray icon brings it back, and the tray menu's "Quitter" is the one way to end the program.
 // Where the desktop has no notification area, closing minimises it instead. It passes on to the
-// application what the machine says (wakes from sleep, network changes) and keeps the computer awake when
-// asked.
+// application what the machine says (wakes from sleep, network changes, the power source) and keeps the
+// computer awake when asked.
 class HostWindow : public QMainWindow, public DesktopHost
 {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
 
     // What the application shows the merchant at start (see SelvaneEntryServices); call before start().
     void setHostNotice(const QString &notice) { m_hostNotice = notice; }
+    // The first frame leaves the window hidden in the tray (minimised where there is no tray); call before
+    // start().
+    void setStartHidden(bool hidden) { m_startHidden = hidden; }
 
     // DesktopHost
     void restoreAndActivate() override;
@@ -76,6 +80,8 @@ protected:
 
 private:
     QWidget *createRoot();
+    // The folder of the program's log, in the desktop's file manager.
+    void openLogFolder();
     void showAfterFirstFrame();
 
     QStringList m_arguments;
@@ -85,10 +91,12 @@ private:
     MachineEvents m_machineEvents;
     KeepAwake m_keepAwake;
     ResumeWatch m_resumeWatch;
+    PowerSourceWatch m_powerSource;
     NetworkWatch m_networkWatch;
     HostTray *m_tray = nullptr;
     int m_pendingOrderCount = 0;
     QString m_pendingOrderText;
+    bool m_startHidden = false;
     bool m_quitting = false;
     bool m_toldStillRunning = false;
 };

@@ -4,8 +4,10 @@
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,18 @@ public:
         Unguarded,
     };
 
+    // What a request to quit found.
+    enum class QuitOutcome {
+        // No copy was running.
+        NoneRan,
+        // A copy with its window shown (or minimised) has ended.
+        EndedShown,
+        // A copy whose window was hidden in the tray has ended.
+        EndedHidden,
+        // A copy still runs: it did not take the request, or did not end in time.
+        StillRunning,
+    };
+
     // The lock and the socket are named after `key`, in the first of `folders` that is private to the
     // user (made when missing): a folder of this user's, not a link, that nobody else may enter, with room
     // for the socket's path.
@@ -55,8 +69,11 @@ public:
     Role claim(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
     // Asks the running copy of this user to quit as the tray menu's "Quitter" does, and waits up to
-    // `patience` until it has ended. True when no copy runs any more (also when none ran).
-    bool quitRunningCopy(std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // `patience` until it has ended. An installer starts the new version again as the copy was.
+    QuitOutcome quitRunningCopy(std::chrono::milliseconds patience = std::chrono::seconds(30));
+
+    // Tells whether this copy's window is hidden in the tray; a copy asked to quit says so in its answer.
+    void setWindowHiddenQuery(std::function<bool()> isWindowHidden) { m_isWindowHidden = std::move(isWindowHidden); }
 
 #ifndef Q_OS_WIN
     // The private folder chosen, or empty when none is usable.
@@ -70,6 +87,8 @@ public:
     static constexpr QByteArrayView kShowRequest = "show\n";
     static constexpr QByteArrayView kQuitRequest = "quit\n";
     static constexpr QByteArrayView kShownReply = "ok\n";
+    // The answer of a copy whose window is hidden in the tray.
+    static constexpr QByteArrayView kHiddenReply = "hidden\n";
 
 Q_SIGNALS:
     // A later copy asked for the window.
@@ -78,6 +97,9 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    // The answer this copy gives now.
+    QByteArrayView currentReply() const { return m_isWindowHidden && m_isWindowHidden() ? kHiddenReply : kShownReply; }
+
     // Signals a request that was answered; false for anything else.
     bool takeRequest(QByteArrayView request)
     {
@@ -98,15 +120,19 @@ private:
 #ifdef Q_OS_WIN
     // win/single_instance_win.cpp
     void openChannel();
-    void serveWaitingCopies();
+    // Moves the exchange with a later copy on, without waiting.
+    void servePipe();
 
     QString m_key;
     std::unique_ptr<InstanceLock> m_lock;
     std::unique_ptr<InstancePipeServer> m_pipe;
-    std::unique_ptr<QWinEventNotifier> m_pipeConnected;
+    std::unique_ptr<QWinEventNotifier> m_pipeEvent;
+    QTimer m_pipeDeadline;
 #else
     bool listen();
-    bool askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout) const;
+    // The running copy's answer, or empty when none came; `reached` is set once the request was sent.
+    QByteArray askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout,
+                              bool *reached = nullptr) const;
     void serve(QLocalSocket *socket);
 
     QString m_key;
@@ -114,4 +140,5 @@ private:
     QLockFile m_lock;
     QLocalServer m_server;
 #endif
+    std::function<bool()> m_isWindowHidden;
 };

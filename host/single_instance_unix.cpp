@@ -129,7 +129,7 @@ std::optional<SingleInstance::Role> SingleInstance::takeLock()
 
 bool SingleInstance::askToShow() const
 {
-    return askRunningCopy(kShowRequest, kExchangeTimeout);
+    return !askRunningCopy(kShowRequest, kExchangeTimeout).isEmpty();
 }
 
 bool SingleInstance::listen()
@@ -139,11 +139,11 @@ bool SingleInstance::listen()
     return m_server.listen(serverName());
 }
 
-bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
+SingleInstance::QuitOutcome SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
     if (m_folder.isEmpty())
-        return false;
+        return QuitOutcome::StillRunning;
     // The lock is free once the running copy has ended.
     const auto nobodyRuns = [this] {
         if (!m_lock.tryLock(0))
@@ -152,40 +152,47 @@ bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
         return true;
     };
     // A copy still starting, or busy building its window, answers late: asked again until it does.
-    while (!askRunningCopy(kQuitRequest, kExchangeTimeout)) {
+    QByteArray answer;
+    // A request that reached the copy but whose answer was lost (the copy was busy, the asker gave up) may
+    // still end it: then it counts as ended, shown, not as none.
+    bool reached = false;
+    while ((answer = askRunningCopy(kQuitRequest, kExchangeTimeout, &reached)).isEmpty()) {
         if (nobodyRuns())
-            return true;
+            return reached ? QuitOutcome::EndedShown : QuitOutcome::NoneRan;
         if (deadline.hasExpired()) {
             qCWarning(lcHost) << "The running copy did not take the request to quit";
-            return false;
+            return QuitOutcome::StillRunning;
         }
         QThread::msleep(100);
     }
     while (!nobodyRuns()) {
         if (deadline.hasExpired()) {
             qCWarning(lcHost) << "The running copy has not ended in time";
-            return false;
+            return QuitOutcome::StillRunning;
         }
         QThread::msleep(100);
     }
-    return true;
+    return answer == kHiddenReply ? QuitOutcome::EndedHidden : QuitOutcome::EndedShown;
 }
 
-bool SingleInstance::askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout) const
+QByteArray SingleInstance::askRunningCopy(QByteArrayView request, std::chrono::milliseconds timeout,
+                                         bool *reached) const
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     const int ms = int(timeout.count());
     if (!socket.waitForConnected(ms))
-        return false;
+        return {};
     socket.write(request.data(), request.size());
     if (!socket.waitForBytesWritten(ms))
-        return false;
+        return {};
+    if (reached)
+        *reached = true;
     QByteArray reply;
     const QDeadlineTimer deadline(timeout);
     while (!reply.endsWith('\n') && socket.waitForReadyRead(int(deadline.remainingTime())))
         reply += socket.readAll();
-    return reply == kShownReply;
+    return reply == kShownReply || reply == kHiddenReply ? reply : QByteArray();
 }
 
 void SingleInstance::serve(QLocalSocket *socket)
@@ -210,7 +217,8 @@ void SingleInstance::serve(QLocalSocket *socket)
             socket->abort();
             return;
         }
-        socket->write(kShownReply.data(), kShownReply.size());
+        const QByteArrayView answer = currentReply();
+        socket->write(answer.data(), answer.size());
         socket->flush();
         socket->disconnectFromServer();
         takeRequest(request);

@@ -22,7 +22,7 @@ QCoro::Task<> DecodedSoundPlayer::play(const QString &asset, double volume)
 
 QCoro::Task<> DecodedSoundPlayer::release()
 {
-    closeOutput();
+    releaseOutput();
     m_sounds.clear();
     co_return;
 }

@@ -4,8 +4,8 @@
 #include "data/decoded_sound.h"
 
 // What the players that send decoded samples straight to an output share: each asset decoded once, the
-// release mode the next play() opens with, and the output that play() opens and stop() closes. A player
-// keeps nothing open between sounds.
+// release mode the next play() opens with, and the output that play() starts and stop() stops. A player may
+// keep its output ready between sounds (so that an alert pays no opening); release() lets go of it.
 class DecodedSoundPlayer : public AudioPlayer
 {
     Q_OBJECT
@@ -20,10 +20,13 @@ public:
     QCoro::Task<> release() override;
 
 protected:
-    // Opens the output on `sound` and completes once it plays; throws AudioPlayerError when it cannot.
+    // Starts `sound` on the output (opening it unless it is ready) and completes once it plays; throws
+    // AudioPlayerError when it cannot.
     virtual QCoro::Task<> openOutput(const DecodedSound &sound, double volume, bool loop) = 0;
-    // Closes the output, if open; also called by the player's own destructor.
+    // Stops the sound, if any; the output may stay ready. Also called by the player's own destructor.
     virtual void closeOutput() = 0;
+    // Stops the sound and lets go of the output, ready or not.
+    virtual void releaseOutput() { closeOutput(); }
 
 private:
     DecodedSoundCache m_sounds;

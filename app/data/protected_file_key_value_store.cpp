@@ -1,5 +1,6 @@
 #include "data/protected_file_key_value_store.h"
 
+#include "data/selvane_logging.h"
 #include "selvane_identity.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <dpapi.h>
 #include <knownfolders.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,37 @@ QString lastErrorText(const QString &what)
     return u"%1 (erreur %2)"_s.arg(what).arg(GetLastError());
 }
 
+// The file: kHeader, the SID of the user who protected it and a line feed, then the protected data. A file
+// written before the header existed holds the protected data alone.
+constexpr QByteArrayView kHeader = "selvane-protected-store 1\n";
+
+// The current user's SID as text ("S-1-5-21-…"), empty when it cannot be read.
+QByteArray currentUserSid()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    QByteArray buffer(qsizetype(size), '\0');
+    const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    CloseHandle(token);
+    wchar_t *text = nullptr;
+    if (!read || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &text))
+        return {};
+    const QByteArray sid = QString::fromWCharArray(text).toLatin1();
+    LocalFree(text);
+    return sid;
+}
+
+// Unprotecting can fail for good (data damaged or not a protected blob at all) or for now: the user's
+// master key not reachable yet (a roaming profile still syncing, a domain controller that does not answer)
+// gives errors that say nothing about the file.
+bool isDamagedData(DWORD error)
+{
+    return error == ERROR_INVALID_DATA || error == DWORD(NTE_BAD_DATA) || error == DWORD(CRYPT_E_ASN1_BADTAG);
+}
+
 QByteArray protect(const QByteArray &clear)
 {
     DATA_BLOB in{DWORD(clear.size()), reinterpret_cast<BYTE *>(const_cast<char *>(clear.constData()))};
@@ -44,12 +77,15 @@ QByteArray protect(const QByteArray &clear)
     return sealed;
 }
 
-std::optional<QByteArray> unprotect(const QByteArray &sealed)
+// The clear data; std::nullopt with `error` set when unprotecting failed.
+std::optional<QByteArray> unprotect(QByteArrayView sealed, DWORD &error)
 {
-    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE *>(const_cast<char *>(sealed.constData()))};
+    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE *>(const_cast<char *>(sealed.data()))};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out))
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out)) {
+        error = GetLastError();
         return std::nullopt;
+    }
     QByteArray clear(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
@@ -95,18 +131,46 @@ QJsonObject ProtectedFileKeyValueStore::load() const
     QFile file(m_path);
     if (!file.exists())
         return {};
+    // Held by another program, or on a share that does not answer: the file stays for the next try.
     if (!file.open(QIODevice::ReadOnly))
-        throw SecureStoreException(u"Le coffre de session ne peut pas être lu: "_s + file.errorString());
-    const std::optional<QByteArray> clear = unprotect(file.readAll());
+        throw SecureStoreUnavailable(u"Le coffre de session ne peut pas être lu pour l’instant : "_s +
+                                     file.errorString());
+    const QByteArray content = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
-    QJsonParseError error{};
-    const QJsonDocument document = clear ? QJsonDocument::fromJson(*clear, &error) : QJsonDocument();
-    if (!clear || error.error != QJsonParseError::NoError || !document.isObject()) {
-        // Another user's file, a damaged one or not ours: it can never be read, so it goes.
-        QFile::remove(m_path);
-        throw SecureStoreException(u"Le coffre de session était illisible et a été effacé"_s);
+    if (!readWhole)
+        throw SecureStoreUnavailable(u"Le coffre de session n’a pas pu être lu en entier"_s);
+
+    QByteArrayView sealed = content;
+    if (content.startsWith(kHeader)) {
+        const qsizetype endOfSid = content.indexOf('\n', kHeader.size());
+        if (endOfSid < 0)
+            forgetUnreadable(u"son en-tête est incomplet"_s);
+        const QByteArray owner = content.mid(kHeader.size(), endOfSid - kHeader.size());
+        if (owner != currentUserSid())
+            forgetUnreadable(u"il appartient à un autre utilisateur Windows"_s);
+        sealed = QByteArrayView(content).sliced(endOfSid + 1);
     }
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<QByteArray> clear = unprotect(sealed, error);
+    if (!clear) {
+        if (isDamagedData(error))
+            forgetUnreadable(u"ses données sont endommagées (erreur %1)"_s.arg(error));
+        throw SecureStoreUnavailable(
+            u"Le coffre de session ne peut pas être déchiffré pour l’instant (erreur %1) : il est gardé"_s.arg(error));
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(*clear, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        forgetUnreadable(u"son contenu n’est pas celui d’un coffre de session"_s);
     return document.object();
+}
+
+void ProtectedFileKeyValueStore::forgetUnreadable(const QString &why) const
+{
+    // It can never be read, so it goes.
+    QFile::remove(m_path);
+    throw SecureStoreException(u"Le coffre de session était illisible et a été effacé : "_s + why);
 }
 
 void ProtectedFileKeyValueStore::save(const QJsonObject &entries) const
@@ -115,8 +179,9 @@ void ProtectedFileKeyValueStore::save(const QJsonObject &entries) const
         throw SecureStoreException(u"Le dossier du coffre de session ne peut pas être créé"_s);
     // Written aside and put in place whole: a crash never leaves half a file.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(protect(QJsonDocument(entries).toJson(QJsonDocument::Compact))) < 0 || !file.commit())
+    const QByteArray content = kHeader.toByteArray() + currentUserSid() + '\n' +
+                               protect(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
         throw SecureStoreException(u"Le coffre de session ne peut pas être écrit: "_s + file.errorString());
 }
 
@@ -134,10 +199,10 @@ QCoro::Task<> ProtectedFileKeyValueStore::write(QString key, QString value)
     QJsonObject entries;
     try {
         entries = load();
-    } catch (const SecureStoreException &) {
-        // An unreadable file was removed: the value starts a new one.
-        if (QFile::exists(m_path))
-            throw;
+    } catch (const SecureStoreException &failure) {
+        // The value starts a new file: an unreadable one was removed, and one that cannot be read for now
+        // holds an older value that this one replaces.
+        qCWarning(lcSession).noquote() << QString::fromUtf8(failure.what());
     }
     entries.insert(key, value);
     save(entries);
@@ -146,7 +211,17 @@ QCoro::Task<> ProtectedFileKeyValueStore::write(QString key, QString value)
 
 QCoro::Task<> ProtectedFileKeyValueStore::remove(QString key)
 {
-    QJsonObject entries = load();
+    QJsonObject entries;
+    try {
+        entries = load();
+    } catch (const SecureStoreUnavailable &) {
+        throw;
+    } catch (const SecureStoreException &) {
+        // An unreadable file was removed, and the key with it.
+        if (!QFile::exists(m_path))
+            co_return;
+        throw;
+    }
     if (!entries.contains(key))
         co_return;
     entries.remove(key);

@@ -9,8 +9,11 @@
 // extra entropy, no prompt), so only the same Windows user can read it. Unlike a Credential Manager entry
 // it has no size limit and does not roam with a domain profile. The file lies in the roaming
 // application-data folder, under folders named after the company and the product of the version
-// information. A file that cannot be unprotected or is not a JSON object is deleted and its read fails;
-// a missing file is an empty store.
+// information. The file names the user (SID) who protected it. A file that can never be read (another
+// user's, damaged data, not a JSON object) is deleted and its read fails with SecureStoreException; one
+// that cannot be read or unprotected for now (held by another program, the user's key not reachable yet)
+// is kept and its read fails with SecureStoreUnavailable. A missing file is an empty store. A write
+// replaces a file it cannot read.
 class ProtectedFileKeyValueStore : public SecureKeyValueStore
 {
 public:
@@ -33,6 +36,8 @@ public:
 
 private:
     QJsonObject load() const;
+    // Deletes the file that can never be read and throws SecureStoreException saying `why`.
+    [[noreturn]] void forgetUnreadable(const QString &why) const;
     void save(const QJsonObject &entries) const;
 
     QString m_path;

@@ -17,8 +17,16 @@ public:
     {}
 };
 
+// A failure that may pass (a file held by another program, a profile not yet synchronised, a domain that
+// does not answer): what is stored is kept, and the same operation may succeed when tried again.
+class SecureStoreUnavailable : public SecureStoreException
+{
+public:
+    using SecureStoreException::SecureStoreException;
+};
+
 // Text values kept for the current user only, encrypted by the operating system. Every operation
-// throws SecureStoreException when the store fails.
+// throws SecureStoreException when the store fails, SecureStoreUnavailable when it may succeed later.
 class SecureKeyValueStore
 {
 public:

@@ -1,5 +1,7 @@
 #include "data/wave_out_audio_player.h"
 
+#include "data/selvane_logging.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,16 +37,62 @@ WaveOutAudioPlayer::WaveOutAudioPlayer(QObject *parent)
 {
     m_refillTimer.setInterval(kRefillInterval);
     connect(&m_refillTimer, &QTimer::timeout, this, &WaveOutAudioPlayer::refill);
+    connect(&m_outputs, &AudioOutputWatch::outputsChanged, this, &WaveOutAudioPlayer::reopenIfIdle);
+    // Ready before the first alert; one that cannot open now is opened by play().
+    if (waveOutGetNumDevs() > 0)
+        readyDevice(kReadySampleRate, kReadyChannelCount);
 }
 
 WaveOutAudioPlayer::~WaveOutAudioPlayer()
 {
-    closeOutput();
+    releaseOutput();
 }
 
 std::optional<double> WaveOutAudioPlayer::playingVolume() const
 {
-    return m_device ? std::optional<double>(m_volume) : std::nullopt;
+    return m_refillTimer.isActive() ? std::optional<double>(m_volume) : std::nullopt;
+}
+
+MMRESULT WaveOutAudioPlayer::readyDevice(int sampleRate, int channelCount)
+{
+    // The wave mapper picks the default output when it opens: another default needs another opening.
+    const std::optional<QString> output = defaultAudioOutputName();
+    if (m_device && sampleRate == m_deviceSampleRate && channelCount == m_deviceChannelCount &&
+        output == m_deviceOutput)
+        return MMSYSERR_NOERROR;
+    releaseOutput();
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = WORD(channelCount);
+    format.nSamplesPerSec = DWORD(sampleRate);
+    format.wBitsPerSample = WORD(DecodedSound::kBytesPerSample * 8);
+    format.nBlockAlign = WORD(channelCount * DecodedSound::kBytesPerSample);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    QElapsedTimer opening;
+    opening.start();
+    const MMRESULT opened = waveOutOpen(&m_device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+    if (opened != MMSYSERR_NOERROR) {
+        m_device = nullptr;
+        qCWarning(lcAudio).noquote() << u"La sortie audio ne s’ouvre pas : "_s + waveOutErrorText(opened);
+        return opened;
+    }
+    m_deviceSampleRate = sampleRate;
+    m_deviceChannelCount = channelCount;
+    m_deviceOutput = output;
+    qCDebug(lcAudio) << "Audio output opened and kept ready in" << opening.nsecsElapsed() / 1000 << "µs";
+    return MMSYSERR_NOERROR;
+}
+
+// A device plugged in or removed: an idle device is opened again on the default output at once; a sound
+// playing goes on until it is stopped or fails, and the next play() opens the device anew.
+void WaveOutAudioPlayer::reopenIfIdle()
+{
+    if (m_refillTimer.isActive() || waveOutGetNumDevs() == 0)
+        return;
+    const int sampleRate = m_device ? m_deviceSampleRate : kReadySampleRate;
+    const int channelCount = m_device ? m_deviceChannelCount : kReadyChannelCount;
+    releaseOutput();
+    readyDevice(sampleRate, channelCount);
 }
 
 QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double volume, bool loop)
@@ -52,18 +100,12 @@ QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double v
     if (waveOutGetNumDevs() == 0)
         throw AudioPlayerError(u"aucune sortie audio"_s);
 
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = WORD(sound.channelCount);
-    format.nSamplesPerSec = DWORD(sound.sampleRate);
-    format.wBitsPerSample = WORD(DecodedSound::kBytesPerSample * 8);
-    format.nBlockAlign = WORD(sound.bytesPerFrame());
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    const MMRESULT opened = waveOutOpen(&m_device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
-    if (opened != MMSYSERR_NOERROR) {
-        m_device = nullptr;
+    QElapsedTimer starting;
+    starting.start();
+    closeOutput();
+    const MMRESULT opened = readyDevice(sound.sampleRate, sound.channelCount);
+    if (opened != MMSYSERR_NOERROR)
         throw AudioPlayerError(u"la sortie audio a refusé le son: "_s + waveOutErrorText(opened));
-    }
 
     m_sound = sound;
     m_loops = loop;
@@ -74,12 +116,14 @@ QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double v
             break;
         const MMRESULT queued = queue(buffer);
         if (queued != MMSYSERR_NOERROR) {
-            closeOutput();
+            // The device may be gone: opened afresh next time.
+            releaseOutput();
             throw AudioPlayerError(u"la sortie audio a refusé le son: "_s + waveOutErrorText(queued));
         }
     }
     m_sinceProgress.start();
     m_refillTimer.start();
+    qCDebug(lcAudio) << "First buffer queued" << starting.nsecsElapsed() / 1000 << "µs after play";
     co_return;
 }
 
@@ -146,7 +190,7 @@ void WaveOutAudioPlayer::refill()
         anyQueued = anyQueued || buffer.queued;
     }
     if (!anyQueued) {
-        // A sound played once has been heard to its end.
+        // A sound played once has been heard to its end; the device stays ready.
         closeOutput();
         return;
     }
@@ -158,20 +202,27 @@ void WaveOutAudioPlayer::refill()
 
 void WaveOutAudioPlayer::closeOutput()
 {
+    m_refillTimer.stop();
     if (!m_device)
         return;
-    m_refillTimer.stop();
-    // Reset hands every queued buffer back, marked done.
+    // Reset hands every queued buffer back, marked done; the device stays open, idle.
     waveOutReset(m_device);
     for (Buffer &buffer : m_buffers) {
         if (buffer.queued)
             takeBack(buffer);
     }
-    waveOutClose(std::exchange(m_device, nullptr));
+}
+
+void WaveOutAudioPlayer::releaseOutput()
+{
+    closeOutput();
+    if (m_device)
+        waveOutClose(std::exchange(m_device, nullptr));
 }
 
 void WaveOutAudioPlayer::fail(const QString &reason)
 {
-    closeOutput();
+    // A device that failed is not kept: the next play() opens the default output anew.
+    releaseOutput();
     Q_EMIT failed(reason);
 }

@@ -12,7 +12,10 @@
 #include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <QCoroTimer>
 
 #include <exception>
 
@@ -61,6 +64,7 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
           services.secureStore ? services.secureStore : makeSystemSecureStore(), services.forgetMarkerPath,
           services.secureStoreDeadline))
+    , m_sessionReadRetries(std::move(services.sessionReadRetries))
 {
     setWindowTitle(u"Selvane"_s);
     auto *layout = new QVBoxLayout(this);
@@ -129,9 +133,31 @@ QCoro::Task<> SelvaneApp::restoreSession()
     const QPointer<SelvaneApp> self(this);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
     const SelvaneApi api = m_dataSource;
+    const std::vector<std::chrono::milliseconds> retries = m_sessionReadRetries;
     std::optional<SelvaneSession> candidate;
     try {
-        candidate = co_await store->read();
+        // A store that cannot read the session for now (a profile still syncing at sign-in) keeps it:
+        // asked again a few times before the sign-in page shows.
+        for (size_t attempt = 0;; ++attempt) {
+            bool unavailable = false;
+            try {
+                candidate = co_await store->read();
+            } catch (const SecureStoreUnavailable &) {
+                if (attempt >= retries.size())
+                    throw;
+                logSessionFailure(u"Session mémorisée illisible pour l’instant, nouvel essai : "_s,
+                                  std::current_exception());
+                unavailable = true;
+            }
+            if (!unavailable)
+                break;
+            if (!self)
+                co_return;
+            self->showRestoreRetry();
+            co_await QCoro::sleepFor(retries[attempt]);
+            if (!self)
+                co_return;
+        }
         if (candidate) {
             std::optional<SelvaneDashboard> dashboard;
             bool refused = false;
@@ -275,6 +301,18 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     connect(shell, &SelvaneShell::logoutRequested, this, [this] { logout(); });
     connect(shell, &SelvaneShell::sessionRefused, this, &SelvaneApp::endRefusedSession);
     return shell;
+}
+
+void SelvaneApp::showRestoreRetry()
+{
+    if (m_shownScreen != Screen::Restoring || !m_screen || m_screen->findChild<QLabel *>())
+        return;
+    auto *caption = new QLabel(kRestoreRetryText, m_screen);
+    caption->setTextFormat(Qt::PlainText);
+    m_screen->layout()->addWidget(caption);
+    m_screen->layout()->setAlignment(caption, Qt::AlignHCenter | Qt::AlignTop);
+    m_screen->setAccessibleName(kRestoreRetryText);
+    caption->show();
 }
 
 void SelvaneApp::retireScreen()

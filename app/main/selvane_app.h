@@ -64,6 +64,8 @@ public:
     static inline const QString kSessionNotForgottenMessage =
         QStringLiteral("La session enregistrée n’a pas pu être effacée.");
     static constexpr int kRootMessageMs = 10000;
+    // Under the waiting page's spinner while the remembered session is read again.
+    static inline const QString kRestoreRetryText = QStringLiteral("Restauration de la session…");
 
     bool isRestoring() const { return m_restoring; }
     const std::optional<SelvaneSession> &session() const { return m_session; }
@@ -88,6 +90,8 @@ private:
     // Ends the signed-in screen and everything that works with the token, at once.
     void leavePortal();
     QWidget *buildScreen(Screen screen);
+    // The waiting page says that the remembered session is read again.
+    void showRestoreRetry();
     void retireScreen();
     void removeScreens();
 
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<SelvaneOrderAlert> m_orderAlert;
     // Shared with the operations under way, which may outlive the root.
     std::shared_ptr<SecureSelvaneSessionStore> m_sessionStore;
+    const std::vector<std::chrono::milliseconds> m_sessionReadRetries;
     std::optional<SelvaneSession> m_session;
     bool m_restoring = false;
     Screen m_shownScreen = Screen::Restoring;

@@ -10,6 +10,7 @@
 #include "platform/keep_awake_setting.h"
 
 #include <memory>
+#include <vector>
 
 class DesktopHost;
 
@@ -29,6 +30,10 @@ struct SelvaneAppServices
     QString forgetMarkerPath = SecureSelvaneSessionStore::defaultForgetMarkerPath();
     // How long a secure-store operation may take before it counts as failed.
     std::chrono::milliseconds secureStoreDeadline = SecureSelvaneSessionStore::kDeadline;
+    // The waits before the remembered session is read again at start while the store cannot read it for
+    // now (SecureStoreUnavailable): about 30 s in all.
+    std::vector<std::chrono::milliseconds> sessionReadRetries = {std::chrono::seconds(2), std::chrono::seconds(4),
+                                                                 std::chrono::seconds(8), std::chrono::seconds(16)};
     // Where the merchant's settings are remembered (keeping the computer awake).
     QString settingsPath = KeepAwakeSetting::defaultSettingsPath();
     // None: a player on the system's default audio output.

@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kWantedKey = u"keepAwake"_s;
+const QString kModeKey = u"keepAwakeWhen"_s;
+const QString kAlwaysValue = u"always"_s;
+const QString kOnMainsValue = u"mains"_s;
 
 } // namespace
 
@@ -20,9 +23,17 @@ KeepAwakeSetting::KeepAwakeSetting(const SelvaneWindowController &controller, QS
     , m_events(controller.machineEvents())
     , m_settingsPath(std::move(settingsPath))
 {
-    m_wanted = QSettings(m_settingsPath, QSettings::IniFormat).value(kWantedKey, true).toBool();
-    if (m_events)
+    const QSettings settings(m_settingsPath, QSettings::IniFormat);
+    m_wanted = settings.value(kWantedKey, true).toBool();
+    m_mode = settings.value(kModeKey).toString() == kAlwaysValue ? Mode::Always : Mode::OnMains;
+    if (m_events) {
         connect(m_events, &MachineEvents::keepAwakeChanged, this, &KeepAwakeSetting::stateChanged);
+        // Let go on battery, held again on mains; the card hears of it either way.
+        connect(m_events, &MachineEvents::powerSourceChanged, this, [this] {
+            apply();
+            Q_EMIT stateChanged(state());
+        });
+    }
 }
 
 KeepAwakeSetting::~KeepAwakeSetting()
@@ -47,6 +58,22 @@ void KeepAwakeSetting::setWanted(bool wanted)
     apply();
 }
 
+void KeepAwakeSetting::setMode(Mode mode)
+{
+    if (mode != m_mode) {
+        m_mode = mode;
+        QSettings settings(m_settingsPath, QSettings::IniFormat);
+        settings.setValue(kModeKey, mode == Mode::Always ? kAlwaysValue : kOnMainsValue);
+    }
+    apply();
+    Q_EMIT stateChanged(state());
+}
+
+bool KeepAwakeSetting::isReleasedOnBattery() const
+{
+    return m_signedIn && m_wanted && m_mode == Mode::OnMains && onBattery();
+}
+
 void KeepAwakeSetting::setSignedIn(bool signedIn)
 {
     m_signedIn = signedIn;
@@ -60,7 +87,7 @@ SelvaneKeepAwakeState KeepAwakeSetting::state() const
 
 void KeepAwakeSetting::apply()
 {
-    const bool keep = m_signedIn && m_wanted;
+    const bool keep = m_signedIn && m_wanted && !isReleasedOnBattery();
     // Asked again after a refusal: the system may say yes this time.
     if (!keep && !m_asked)
         return;

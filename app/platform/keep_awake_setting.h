@@ -9,9 +9,10 @@
 class SelvaneWindowController;
 
 // The merchant's wish to keep the computer awake while signed in (on unless turned off, remembered for
-// the user in a small settings file), carried out through the host: held while signed in and wished,
-// released otherwise. The state it tells is the host's, so a system that refuses reads as refused, not as
-// on.
+// the user in a small settings file) and when: on mains only (the default: a laptop on battery is let
+// sleep rather than drained) or always. Carried out through the host: held while signed in, wished and,
+// for OnMains, not on battery; released otherwise, and again as the power source changes. The state it
+// tells is the host's, so a system that refuses reads as refused, not as on.
 class KeepAwakeSetting : public QObject
 {
     Q_OBJECT
@@ -26,9 +27,16 @@ public:
     // In the user's configuration folder of the program.
     static QString defaultSettingsPath();
 
+    enum class Mode { OnMains, Always };
+
     bool isWanted() const { return m_wanted; }
     // Remembers the wish and applies it at once when signed in.
     void setWanted(bool wanted);
+    Mode mode() const { return m_mode; }
+    // Remembers when to keep awake and applies it at once when signed in.
+    void setMode(Mode mode);
+    // Wished and signed in, but let go because the computer runs on battery (Mode::OnMains).
+    bool isReleasedOnBattery() const;
     // Holds the computer awake from sign-in (when wished) and lets it go at sign-out.
     void setSignedIn(bool signedIn);
 
@@ -39,11 +47,13 @@ Q_SIGNALS:
 
 private:
     void apply();
+    bool onBattery() const { return m_events && m_events->isOnBattery(); }
 
     const SelvaneWindowController &m_controller;
     QPointer<MachineEvents> m_events;
     const QString m_settingsPath;
     bool m_wanted = true;
+    Mode m_mode = Mode::OnMains;
     bool m_signedIn = false;
     bool m_asked = false;
 };

@@ -109,10 +109,15 @@ InstancePipeServer::~InstancePipeServer()
 {
     if (m_pipe != INVALID_HANDLE_VALUE) {
         CancelIoEx(m_pipe, nullptr);
+        if (m_step != Step::Idle) {
+            // The system writes into m_io and m_buffer until the cancelled operation has ended.
+            DWORD bytes = 0;
+            GetOverlappedResult(m_pipe, &m_io, &bytes, TRUE);
+        }
         CloseHandle(m_pipe);
     }
-    if (m_connected)
-        CloseHandle(m_connected);
+    if (m_event)
+        CloseHandle(m_event);
 }
 
 DWORD InstancePipeServer::Create(const std::wstring &name)
@@ -139,51 +144,159 @@ DWORD InstancePipeServer::Create(const std::wstring &name)
     LocalFree(descriptor);
     if (error != ERROR_SUCCESS)
         return error;
-    m_connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    return m_connected ? ERROR_SUCCESS : GetLastError();
+    m_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return m_event ? ERROR_SUCCESS : GetLastError();
 }
 
-bool InstancePipeServer::Accept()
+void InstancePipeServer::Serve(std::vector<std::string> requests, Reply reply, DWORD clientLimitMs)
 {
-    while (true) {
-        ResetEvent(m_connected);
-        m_connect = OVERLAPPED{};
-        m_connect.hEvent = m_connected;
-        if (ConnectNamedPipe(m_pipe, &m_connect))
-            return true;
-        const DWORD error = GetLastError();
-        if (error == ERROR_PIPE_CONNECTED)
-            return true;
-        if (error != ERROR_NO_DATA)
-            return false;
-        // A client came and went before we looked: free the instance for the next one.
-        DisconnectNamedPipe(m_pipe);
-    }
+    m_requests = std::move(requests);
+    m_reply = std::move(reply);
+    m_clientLimitMs = clientLimitMs;
+    Listen();
 }
 
-std::string_view InstancePipeServer::Serve(std::initializer_list<std::string_view> requests,
-                                           std::string_view reply, DWORD timeoutMs)
+DWORD InstancePipeServer::MillisecondsToDeadline() const
+{
+    if (m_step == Step::Idle || m_step == Step::Listening)
+        return INFINITE;
+    const ULONGLONG now = GetTickCount64();
+    return now >= m_deadline ? 0 : static_cast<DWORD>(m_deadline - now);
+}
+
+size_t InstancePipeServer::LongestRequest() const
 {
     size_t longest = 0;
-    for (const std::string_view request : requests)
+    for (const std::string &request : m_requests)
         longest = std::max(longest, request.size());
-    const std::string line = ReadLine(m_pipe, longest, timeoutMs);
-    std::string_view answered;
-    for (const std::string_view request : requests) {
-        if (line == request)
-            answered = request;
+    return longest;
+}
+
+void InstancePipeServer::Listen()
+{
+    while (true) {
+        m_io = OVERLAPPED{};
+        m_io.hEvent = m_event;
+        m_step = Step::Listening;
+        if (ConnectNamedPipe(m_pipe, &m_io)) {
+            Connected();
+            return;
+        }
+        switch (GetLastError()) {
+        case ERROR_IO_PENDING:
+            return;
+        case ERROR_PIPE_CONNECTED:
+            Connected();
+            return;
+        case ERROR_NO_DATA:
+            // A client came and went before we looked: free the instance for the next one.
+            DisconnectNamedPipe(m_pipe);
+            continue;
+        default:
+            m_step = Step::Idle;
+            return;
+        }
     }
-    if (!answered.empty() && WriteAll(m_pipe, reply, timeoutMs)) {
-        // Disconnecting drops what the client has not read yet: wait until it closes its end.
-        ReadLine(m_pipe, 1, timeoutMs);
+}
+
+void InstancePipeServer::Connected()
+{
+    m_deadline = GetTickCount64() + m_clientLimitMs;
+    m_line.clear();
+    m_step = Step::Reading;
+    Read(std::min(LongestRequest(), sizeof(m_buffer)));
+}
+
+void InstancePipeServer::Read(size_t bytes)
+{
+    m_io = OVERLAPPED{};
+    m_io.hEvent = m_event;
+    // Completed at once or later, the event is set either way and Advance() takes the result.
+    if (!ReadFile(m_pipe, m_buffer, static_cast<DWORD>(bytes), nullptr, &m_io) &&
+        GetLastError() != ERROR_IO_PENDING)
+        SetEvent(m_event); // the failure is read back by Advance()
+}
+
+void InstancePipeServer::EndClient()
+{
+    if (m_step != Step::Listening && m_step != Step::Idle) {
+        CancelIoEx(m_pipe, &m_io);
+        DWORD bytes = 0;
+        GetOverlappedResult(m_pipe, &m_io, &bytes, TRUE); // a cancelled operation ends at once
     }
     DisconnectNamedPipe(m_pipe);
+    Listen();
+}
+
+std::string InstancePipeServer::Advance()
+{
+    std::string answered;
+    if (m_step != Step::Idle && m_step != Step::Listening && MillisecondsToDeadline() == 0)
+        EndClient();
+    while (m_step != Step::Idle) {
+        DWORD bytes = 0;
+        const bool done = GetOverlappedResult(m_pipe, &m_io, &bytes, FALSE);
+        const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+        if (error == ERROR_IO_INCOMPLETE)
+            break;
+        switch (m_step) {
+        case Step::Idle:
+            break;
+        case Step::Listening:
+            if (done || error == ERROR_PIPE_CONNECTED)
+                Connected();
+            else
+                EndClient();
+            break;
+        case Step::Reading: {
+            if (!done || bytes == 0) {
+                EndClient();
+                break;
+            }
+            m_line.append(m_buffer, bytes);
+            const size_t longest = LongestRequest();
+            if (m_line.back() != '\n' && m_line.size() < longest) {
+                Read(std::min(longest - m_line.size(), sizeof(m_buffer)));
+                break;
+            }
+            if (std::find(m_requests.begin(), m_requests.end(), m_line) == m_requests.end()) {
+                EndClient();
+                break;
+            }
+            m_answer = m_reply(m_line);
+            m_io = OVERLAPPED{};
+            m_io.hEvent = m_event;
+            m_step = Step::Writing;
+            if (!WriteFile(m_pipe, m_answer.data(), static_cast<DWORD>(m_answer.size()), nullptr, &m_io) &&
+                GetLastError() != ERROR_IO_PENDING)
+                EndClient();
+            break;
+        }
+        case Step::Writing:
+            if (!done || bytes != m_answer.size()) {
+                EndClient();
+                break;
+            }
+            // Answered: the request is taken now. Disconnecting would drop what the client has not read
+            // yet, so the pipe waits until the client closes its end (or runs out of time).
+            answered = m_line;
+            m_step = Step::Draining;
+            Read(1);
+            break;
+        case Step::Draining:
+            EndClient();
+            break;
+        }
+        // One request per call: what completes next is taken at the next one.
+        if (!answered.empty())
+            break;
+    }
     return answered;
 }
 
-RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view request, std::string_view reply,
-                                 DWORD timeoutMs, const std::wstring &expectedUserSid,
-                                 HANDLE *processToWaitFor)
+RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view request,
+                                 std::initializer_list<std::string_view> replies, DWORD timeoutMs,
+                                 const std::wstring &expectedUserSid, HANDLE *processToWaitFor, std::string *replied)
 {
     OwnedHandle pipe;
     for (int attempt = 0; attempt < 2 && !pipe.handle; ++attempt) {
@@ -222,8 +335,16 @@ RunningCopyAnswer AskRunningCopy(const std::wstring &name, std::string_view requ
         return RunningCopyAnswer::NoAnswer;
     AllowSetForegroundWindow(serverProcess);
 
-    if (!WriteAll(pipe.handle, request, timeoutMs) || ReadLine(pipe.handle, reply.size(), timeoutMs) != reply)
+    size_t longest = 0;
+    for (const std::string_view reply : replies)
+        longest = std::max(longest, reply.size());
+    if (!WriteAll(pipe.handle, request, timeoutMs))
         return RunningCopyAnswer::NoAnswer;
+    const std::string line = ReadLine(pipe.handle, longest, timeoutMs);
+    if (std::find(replies.begin(), replies.end(), line) == replies.end())
+        return RunningCopyAnswer::NoAnswer;
+    if (replied)
+        *replied = line;
     if (processToWaitFor)
         *processToWaitFor = std::exchange(server.handle, nullptr);
     return RunningCopyAnswer::Shown;

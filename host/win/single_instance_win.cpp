@@ -7,12 +7,16 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 #include <QWinEventNotifier>
 
 namespace {
 
 // How long one exchange with another copy may take, each way.
 constexpr DWORD kExchangeTimeoutMs = 1000;
+// How long a later copy may take in all, from connecting to reading the answer: one that says nothing is
+// dropped then. The pipe is served from the event loop without waiting, so this never holds the window.
+constexpr DWORD kClientLimitMs = 2000;
 
 std::string_view asStringView(QByteArrayView bytes)
 {
@@ -64,34 +68,43 @@ std::optional<SingleInstance::Role> SingleInstance::takeLock()
 
 bool SingleInstance::askToShow() const
 {
-    return AskRunningCopy(serverName().toStdWString(), asStringView(kShowRequest), asStringView(kShownReply),
+    return AskRunningCopy(serverName().toStdWString(), asStringView(kShowRequest),
+                          {asStringView(kShownReply), asStringView(kHiddenReply)},
                           kExchangeTimeoutMs) == RunningCopyAnswer::Shown;
 }
 
-bool SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
+SingleInstance::QuitOutcome SingleInstance::quitRunningCopy(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
     const std::wstring lockName = InstanceLockName(m_key.toStdWString());
     const std::wstring pipeName = serverName().toStdWString();
     HANDLE running = nullptr;
+    std::string answer;
+    // A request that reached the copy but whose answer was lost may still end it: then it counts as ended.
+    bool reached = false;
+    RunningCopyAnswer asked;
     // A copy still starting, or busy building its window, answers late: asked again until it does.
-    while (AskRunningCopy(pipeName, asStringView(kQuitRequest), asStringView(kShownReply), kExchangeTimeoutMs,
-                          CurrentUserSid(), &running) != RunningCopyAnswer::Shown) {
+    while ((asked = AskRunningCopy(pipeName, asStringView(kQuitRequest),
+                                   {asStringView(kShownReply), asStringView(kHiddenReply)}, kExchangeTimeoutMs,
+                                   CurrentUserSid(), &running, &answer)) != RunningCopyAnswer::Shown) {
+        reached = reached || asked == RunningCopyAnswer::NoAnswer;
         InstanceLock probe;
         if (probe.Acquire(lockName) == InstanceLockResult::Acquired)
-            return true; // nobody runs
+            return reached ? QuitOutcome::EndedShown : QuitOutcome::NoneRan;
         if (deadline.hasExpired()) {
             qCWarning(lcHost) << "The running copy did not take the request to quit";
-            return false;
+            return QuitOutcome::StillRunning;
         }
         QThread::msleep(100);
     }
     // Its files are free once its process has ended, not before.
     const DWORD waited = WaitForSingleObject(running, DWORD(std::max<qint64>(deadline.remainingTime(), 0)));
     CloseHandle(running);
-    if (waited != WAIT_OBJECT_0)
+    if (waited != WAIT_OBJECT_0) {
         qCWarning(lcHost) << "The running copy has not ended in time";
-    return waited == WAIT_OBJECT_0;
+        return QuitOutcome::StillRunning;
+    }
+    return answer == asStringView(kHiddenReply) ? QuitOutcome::EndedHidden : QuitOutcome::EndedShown;
 }
 
 void SingleInstance::openChannel()
@@ -104,18 +117,23 @@ void SingleInstance::openChannel()
         return;
     }
     m_pipe = std::move(pipe);
-    m_pipeConnected = std::make_unique<QWinEventNotifier>(m_pipe->ConnectedEvent());
-    connect(m_pipeConnected.get(), &QWinEventNotifier::activated, this, &SingleInstance::serveWaitingCopies);
-    serveWaitingCopies();
+    m_pipeEvent = std::make_unique<QWinEventNotifier>(m_pipe->Event());
+    connect(m_pipeEvent.get(), &QWinEventNotifier::activated, this, &SingleInstance::servePipe);
+    m_pipeDeadline.setSingleShot(true);
+    connect(&m_pipeDeadline, &QTimer::timeout, this, &SingleInstance::servePipe);
+    m_pipe->Serve({std::string(asStringView(kShowRequest)), std::string(asStringView(kQuitRequest))},
+                  [this](std::string_view) { return std::string(asStringView(currentReply())); }, kClientLimitMs);
+    servePipe();
 }
 
-void SingleInstance::serveWaitingCopies()
+void SingleInstance::servePipe()
 {
-    // Each connected copy is served in turn until the pipe waits for the next one.
-    while (m_pipe->Accept()) {
-        const std::string_view answered =
-            m_pipe->Serve({asStringView(kShowRequest), asStringView(kQuitRequest)}, asStringView(kShownReply),
-                          kExchangeTimeoutMs);
+    const std::string answered = m_pipe->Advance();
+    const DWORD wait = m_pipe->MillisecondsToDeadline();
+    if (wait == INFINITE)
+        m_pipeDeadline.stop();
+    else
+        m_pipeDeadline.start(std::chrono::milliseconds(wait));
+    if (!answered.empty())
         takeRequest(QByteArrayView(answered.data(), qsizetype(answered.size())));
-    }
 }

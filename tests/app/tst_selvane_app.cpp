@@ -22,6 +22,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ private:
     QString m_realtimeUrl;
     std::unique_ptr<ScriptedDesktopHost> m_host;
     std::chrono::milliseconds m_storeDeadline = SecureSelvaneSessionStore::kDeadline;
+    std::vector<std::chrono::milliseconds> m_readRetries = {50ms, 50ms, 50ms};
 
     QString forgetMarker() const { return m_folder->filePath(u"session-forgotten"_s); }
 
@@ -88,6 +90,7 @@ private:
         services.secureStore = m_store;
         services.forgetMarkerPath = forgetMarker();
         services.secureStoreDeadline = m_storeDeadline;
+        services.sessionReadRetries = m_readRetries;
         services.settingsPath = m_folder->filePath(u"settings.ini"_s);
         services.desktopHost = m_host.get();
         m_app = showRoot(std::move(services), m_player);
@@ -134,6 +137,7 @@ private Q_SLOTS:
         m_folder = std::make_unique<QTemporaryDir>();
         m_realtimeUrl.clear();
         m_storeDeadline = SecureSelvaneSessionStore::kDeadline;
+        m_readRetries = {50ms, 50ms, 50ms};
     }
 
     void cleanup()
@@ -143,6 +147,38 @@ private Q_SLOTS:
         m_server.reset();
         m_store.reset();
         m_folder.reset();
+    }
+
+    void sessionReadRetries_data()
+    {
+        QTest::addColumn<int>("unavailableReads");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("unreadable once") << 1 << true;
+        QTest::newRow("unreadable at every try") << 4 << false;
+    }
+
+    // A store that cannot read the session for now (a profile still syncing at sign-in) is asked again,
+    // the waiting page saying so; a store that never can leaves the session where it is for a later start.
+    void sessionReadRetries()
+    {
+        QFETCH(int, unavailableReads);
+        QFETCH(bool, signedIn);
+        m_store->setValue(kKey, stored(rememberedSession()));
+        m_store->setUnavailableReads(unavailableReads);
+        m_readRetries = {300ms, 50ms, 50ms};
+        if (signedIn)
+            m_server->enqueue(ScriptedHttpReply::json(200, dashboardReply(u"Fatou Diop"_s)));
+        startApp();
+        QTRY_VERIFY(m_app->currentScreen()->findChild<QLabel *>());
+        QCOMPARE(m_app->currentScreen()->findChild<QLabel *>()->text(), SelvaneApp::kRestoreRetryText);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_app->currentScreen())->text(QAccessible::Name),
+                 SelvaneApp::kRestoreRetryText);
+
+        QVERIFY(restored());
+        QCOMPARE(m_app->screen(), signedIn ? SelvaneApp::Screen::Shell : SelvaneApp::Screen::SignIn);
+        QCOMPARE(m_store->readCount(), signedIn ? 2 : 4);
+        QVERIFY(m_store->value(kKey));
+        QCOMPARE(m_store->removeCount(), 0);
     }
 
     void withoutARememberedSessionTheSignInPageFollowsTheWaitingPage()

@@ -592,7 +592,8 @@ private Q_SLOTS:
         QVERIFY(dialogClosed());
         // No print dialog: the only thing over the frame is the bottom message.
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(QFile::exists(output), !printerRefuses);
+        // Printed off the UI thread, after the validation.
+        QTRY_COMPARE(QFile::exists(output), !printerRefuses);
         QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n'a pas pu être imprimé : "
                                                        u"la commande reste validée."_s.arg(id)
                                                      : u"Commande validée et mise en préparation."_s);

@@ -1,7 +1,8 @@
 // The real program under a private X server: closing hides it, a second start shows the running copy,
 // a killed copy does not block the next start, and the tray menu's "Quitter" or a start with "--quit" ends it
-// with exit code 0.
+// with exit code 0 (a start with "--quit" says whether the copy it ended was hidden).
 
+#include "host_program.h"
 #include "support/x_session.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,8 @@ private:
         const QList<XSession::Window> icons = m_tray->icons(kInstance);
         return icons.size() == 1 && XSession::click(icons.first().geometry.center(), 3) &&
                QTest::qWaitFor([] { return XSession::windowsNamed(kInstance, kInstance).size() > 0; }, 5000) &&
-               XSession::keys({u"Down"_s, u"Down"_s, u"Return"_s});
+               // From the bottom: "Quitter" is the menu's last entry.
+               XSession::keys({u"Up"_s, u"Return"_s});
     }
 
 private Q_SLOTS:
@@ -211,19 +213,35 @@ private Q_SLOTS:
         QVERIFY(XSession::windowsNamed(kTitle, kInstance).isEmpty());
     }
 
+    void quitArgumentEndsTheRunningCopy_data()
+    {
+        QTest::addColumn<bool>("hideFirst");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("shown") << false << kEndedShownCopy;
+        QTest::newRow("hidden in the tray") << true << kEndedHiddenCopy;
+    }
+
     // What an installer does before it replaces the program's files: the running copy ends as with
-    // "Quitter", and the asking copy returns only once it has; with nothing running it returns at once.
+    // "Quitter", and the asking copy returns only once it has, saying whether the window was hidden (the
+    // installer starts the new version again so); with nothing running it returns at once.
     void quitArgumentEndsTheRunningCopy()
     {
+        QFETCH(bool, hideFirst);
+        QFETCH(int, exitCode);
         m_tray = std::make_unique<XSession::TrayHost>();
         QVERIFY(m_tray->start());
         QProcess *running = startProgram();
-        QVERIFY(shownWindow());
+        const std::optional<XSession::Window> window = shownWindow();
+        QVERIFY(window);
         QTRY_COMPARE(m_tray->icons(kInstance).size(), 1);
+        if (hideFirst) {
+            QVERIFY(XSession::sendClose(window->id));
+            QVERIFY(hidden(window->id));
+        }
 
         QProcess *quitting = startProgram({u"--quit"_s});
         QVERIFY(quitting->waitForFinished(30000));
-        QCOMPARE(quitting->exitCode(), 0);
+        QCOMPARE(quitting->exitCode(), exitCode);
         // Its lock goes as it exits: only the exit itself may still be under way.
         QVERIFY(running->waitForFinished(5000));
         QCOMPARE(running->exitStatus(), QProcess::NormalExit);
@@ -232,7 +250,7 @@ private Q_SLOTS:
 
         QProcess *alone = startProgram({u"--quit"_s});
         QVERIFY(alone->waitForFinished(10000));
-        QCOMPARE(alone->exitCode(), 0);
+        QCOMPARE(alone->exitCode(), kNoCopyRan);
         QVERIFY(XSession::windowsNamed(kTitle, kInstance).isEmpty());
     }
 };

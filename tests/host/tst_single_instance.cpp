@@ -188,7 +188,7 @@ private Q_SLOTS:
         std::atomic<int> quitAnswer = -1;
         std::thread asker([&] {
             SingleInstance later(kKey, {root.path()});
-            quitAnswer = later.quitRunningCopy(std::chrono::seconds(20)) ? 1 : 0;
+            quitAnswer = later.quitRunningCopy(std::chrono::seconds(20)) == SingleInstance::QuitOutcome::EndedShown;
         });
         // Longer than one exchange may take: the first request goes unanswered.
         QThread::msleep(2500);

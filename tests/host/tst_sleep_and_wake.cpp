@@ -1,7 +1,8 @@
 // The program through a sleep, against the sandbox and a stand-in power manager: a D-Bus daemon of the
 // test's own plays the system bus, where the stand-in owns org.freedesktop.login1, hands out idle
 // inhibitors (a pipe whose far end tells when the program closes its descriptor) and announces sleeps with
-// PrepareForSleep. The realtime connection is frozen by the sandbox as a dead network path would leave it.
+// PrepareForSleep, and a stand-in UPower says whether the computer runs on battery. The realtime connection
+// is frozen by the sandbox as a dead network path would leave it.
 
 #include "support/portal_window.h"
 
@@ -132,6 +133,37 @@ private:
     QList<Inhibitor> m_inhibitors;
 };
 
+// UPower as far as the program uses it: the OnBattery property and its changes.
+class StandInUPower : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UPower")
+    Q_PROPERTY(bool OnBattery READ onBattery)
+
+public:
+    bool start(const QString &address)
+    {
+        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, u"stand-in upower"_s));
+        return m_bus->isConnected() && m_bus->registerService(u"org.freedesktop.UPower"_s) &&
+               m_bus->registerObject(u"/org/freedesktop/UPower"_s, this, QDBusConnection::ExportAllProperties);
+    }
+
+    bool onBattery() const { return m_onBattery; }
+    void setOnBattery(bool onBattery)
+    {
+        m_onBattery = onBattery;
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/UPower"_s,
+                                                         u"org.freedesktop.DBus.Properties"_s,
+                                                         u"PropertiesChanged"_s);
+        signal << u"org.freedesktop.UPower"_s << QVariantMap{{u"OnBattery"_s, onBattery}} << QStringList();
+        m_bus->send(signal);
+    }
+
+private:
+    std::unique_ptr<QDBusConnection> m_bus;
+    bool m_onBattery = false;
+};
+
 class TestSleepAndWake : public QObject
 {
     Q_OBJECT
@@ -139,6 +171,7 @@ class TestSleepAndWake : public QObject
 private:
     PrivateBus m_systemBus;
     StandInLogind m_logind;
+    StandInUPower m_upower;
     std::unique_ptr<SandboxBackend> m_sandbox;
     PortalWindow m_portal;
 
@@ -168,6 +201,7 @@ private Q_SLOTS:
         // Before anything in the process reaches the system bus.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_systemBus.address().toUtf8());
         QVERIFY(m_logind.start(m_systemBus.address()));
+        QVERIFY(m_upower.start(m_systemBus.address()));
     }
 
     void init() { QFile::remove(KeepAwakeSetting::defaultSettingsPath()); }
@@ -231,6 +265,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(realtimeConnected(), 20000);
         QTest::qWait(300);
         QCOMPARE(m_logind.inhibitors().size(), taken);
+    }
+
+    // On battery with the default "Sur secteur uniquement", the inhibitor goes and comes back once plugged
+    // in; with "Toujours" it stays on battery too.
+    void onBatteryTheComputerMaySleepUnlessAlways()
+    {
+        startSignedIn();
+        QTRY_COMPARE(m_logind.heldCount(), 1);
+        m_upower.setOnBattery(true);
+        QTRY_COMPARE(m_logind.heldCount(), 0);
+        QVERIFY(m_portal.app->keepAwake().isReleasedOnBattery());
+        m_upower.setOnBattery(false);
+        QTRY_COMPARE(m_logind.heldCount(), 1);
+
+        m_portal.app->keepAwake().setMode(KeepAwakeSetting::Mode::Always);
+        m_upower.setOnBattery(true);
+        QTRY_VERIFY(m_portal.window->machineEvents().isOnBattery());
+        QCOMPARE(m_logind.heldCount(), 1);
+        m_upower.setOnBattery(false);
+        QTRY_VERIFY(!m_portal.window->machineEvents().isOnBattery());
     }
 
     // Woken from sleep on a dead path: a new handshake within 2 s, and an order placed at the wake, whose

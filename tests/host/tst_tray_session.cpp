@@ -263,11 +263,12 @@ private Q_SLOTS:
         QVERIFY(XSession::click(iconCentre(), 3));
         QTRY_VERIFY(m_window->tray()->menu().isVisible());
         const QList<QAction *> entries = m_window->tray()->menu().actions();
-        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.size(), 4);
         QCOMPARE(entries[0]->text(), u"Ouvrir Selvane"_s);
-        QVERIFY(entries[1]->isSeparator());
-        QCOMPARE(entries[2]->text(), u"Quitter"_s);
-        QVERIFY(XSession::keys({u"Down"_s, u"Down"_s, u"Return"_s}));
+        QCOMPARE(entries[1]->text(), u"Ouvrir le dossier des journaux"_s);
+        QVERIFY(entries[2]->isSeparator());
+        QCOMPARE(entries[3]->text(), u"Quitter"_s);
+        QVERIFY(XSession::keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s}));
 
         QVERIFY(finished.wait(10000));
         QVERIFY(m_window->isQuitting());

@@ -20,10 +20,15 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <QCoroTask>
 
 #include <memory>
 
@@ -410,17 +415,22 @@ private Q_SLOTS:
                                                                 : QString::fromLatin1(QTest::currentDataTag()) +
                                                                       u"-printed.pdf"_s);
         QStringList opened;
+        QThread *printingThread = nullptr;
         const TicketPrinters printers{[installed] { return installed; },
                                       [&](const QString &name) {
                                           opened << name;
+                                          printingThread = QThread::currentThread();
                                           auto printer = std::make_unique<QPrinter>();
                                           printer->setOutputFormat(QPrinter::PdfFormat);
                                           printer->setOutputFileName(output);
                                           return printer;
                                       }};
 
-        const std::optional<QString> failure = printValidatedTicket(kitchenOrder(), 45, preferences, printers);
+        const std::optional<QString> failure =
+            QCoro::waitFor(printValidatedTicket(kitchenOrder(), 45, preferences, printers));
         QCOMPARE(failure.has_value(), failureSaid);
+        if (!opened.isEmpty())
+            QVERIFY(printingThread && printingThread != QThread::currentThread());
         if (failure)
             QCOMPARE(*failure, u"Le ticket de la commande QN-10482 n'a pas pu être imprimé : la commande "
                                u"reste validée."_s);
@@ -430,6 +440,34 @@ private Q_SLOTS:
             const QString text = pdfText(output);
             QVERIFY2(text.contains(u"QN-10482"_s) && text.contains(u"Préparation 45 minutes"_s), qPrintable(text));
         }
+    }
+
+    // A printer that takes its time (a network printer asleep) holds the look-up on the worker: the window's
+    // event loop goes on turning meanwhile, and here it is the loop that lets the printer answer.
+    void aSlowPrinterHoldsNotTheEventLoop()
+    {
+        UserPreferences preferences(m_folder.filePath(u"preferences.ini"_s), 41);
+        preferences.setTicketPrinter(u"Cuisine"_s);
+        preferences.setPrintsTicketAtValidation(true);
+        const QString output = m_folder.filePath(u"slow-printer.pdf"_s);
+        auto printerAwake = std::make_shared<QSemaphore>();
+        const TicketPrinters printers{[printerAwake] {
+                                          // Released by the event loop; with the look-up on the UI thread
+                                          // it would never be, and the ticket would fail after 10 s.
+                                          return printerAwake->tryAcquire(1, 10000) ? QStringList{u"Cuisine"_s}
+                                                                                   : QStringList{};
+                                      },
+                                      [output](const QString &) {
+                                          auto printer = std::make_unique<QPrinter>();
+                                          printer->setOutputFormat(QPrinter::PdfFormat);
+                                          printer->setOutputFileName(output);
+                                          return printer;
+                                      }};
+        QTimer::singleShot(0, this, [printerAwake] { printerAwake->release(); });
+        const std::optional<QString> failure =
+            QCoro::waitFor(printValidatedTicket(kitchenOrder(), 45, preferences, printers));
+        QVERIFY(!failure);
+        QVERIFY(QFile::exists(output));
     }
 
     // The tickets as PNG pages, for a person to look at.

@@ -20,6 +20,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -486,6 +487,38 @@ private Q_SLOTS:
         QVERIFY(!nextRun.isWanted());
         nextRun.setSignedIn(true);
         QCOMPARE(host.keepAwakeRequests().size(), 2);
+    }
+
+    // On battery with the default "Sur secteur uniquement", the computer is let sleep and the card says so
+    // with the switch still on; "Toujours" holds it again, and plugging in holds it under either choice.
+    void keepAwakeCardOnBattery()
+    {
+        ScriptedDesktopHost host;
+        host.machineEvents().setOnBattery(true);
+        const SelvaneWindowController controller(&host);
+        QTemporaryDir folder;
+        KeepAwakeSetting setting(controller, folder.filePath(u"settings.ini"_s));
+        setting.setSignedIn(true);
+        UserPreferences preferences(folder.filePath(u"preferences.ini"_s), 3109);
+        ProfilePage page(fixtures::profile(), {}, controller, preferences, {}, &setting);
+        KeepAwakeCard *card = page.keepAwakeCard();
+        QVERIFY(card);
+        QCOMPARE(card->modeChoice()->currentText(), u"Sur secteur uniquement"_s);
+        QVERIFY(card->toggle()->isChecked());
+        QCOMPARE(card->statusLabel()->text(), KeepAwakeCard::kOnBatteryStatus);
+        QCOMPARE(host.keepAwakeState().status, SelvaneKeepAwakeState::Status::Released);
+
+        card->modeChoice()->setCurrentIndex(card->modeChoice()->findText(u"Toujours"_s));
+        Q_EMIT card->modeChoice()->activated(card->modeChoice()->currentIndex());
+        QCOMPARE(host.keepAwakeState().status, SelvaneKeepAwakeState::Status::Held);
+        QCOMPARE(card->statusLabel()->text(), KeepAwakeCard::statusText(host.keepAwakeState()));
+
+        card->modeChoice()->setCurrentIndex(card->modeChoice()->findText(u"Sur secteur uniquement"_s));
+        Q_EMIT card->modeChoice()->activated(card->modeChoice()->currentIndex());
+        QCOMPARE(host.keepAwakeState().status, SelvaneKeepAwakeState::Status::Released);
+        host.machineEvents().setOnBattery(false);
+        QCOMPARE(host.keepAwakeState().status, SelvaneKeepAwakeState::Status::Held);
+        QCOMPARE(card->statusLabel()->text(), KeepAwakeCard::statusText(host.keepAwakeState()));
     }
 
     // A page rebuilt from a reload (a new order arriving, say) keeps what the merchant typed; a changed

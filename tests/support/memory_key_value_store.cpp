@@ -22,6 +22,10 @@ QCoro::Task<std::optional<QString>> MemoryKeyValueStore::read(QString key)
 {
     ++m_reads;
     co_await access(m_failing);
+    if (m_unavailableReads > 0) {
+        --m_unavailableReads;
+        throw SecureStoreUnavailable(u"The secure store cannot read for now (scripted failure)."_s);
+    }
     co_return value(key);
 }
 

@@ -21,6 +21,8 @@ public:
     void setFailing(bool failing) { m_failing = failing; }
     void setRemoveFailing(bool failing) { m_removeFailing = failing; }
     void setSilent(bool silent) { m_silent = silent; }
+    // The next `count` reads fail with SecureStoreUnavailable (the store cannot read for now).
+    void setUnavailableReads(int count) { m_unavailableReads = count; }
     // The operations held by setSilent(true) go on.
     void answerSilenced() { Q_EMIT m_answer->ended(); }
 
@@ -39,6 +41,7 @@ private:
     bool m_failing = false;
     bool m_removeFailing = false;
     bool m_silent = false;
+    int m_unavailableReads = 0;
     std::shared_ptr<TaskEnded> m_answer = std::make_shared<TaskEnded>();
     int m_reads = 0;
     int m_writes = 0;

@@ -9,8 +9,12 @@
 #include "instance_pipe.h"
 
 #include <aclapi.h>
+#include <cstdio>
 #include <sddl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +95,30 @@ private:
     std::string m_received;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// Plays the window's event loop for `server`: waits for its event or its client's deadline, as the program's
+// loop does, and advances it, until a request has been answered or `timeoutMs` has passed. The longest
+// Advance() call goes to `longestStep`: the time the loop would have been held.
+std::string ServeLikeTheEventLoop(InstancePipeServer &server, DWORD timeoutMs,
+                                  Clock::duration *longestStep = nullptr,
+                                  const std::atomic<bool> *stop = nullptr)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end && !(stop && *stop)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        WaitForSingleObject(server.Event(), std::min<DWORD>({DWORD(std::max<long long>(left, 0)),
+                                                             server.MillisecondsToDeadline(), 50}));
+        const Clock::time_point before = Clock::now();
+        std::string answered = server.Advance();
+        if (longestStep)
+            *longestStep = std::max(*longestStep, Clock::now() - before);
+        if (!answered.empty())
+            return answered;
+    }
+    return {};
+}
+
 // Our own first copy, serving one client on a thread of its own.
 class OwnCopy
 {
@@ -100,12 +128,8 @@ public:
     {
         if (m_created != ERROR_SUCCESS)
             return;
-        m_thread = std::thread([this] {
-            if (!m_server.Accept() &&
-                WaitForSingleObject(m_server.ConnectedEvent(), kTimeoutMs) != WAIT_OBJECT_0)
-                return;
-            m_served = m_server.Serve({kRequest}, kReply, kTimeoutMs) == kRequest;
-        });
+        m_server.Serve({std::string(kRequest)}, [](std::string_view) { return std::string(kReply); }, kTimeoutMs);
+        m_thread = std::thread([this] { m_served = ServeLikeTheEventLoop(m_server, kTimeoutMs) == kRequest; });
     }
     ~OwnCopy()
     {
@@ -180,7 +204,7 @@ void RunPipeCase(const PipeCase &c)
     const std::wstring askingUser = c.askingUser.empty() ? CurrentUserSid() : c.askingUser;
     switch (c.holder) {
     case Holder::Nobody: {
-        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        CheckAnswer(AskRunningCopy(name, kRequest, {kReply}, kTimeoutMs, askingUser), c.expected, c.name);
         InstancePipeServer first;
         Check(first.Create(name) == ERROR_SUCCESS, c.name, "the first start makes the pipe");
         break;
@@ -189,7 +213,7 @@ void RunPipeCase(const PipeCase &c)
         OwnCopy copy(name);
         Check(copy.created() == ERROR_SUCCESS, c.name, "the first copy makes the pipe");
         CheckNameTaken(name, c.name);
-        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        CheckAnswer(AskRunningCopy(name, kRequest, {kReply}, kTimeoutMs, askingUser), c.expected, c.name);
         Check(copy.served() == (c.expected == RunningCopyAnswer::Shown), c.name,
               "the first copy saw the request only if it was asked");
         break;
@@ -203,7 +227,7 @@ void RunPipeCase(const PipeCase &c)
         ForeignPipe holder(name, answer);
         Check(holder.made(), c.name, "the holder's pipe is made");
         CheckNameTaken(name, c.name);
-        CheckAnswer(AskRunningCopy(name, kRequest, kReply, kTimeoutMs, askingUser), c.expected, c.name);
+        CheckAnswer(AskRunningCopy(name, kRequest, {kReply}, kTimeoutMs, askingUser), c.expected, c.name);
         if (c.expected == RunningCopyAnswer::OtherUser)
             Check(holder.received().empty(), c.name, "the request went to a pipe of another user");
         break;
@@ -281,7 +305,7 @@ void KilledCopyCase(const std::wstring &program)
     CloseHandle(copy.hProcess);
     CloseHandle(copy.hThread);
     CloseHandle(ready);
-    CheckAnswer(AskRunningCopy(pipeName, kRequest, kReply, kTimeoutMs), RunningCopyAnswer::NoCopy, name);
+    CheckAnswer(AskRunningCopy(pipeName, kRequest, {kReply}, kTimeoutMs), RunningCopyAnswer::NoCopy, name);
     InstancePipeServer next;
     Check(next.Create(pipeName) == ERROR_SUCCESS, name, "the next start makes the pipe");
 }
@@ -313,21 +337,83 @@ void QuitRequestCase()
     const std::wstring pipeName = TestPipeName(name);
     InstancePipeServer server;
     Check(server.Create(pipeName) == ERROR_SUCCESS, name, "the pipe is made");
-    std::string_view answered;
-    std::thread serving([&] {
-        if (server.Accept() || WaitForSingleObject(server.ConnectedEvent(), kTimeoutMs) == WAIT_OBJECT_0)
-            answered = server.Serve({kRequest, "quit\n"}, kReply, kTimeoutMs);
-    });
+    // The answer says how the copy's window was: hidden here.
+    server.Serve({std::string(kRequest), "quit\n"}, [](std::string_view) { return std::string("hidden\n"); },
+                 kTimeoutMs);
+    std::string answered;
+    std::thread serving([&] { answered = ServeLikeTheEventLoop(server, kTimeoutMs); });
     HANDLE running = nullptr;
-    const RunningCopyAnswer answer =
-        AskRunningCopy(pipeName, "quit\n", kReply, kTimeoutMs, CurrentUserSid(), &running);
+    std::string replied;
+    const RunningCopyAnswer answer = AskRunningCopy(pipeName, "quit\n", {kReply, "hidden\n"}, kTimeoutMs,
+                                                    CurrentUserSid(), &running, &replied);
     serving.join();
     CheckAnswer(answer, RunningCopyAnswer::Shown, name);
     Check(answered == "quit\n", name, "the running copy took the request to quit");
+    Check(replied == "hidden\n", name, "the asker got the reply as the copy gave it: " + replied);
     Check(running && WaitForSingleObject(running, 0) == WAIT_TIMEOUT, name,
           "the asker can wait for the running copy's process");
     if (running)
         CloseHandle(running);
+}
+
+// Ten later copies in a row that connect and say nothing (hung, or not ours), then one that asks: each silent
+// one is dropped at its time limit, the one that asks is answered, and no step of the serving holds the
+// event loop for more than 100 ms.
+void SilentClientsCase()
+{
+    const std::string name = "ten silent clients in a row";
+    const std::wstring pipeName = TestPipeName(name);
+    constexpr DWORD kClientLimitMs = 300;
+    InstancePipeServer server;
+    Check(server.Create(pipeName) == ERROR_SUCCESS, name, "the pipe is made");
+    server.Serve({std::string(kRequest)}, [](std::string_view) { return std::string(kReply); }, kClientLimitMs);
+
+    std::atomic<int> dropped = 0;
+    std::atomic<bool> asked = false;
+    RunningCopyAnswer answer = RunningCopyAnswer::NoAnswer;
+    const Clock::time_point started = Clock::now();
+    std::thread clients([&] {
+        for (int client = 0; client < 10; ++client) {
+            HANDLE silent = INVALID_HANDLE_VALUE;
+            for (int attempt = 0; attempt < 50 && silent == INVALID_HANDLE_VALUE; ++attempt) {
+                silent = CreateFileW(pipeName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+                if (silent == INVALID_HANDLE_VALUE)
+                    WaitNamedPipeW(pipeName.c_str(), 1000);
+            }
+            if (silent == INVALID_HANDLE_VALUE)
+                continue;
+            // Says nothing; the server's dropping it ends this read.
+            char byte = 0;
+            DWORD bytes = 0;
+            if (!ReadFile(silent, &byte, 1, &bytes, nullptr))
+                ++dropped;
+            CloseHandle(silent);
+        }
+        WaitNamedPipeW(pipeName.c_str(), kTimeoutMs);
+        answer = AskRunningCopy(pipeName, kRequest, {kReply}, kTimeoutMs);
+        asked = true;
+    });
+    Clock::duration longestStep{};
+    std::string answered;
+    while (!asked && Clock::now() - started < std::chrono::seconds(30)) {
+        const std::string request = ServeLikeTheEventLoop(server, 200, &longestStep, &asked);
+        if (!request.empty())
+            answered = request;
+    }
+    clients.join();
+    // The asker has closed its end: the exchange ends at the next step.
+    if (answered.empty())
+        answered = ServeLikeTheEventLoop(server, 1000, &longestStep);
+    const auto longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestStep).count();
+    Check(dropped == 10, name, std::to_string(dropped) + " silent clients dropped, expected 10");
+    CheckAnswer(answer, RunningCopyAnswer::Shown, name);
+    Check(answered == kRequest, name, "the request after them was taken");
+    Check(longestMs < 100, name, "the longest step held the loop " + std::to_string(longestMs) + " ms");
+    std::printf("ten silent clients: longest step %lld ms, %lld ms in all\n", static_cast<long long>(longestMs),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           Clock::now() - started)
+                                           .count()));
 }
 
 } // namespace
@@ -353,6 +439,7 @@ void InstancePipeCases(const std::wstring &program)
     PipeAccessCase();
     KilledCopyCase(program);
     QuitRequestCase();
+    SilentClientsCase();
     InstanceLockCases();
 }
 

@@ -14,11 +14,14 @@
 namespace {
 
 int g_resumes = 0;
+int g_powerChanges = 0;
 
 LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsResumeBroadcast(message, wParam))
         ++g_resumes;
+    if (IsPowerStatusBroadcast(message, wParam))
+        ++g_powerChanges;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -51,22 +54,49 @@ void ResumeBroadcastCases()
         UINT message;
         WPARAM wParam;
         int resumes;
+        int powerChanges;
         const char *what;
     };
     const Sent cases[] = {
-        {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 1, "PBT_APMRESUMEAUTOMATIC is a resume"},
-        {WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 1, "PBT_APMRESUMESUSPEND is a resume"},
-        {WM_POWERBROADCAST, PBT_APMSUSPEND, 0, "PBT_APMSUSPEND is not"},
-        {WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0, "PBT_APMPOWERSTATUSCHANGE is not"},
-        {WM_TIMER, PBT_APMRESUMEAUTOMATIC, 0, "another message with the same parameter is not"},
+        {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 1, 0, "PBT_APMRESUMEAUTOMATIC is a resume"},
+        {WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 1, 0, "PBT_APMRESUMESUSPEND is a resume"},
+        {WM_POWERBROADCAST, PBT_APMSUSPEND, 0, 0, "PBT_APMSUSPEND is neither"},
+        {WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0, 1, "PBT_APMPOWERSTATUSCHANGE is a power change"},
+        {WM_TIMER, PBT_APMRESUMEAUTOMATIC, 0, 0, "another message with the same parameter is neither"},
+        {WM_TIMER, PBT_APMPOWERSTATUSCHANGE, 0, 0, "nor with the power change's parameter"},
     };
     for (const Sent &sent : cases) {
         g_resumes = 0;
+        g_powerChanges = 0;
         SendMessageW(window, sent.message, sent.wParam, 0);
-        Check(g_resumes == sent.resumes, name, sent.what);
+        Check(g_resumes == sent.resumes && g_powerChanges == sent.powerChanges, name, sent.what);
     }
     DestroyWindow(window);
     UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+}
+
+// The power status read as Windows gives it: only an AC line that is offline means battery.
+void PowerStatusCases()
+{
+    const std::string name = "power status";
+    const struct
+    {
+        BYTE acLine;
+        bool onBattery;
+        const char *what;
+    } cases[] = {
+        {0, true, "AC line offline: on battery"},
+        {1, false, "AC line online: on mains"},
+        {255, false, "AC line unknown (a desktop PC): not on battery"},
+    };
+    for (const auto &c : cases) {
+        SYSTEM_POWER_STATUS status{};
+        status.ACLineStatus = c.acLine;
+        Check(IsOnBatteryStatus(status) == c.onBattery, name, c.what);
+    }
+    SYSTEM_POWER_STATUS now{};
+    Check(GetSystemPowerStatus(&now) != 0 && IsOnBattery() == IsOnBatteryStatus(now), name,
+          "the status now reads as its fields say");
 }
 
 void ExecutionStateCases()
@@ -96,6 +126,7 @@ void ExecutionStateCases()
 void PowerCases()
 {
     ResumeBroadcastCases();
+    PowerStatusCases();
     ExecutionStateCases();
 }
 

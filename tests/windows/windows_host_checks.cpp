@@ -7,7 +7,9 @@
 //
 // Usage: windows_host_checks.exe [--expect-arguments "Crème brûlée" "" "deux mots" fin]
 //        (windows_host_checks.exe --hold-pipe NAME READY_EVENT is the killed copy of the pipe cases;
-//        windows_host_checks.exe --broadcast-resume plays a wake from sleep for the program's road.)
+//        windows_host_checks.exe --broadcast-resume plays a wake from sleep for the program's road;
+//        windows_host_checks.exe --hold-file PATH MS keeps a file open with no sharing for MS milliseconds,
+//        so that another program's read of it fails for that long.)
 // With --expect-arguments, the program also checks its own command line as CommandLineArgumentsUtf8() reads
 // it: the runner must pass exactly those arguments (in UTF-8, from a UTF-8 locale).
 
@@ -19,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -628,6 +631,20 @@ void IconCases()
 
 } // namespace
 
+// Opens `path` with no sharing, says "holding" on the output, keeps it for `milliseconds`. 0 once let go, 1
+// when it could not be opened.
+static int HoldFile(const char *path, DWORD milliseconds)
+{
+    const HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    std::printf("holding\n");
+    std::fflush(stdout);
+    Sleep(milliseconds);
+    CloseHandle(file);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--hold-pipe") == 0) {
@@ -637,6 +654,8 @@ int main(int argc, char **argv)
     }
     if (argc == 2 && std::strcmp(argv[1], "--broadcast-resume") == 0)
         return BroadcastResume();
+    if (argc == 4 && std::strcmp(argv[1], "--hold-file") == 0)
+        return HoldFile(argv[2], static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
     const bool checkProcessArguments = argc > 1 && std::strcmp(argv[1], "--expect-arguments") == 0;
 
     RunKeyCases();

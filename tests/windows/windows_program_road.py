@@ -6,9 +6,13 @@ keyboard; a new order brings the window forward and keeps it above other windows
 the PulseAudio null sink (waveOut through wine's audio driver), until Ctrl+Enter validates it; the profile's
 launch-at-startup switch writes and removes the Run-key value; signed in, the computer is kept awake; a wake
 from sleep (WM_POWERBROADCAST, sent by HOST_CHECKS) on a dead realtime path still rings for an order placed
-at the wake; a second start hands over to the first; "selvane.exe --quit" ends the running copy; a
-remembered session of 6 KB survives a restart in its data-protected file; a silent installation over a
-running copy ends it and leaves every file at the new version; a silent uninstallation of a running copy
+at the wake; a second start hands over to the first; "selvane.exe --quit" ends the running copy and says it
+was shown; a remembered session of 6 KB survives a restart from the Start menu in its data-protected file,
+even when the file cannot be read at the first try, and the program writes its log file; an update (a silent
+installation over the running, signed-in copy hidden in the tray) ends it, leaves every file at the new
+version and starts the new version again, hidden and signed in; an installation into a second folder with
+launch at startup on leaves one copy, from the second folder, and the Run value names it; an uninstallation
+cancelled at its confirmation leaves the copy running and ringing; a silent uninstallation of a running copy
 ends it and removes every file of ours, the shortcut, the Run value and the Apps & features entry.
 
 Usage (inside an X server, e.g. xvfb-run, and a PulseAudio session with the sink "selvane_null"):
@@ -49,6 +53,23 @@ work = tempfile.mkdtemp(prefix="selvane-wine-")
 prefix = os.path.join(work, "prefix")
 env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
            LC_ALL="C.UTF-8")
+
+
+def windows_path(path):
+    """The path inside the prefix as the program sees it (C:\\...)."""
+    relative = os.path.relpath(path, os.path.join(prefix, "drive_c"))
+    return "C:\\" + relative.replace("/", "\\")
+
+
+def selvane_pids():
+    """The processes running the program (not the installer, the uninstaller or a --quit)."""
+    listing = subprocess.run(["ps", "-eo", "pid,args"], capture_output=True, text=True).stdout
+    return [int(line.split(None, 1)[0]) for line in listing.splitlines()[1:]
+            if "selvane.exe" in line.lower() and "--quit" not in line]
+
+
+def program_env(sandbox):
+    return dict(env, SELVANE_API_BASE_URL=sandbox.url, SELVANE_REALTIME_URL=sandbox.url)
 
 
 def step(text):
@@ -234,10 +255,10 @@ class Program:
 
     def __init__(self, exe, sandbox, name):
         self.log_path = os.path.join(work, f"{name}.log")
-        program_env = dict(env, SELVANE_API_BASE_URL=sandbox.url, SELVANE_REALTIME_URL=sandbox.url)
         self.log = open(self.log_path, "w")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([WINE, exe], env=program_env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([WINE, exe], env=program_env(sandbox), stdout=self.log,
+                                        stderr=subprocess.STDOUT)
 
     def text(self):
         with open(self.log_path, errors="replace") as log:
@@ -261,20 +282,64 @@ class Program:
         subprocess.run([WINESERVER, "-w"], env=env)
 
 
-def start_shown(exe, sandbox, name):
-    """Starts the program and waits up to 20 s for its window.
+class StartedCopy:
+    """A copy that someone else started (the Start menu, an installer): found by its command line; what it
+    logs is read from its own log file."""
 
-    Just after the wine server was restarted, wine now and then fails to create the window ("CreateWindowEx
-    failed", logged by Qt) while the program runs on: that start, and only that, is ended and made once more.
-    """
-    program = Program(exe, sandbox, name)
-    if program.first_frame_seconds(20) is None and "CreateWindowEx failed" in program.text():
-        print(f"wine could not create the window of the start \"{name}\": starting it once more")
-        program.process.kill()
-        program.process.wait()
-        program = Program(exe, sandbox, f"{name}-again")
-        program.first_frame_seconds(20)
-    return program
+    def __init__(self, log_file, others=(), within=30):
+        self.log_file = log_file
+        self.pid = wait_for(lambda: next((pid for pid in selvane_pids() if pid not in others), None), within)
+
+    def alive(self):
+        return self.pid is not None and os.path.exists(f"/proc/{self.pid}")
+
+    def text(self):
+        try:
+            with open(self.log_file, errors="replace") as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def ended(self, within):
+        return wait_for(lambda: not self.alive(), within)
+
+    def kill(self):
+        if self.alive():
+            os.kill(self.pid, signal.SIGKILL)
+        subprocess.run([WINESERVER, "-k"], env=env)
+        subprocess.run([WINESERVER, "-w"], env=env)
+
+
+def process_id(program):
+    return program.pid if isinstance(program, StartedCopy) else program.process.pid
+
+
+def print_ring_split(sandbox, log_file, placed_at, rung_at):
+    """Where the time from the order to the sound went: the reload's dashboard request (the sandbox's log),
+    the window brought forward and the first buffer queued (the program's log, local times), the stream seen
+    on the sink."""
+    from datetime import datetime
+    marks = {}
+    reloads = [datetime.fromisoformat(entry["time"].replace("Z", "+00:00")).timestamp()
+               for entry in sandbox.requests("selvane_portal_dashboard")]
+    reloads = [moment for moment in reloads if moment >= placed_at]
+    if reloads:
+        marks["reload asked"] = min(reloads)
+    try:
+        with open(log_file, errors="replace") as log:
+            lines = log.read().splitlines()
+    except OSError:
+        lines = []
+    for label, text in (("window raised", "Bringing the window forward"), ("first buffer", "First buffer queued")):
+        for line in lines:
+            if text in line:
+                moment = datetime.fromisoformat(line.split(" ", 1)[0]).timestamp()
+                if moment >= placed_at and label not in marks:
+                    marks[label] = moment
+    marks["stream on the sink"] = rung_at
+    split = ", ".join(f"{label} +{(moment - placed_at) * 1000:.0f} ms"
+                      for label, moment in sorted(marks.items(), key=lambda item: item[1]))
+    print(f"figure: ring split from the order: {split}")
 
 
 def expected_device_id():
@@ -320,6 +385,9 @@ def main():
         # Wine passes no QT_* variable from Linux: the prefix's user environment carries them.
         for name, value in (("QT_FORCE_STDERR_LOGGING", "1"), ("QT_LOGGING_RULES", "selvane.*.debug=true")):
             wine("reg", "add", r"HKCU\Environment", "/v", name, "/d", value, "/f")
+        # Wine has no Segoe UI: without a sans-serif stand-in Qt falls back to a serif face.
+        for face in ("Segoe UI", "MS Shell Dlg 2", "MS Shell Dlg", "Tahoma"):
+            wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face, "/d", "DejaVu Sans", "/f")
         subprocess.run([WINESERVER, "-w"], env=env)
         print(f"figure: wine prefix made in {time.monotonic() - started:.1f} s")
 
@@ -331,6 +399,7 @@ def main():
         user = next(name for name in os.listdir(users) if name != "Public")
         home = os.path.join(users, user)
         install_dir = os.path.join(home, "AppData", "Local", "Programs", "Selvane")
+        log_file = os.path.join(home, "AppData", "Local", "Quenordis", "Selvane", "logs", "selvane.log")
         exe = os.path.join(install_dir, "selvane.exe")
         shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                 "Selvane.lnk")
@@ -386,12 +455,26 @@ def main():
         close_window(window)
         if not wait_for(lambda: not visible_windows(), 10):
             fail("closing the window did not hide it")
+        placed = time.monotonic()
+        placed_at = time.time()
         order = sandbox.control("POST", "/sandbox/orders", {})
+        rung = wait_for(playing_streams, 20, interval=0.02)
+        if rung:
+            rung_at = time.time()
+            print(f"figure: new order to the first stream on the sink {(time.monotonic() - placed) * 1000:.0f} ms "
+                  "(polled every 20 ms)")
+            print_ring_split(sandbox, log_file, placed_at, rung_at)
         if not wait_for(visible_windows, 20):
             fail("the window did not come forward for the new order")
-        if not wait_for(playing_streams, 20):
+        if not rung:
             fail("no sound stream plays on the null sink")
         else:
+            # The program's own log, with its times: the window raised, then the first buffer queued.
+            with open(log_file, errors="replace") as log:
+                for line in log.read().splitlines():
+                    if any(text in line for text in ("Bringing the window forward", "First buffer queued",
+                                                      "Audio output opened", "Alerte", "alert")):
+                        print(f"figure: log {line.strip()}")
             # Longer than the two-second chime: the loop goes on.
             for moment in ("first", "after the first chime"):
                 level = sink_level(2.5)
@@ -469,10 +552,10 @@ def main():
         if program.process.poll() is not None:
             fail("the first copy ended")
 
-        step("\"selvane.exe --quit\" ends the running copy and exits 0")
+        step("\"selvane.exe --quit\" ends the running copy and says its window was shown (exit code 10)")
         quitting = wine(exe, "--quit", check=False, timeout=60)
-        if quitting.returncode != 0:
-            fail(f"selvane.exe --quit exited {quitting.returncode}")
+        if quitting.returncode != 10:
+            fail(f"selvane.exe --quit exited {quitting.returncode}, expected 10")
         if not program.ended(15):
             fail("the running copy did not end for --quit")
         program.kill()
@@ -491,36 +574,137 @@ def main():
                 fail(f"the remembered session holds {len(content)} bytes, not the 6 KB profile")
             if b"Teranga" in content or "Teranga".encode("utf-16-le") in content:
                 fail("the remembered session is stored in clear")
+        step("started from the Start menu with its remembered session's file held at the first read: signed in, "
+             "with a log file")
         before = len(sandbox.requests("auth_password_login"))
         orders_before = len(sandbox.requests("selvane_portal_orders"))
-        program = start_shown(exe, sandbox, "restarted")
-        require(visible_windows(), "no first frame after the restart")
-        restored = wait_for(lambda: len(sandbox.requests("selvane_portal_orders")) > orders_before, 30)
+        holder = subprocess.Popen([WINE, HOST_CHECKS, "--hold-file", windows_path(session_file), "4000"], env=env,
+                                  stdout=subprocess.PIPE, text=True)
+        if holder.stdout.readline().strip() != "holding":
+            fail("the session file could not be held")
+        started = time.monotonic()
+        # The program inherits start's output: nothing to wait for on it.
+        subprocess.run([WINE, "start", "/unix", shortcut], env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+        program = StartedCopy(log_file)
+        require(program.pid, "the Start menu's shortcut started no program")
+        require(wait_for(visible_windows, 30), "no first frame after a start from the Start menu")
+        print(f"figure: Start menu to first frame {time.monotonic() - started:.2f} s")
+        restored = wait_for(lambda: len(sandbox.requests("selvane_portal_orders")) > orders_before, 40)
         if not restored:
             fail("the restarted program did not load the portal")
         if len(sandbox.requests("auth_password_login")) != before:
             fail("the restarted program signed in again instead of using the remembered session")
+        holder.wait(timeout=30)
+        if not os.path.isfile(log_file):
+            fail(f"no log file at {log_file}")
+        else:
+            logged = program.text()
+            print(f"figure: log file {os.path.getsize(log_file)} bytes after three starts")
+            if "illisible pour l’instant" not in logged:
+                fail("the log does not say that the session file could not be read at first")
+            for secret in (PASSWORD, PHONE):
+                if secret in logged:
+                    fail(f"the log file holds {secret!r}")
 
-        step("a silent installation over the running copy ends it and leaves every file at the new version")
+        step("an update over the running, signed-in copy hidden in the tray: the new version runs again, hidden "
+             "and signed in, from new files")
+        close_window(visible_windows()[0])
+        wait_for(lambda: not visible_windows(), 10)
         # Every installed file made different from the installer's, as an older version's would be.
         for name in installed_version:
             with open(os.path.join(install_dir, name), "ab") as stale:
                 stale.write(b"older version")
-        installing = wine(INSTALLER, "/S", check=False, timeout=120)
+        accepted = sandbox.control("GET", "/sandbox/state")["realtime_connections_accepted"]
+        dashboards = len(sandbox.requests("selvane_portal_dashboard"))
+        updated_from = process_id(program)
+        # The new version it starts inherits its output: nothing to wait for on it.
+        installing = subprocess.run([WINE, INSTALLER, "/S"], env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=120)
         if installing.returncode != 0:
             fail(f"the installation over a running copy exited {installing.returncode}")
         if not program.ended(15):
             fail("the installation left the running copy running")
-        program.kill()
         mixed = sorted(name for name, digest in file_hashes(install_dir).items()
                        if installed_version.get(name) != digest and name != "uninstall.exe")
         if mixed:
             fail(f"files not at the new version after the installation: {mixed[:5]}")
+        program = StartedCopy(log_file, others={updated_from})
+        require(program.pid, "the update did not start the new version")
+        if not wait_for(lambda: sandbox.control("GET", "/sandbox/state")["realtime_connections_accepted"] > accepted,
+                        40):
+            fail("the new version did not open a realtime connection")
+        if len(sandbox.requests("selvane_portal_dashboard")) <= dashboards:
+            fail("the new version did not restore the session")
+        if len(sandbox.requests("auth_password_login")) != before:
+            fail("the new version signed in again instead of using the remembered session")
+        time.sleep(2)
+        if visible_windows():
+            fail("the copy was hidden in the tray, the new version shows its window")
+
+        step("an installation into a second folder with launch at startup on: one copy left, from the second "
+             "folder, which the Run value names")
+        wine("reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{windows_path(exe)}"', "/f")
+        # No space: NSIS takes /D= unquoted, and wine would quote an argument with a space.
+        second_dir = os.path.join(home, "AppData", "Local", "Programs", "SelvaneDeux")
+        moved_from = process_id(program)
+        installing = subprocess.run([WINE, INSTALLER, "/S", f"/D={windows_path(second_dir)}"],
+                                    env=program_env(sandbox), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=180)
+        if installing.returncode != 0:
+            fail(f"the installation into a second folder exited {installing.returncode}")
+        if not program.ended(15):
+            fail("the installation into a second folder left the first copy running")
+        if os.path.exists(install_dir):
+            fail(f"the first folder is left: {sorted(os.listdir(install_dir))[:5]}")
+        install_dir = second_dir
+        exe = os.path.join(install_dir, "selvane.exe")
+        require(os.path.isfile(exe), f"no program at {exe}")
+        run_value = reg_query(RUN_KEY, RUN_VALUE) or ""
+        if run_value.lower() != f'"{windows_path(exe)}"'.lower():
+            fail(f"the Run value names {run_value!r}, not the second folder's program")
+        location = re.search(r"InstallLocation\s+REG_SZ\s+(.*?)\s*$", reg_query(UNINSTALL_KEY) or "", re.MULTILINE)
+        if not location or location.group(1).lower() != windows_path(install_dir).lower():
+            fail(f"Apps & features names {location.group(1) if location else None!r}")
+        if not os.path.isfile(shortcut):
+            fail("no Start-menu shortcut after the installation into a second folder")
+        program = StartedCopy(log_file, others={moved_from})
+        require(program.pid, "the installation into a second folder did not start the program again")
+        time.sleep(3)
+        if len(selvane_pids()) != 1:
+            fail(f"{len(selvane_pids())} copies run after the installation into a second folder")
+
+        step("an uninstallation cancelled at its confirmation leaves the copy running, and it rings")
+        running_before = set(selvane_pids())
+        uninstaller = subprocess.Popen([WINE, os.path.join(install_dir, "uninstall.exe")], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        confirmation = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", "Désinstallation"), 30)
+        require(confirmation, "the uninstaller showed no confirmation page")
+        time.sleep(1)
+        focus(confirmation[0])
+        xdotool("key", "Escape")
+        if not wait_for(lambda: not xdotool("search", "--onlyvisible", "--name", "Désinstallation"), 15):
+            fail("the uninstaller did not close on cancel")
+        uninstaller.wait(timeout=30)
+        time.sleep(2)
+        # The same copy, still running: neither ended nor started again.
+        running = set(selvane_pids())
+        if not running or running != running_before:
+            fail(f"cancelling the uninstallation ended the running copy (running {running_before}, then {running})")
+        if not os.path.isfile(exe):
+            fail("cancelling the uninstallation removed the program")
+        order = sandbox.control("POST", "/sandbox/orders", {})
+        if not wait_for(lambda: visible_windows() and playing_streams(), 30):
+            fail("after the cancelled uninstallation, a new order did not ring")
+        else:
+            focus(visible_windows()[0])
+            xdotool("key", "ctrl+Return")
+            if not wait_for(lambda: [entry for entry in sandbox.requests("client_validate_food_order")
+                                     if entry["body"]["delivery_id"] == order["delivery_id"]], 15):
+                fail("the order after the cancelled uninstallation was not validated")
+        wait_for(lambda: not playing_streams(), 10)
 
         step("a silent uninstallation of the running copy ends it and leaves nothing of ours")
-        wine(r"reg", "add", RUN_KEY, "/v", RUN_VALUE, "/d", f'"{exe}"', "/f")
-        program = start_shown(exe, sandbox, "uninstalled")
-        require(visible_windows(), "no first frame before the uninstallation")
         # The uninstaller hands over to a copy of itself in the temporary folder: its exit code says nothing.
         wine(os.path.join(install_dir, "uninstall.exe"), "/S")
         if not program.ended(60):

@@ -3,6 +3,9 @@
 #include "platform/keep_awake_setting.h"
 #include "theme/app_colors.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+
 using namespace Qt::StringLiterals;
 using Status = SelvaneKeepAwakeState::Status;
 
@@ -12,7 +15,16 @@ KeepAwakeCard::KeepAwakeCard(KeepAwakeSetting &setting, QWidget *parent)
                         u"manquer aucune commande."_s,
                         parent)
     , m_setting(setting)
+    , m_modeChoice(new QComboBox(this))
 {
+    m_modeChoice->addItem(kOnMainsText, int(KeepAwakeSetting::Mode::OnMains));
+    m_modeChoice->addItem(kAlwaysText, int(KeepAwakeSetting::Mode::Always));
+    m_modeChoice->setAccessibleName(u"Quand garder l’ordinateur éveillé"_s);
+    m_modeChoice->setCurrentIndex(m_modeChoice->findData(int(m_setting.mode())));
+    addDetail(m_modeChoice);
+    connect(m_modeChoice, &QComboBox::activated, this, [this](int index) {
+        m_setting.setMode(KeepAwakeSetting::Mode(m_modeChoice->itemData(index).toInt()));
+    });
     connect(this, &SwitchSettingCard::flipped, &m_setting, &KeepAwakeSetting::setWanted);
     connect(&m_setting, &KeepAwakeSetting::stateChanged, this, &KeepAwakeCard::render);
     // A flip the host answers at once changes no state it tells of: the wish still changed.
@@ -43,6 +55,17 @@ QString KeepAwakeCard::statusText(const SelvaneKeepAwakeState &state)
 void KeepAwakeCard::render()
 {
     const SelvaneKeepAwakeState state = m_setting.state();
+    {
+        const QSignalBlocker quiet(m_modeChoice);
+        m_modeChoice->setCurrentIndex(m_modeChoice->findData(int(m_setting.mode())));
+    }
+    m_modeChoice->setEnabled(state.status != Status::Unsupported);
+    if (m_setting.isReleasedOnBattery()) {
+        // Still wished: it holds again once the computer is plugged in.
+        showControl(false, true, true);
+        showStatus(kOnBatteryStatus, AppColors::kGrey);
+        return;
+    }
     const bool on = state.status == Status::Held || state.status == Status::Pending;
     showControl(state.status == Status::Pending, on, state.status != Status::Unsupported);
     const QColor color = state.status == Status::Held      ? AppColors::kGreen

@@ -25,6 +25,7 @@ SwitchSettingCard::SwitchSettingCard(const QString &icon, const QString &title, 
     , m_icon(icon)
     , m_tileHolder(new QWidget(child()))
     , m_status(new WrappedLabel(child()))
+    , m_texts(new QVBoxLayout)
     , m_switch(new ToggleSwitch(child()))
     , m_spinner(new Spinner(24, 2.6, AppColors::kNavy, child()))
 {
@@ -37,7 +38,7 @@ SwitchSettingCard::SwitchSettingCard(const QString &icon, const QString &title, 
     m_tileHolder->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_tileHolder, 0, Qt::AlignVCenter);
 
-    auto *texts = new QVBoxLayout;
+    QVBoxLayout *texts = m_texts;
     texts->setSpacing(4);
     texts->addWidget(WrappedLabel::plain(title, AppTheme::headlineSmall(), child()));
     texts->addWidget(WrappedLabel::plain(description, AppTheme::bodyMedium(), child()));
@@ -70,6 +71,11 @@ void SwitchSettingCard::showControl(bool busy, bool on, bool active)
         m_tile = new IconBadge(m_icon, kTileSide, 14, 26, tint, accent, m_tileHolder);
         m_tileHolder->layout()->addWidget(m_tile);
     }
+}
+
+void SwitchSettingCard::addDetail(QWidget *detail)
+{
+    m_texts->addWidget(detail, 0, Qt::AlignLeft);
 }
 
 void SwitchSettingCard::showStatus(const QString &text, const QColor &color)

@@ -4,6 +4,7 @@
 
 class IconBadge;
 class QLabel;
+class QVBoxLayout;
 class Spinner;
 class ToggleSwitch;
 
@@ -32,12 +33,15 @@ protected:
     // The spinner while `busy`, otherwise the switch showing `on`, active when `active`.
     void showControl(bool busy, bool on, bool active);
     void showStatus(const QString &text, const QColor &color);
+    // Puts `detail` under the status line (a choice that goes with the switch).
+    void addDetail(QWidget *detail);
 
 private:
     const QString m_icon;
     QWidget *m_tileHolder;
     IconBadge *m_tile = nullptr;
     QLabel *m_status;
+    QVBoxLayout *m_texts;
     ToggleSwitch *m_switch;
     Spinner *m_spinner;
 };

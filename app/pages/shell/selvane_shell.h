@@ -118,7 +118,7 @@ private:
     QWidget *buildProfile(const SelvaneProfile &profile, QWidget *parent);
     void showBottomMessage(const QString &text, std::chrono::milliseconds duration);
     void applyRingtone();
-    void printTicketOfValidated(const SelvaneOrder &order, int preparationMinutes);
+    QCoro::Task<> printTicketOfValidated(SelvaneOrder order, int preparationMinutes);
     void watchRealtime();
     // The top bar and an open alert say when the ringtone cannot play.
     void watchRingtone();

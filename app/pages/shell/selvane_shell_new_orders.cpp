@@ -222,10 +222,12 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
     co_await overlay->exec();
 }
 
-void SelvaneShell::printTicketOfValidated(const SelvaneOrder &order, int preparationMinutes)
+QCoro::Task<> SelvaneShell::printTicketOfValidated(SelvaneOrder order, int preparationMinutes)
 {
-    if (const std::optional<QString> failure =
-            printValidatedTicket(order, preparationMinutes, *m_preferences, m_settings.printers))
-        // Over the validation's confirmation, which it repeats.
-        m_messages->showMessage(*failure, SnackbarHost::kDefaultDuration, AppColors::kRed, true);
+    const QPointer<SelvaneShell> self(this);
+    const std::optional<QString> failure =
+        co_await printValidatedTicket(order, preparationMinutes, *m_preferences, m_settings.printers);
+    // Over the validation's confirmation, which it repeats.
+    if (self && failure)
+        self->m_messages->showMessage(*failure, SnackbarHost::kDefaultDuration, AppColors::kRed, true);
 }

@@ -4,8 +4,31 @@
 #include "pages/ticket/kitchen_ticket.h"
 
 #include <QPrinterInfo>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <QCoroFuture>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `work` on a thread of the pool; the future has its result.
+QFuture<bool> offTheUiThread(std::function<bool()> work)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace
 
 TicketPrinters TicketPrinters::system()
 {
@@ -25,19 +48,26 @@ std::optional<QString> ticketPrinterInUse(const UserPreferences &preferences, co
     return chosen;
 }
 
-std::optional<QString> printValidatedTicket(const SelvaneOrder &order, int preparationMinutes,
-                                            const UserPreferences &preferences, const TicketPrinters &printers)
+QCoro::Task<std::optional<QString>> printValidatedTicket(const SelvaneOrder &order, int preparationMinutes,
+                                                         const UserPreferences &preferences,
+                                                         TicketPrinters printers)
 {
     if (!preferences.printsTicketAtValidation())
-        return std::nullopt;
-    const std::optional<QString> printerName = ticketPrinterInUse(preferences, printers.names());
+        co_return std::nullopt;
+    const QString chosen = preferences.ticketPrinter();
     const QString failure = u"Le ticket de la commande "_s + order.code() +
                             u" n'a pas pu être imprimé : la commande reste validée."_s;
-    if (!printerName)
-        return failure;
-    const std::unique_ptr<QPrinter> printer = printers.open(*printerName);
-    printer->setDocName(u"Ticket "_s + order.code());
-    if (!printer->isValid() || !KitchenTicket(order, preparationMinutes).print(*printer))
-        return failure;
-    return std::nullopt;
+    // Its texts and its time are fixed now; the worker only lays it out for the printer's page and sends it.
+    const KitchenTicket ticket(order, preparationMinutes);
+    const QString documentName = u"Ticket "_s + order.code();
+    // Named, not a temporary of the co_await: g++ 12 may destroy such a temporary twice.
+    QFuture<bool> printing = offTheUiThread([ticket, printers = std::move(printers), chosen, documentName] {
+        if (!printers.names().contains(chosen))
+            return false;
+        const std::unique_ptr<QPrinter> printer = printers.open(chosen);
+        printer->setDocName(documentName);
+        return printer->isValid() && ticket.print(*printer);
+    });
+    const bool printed = co_await printing;
+    co_return printed ? std::nullopt : std::optional<QString>(failure);
 }
