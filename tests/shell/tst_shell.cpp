@@ -523,24 +523,31 @@ private Q_SLOTS:
             return page ? page->dayOrders() : nullptr;
         };
         QTRY_VERIFY_WITH_TIMEOUT(chart() && m_shell->state()->newestOrders().has_value(), 10000);
-        const OrdersByHour before = chart()->shown();
-        const auto waiting = [](const OrdersByHour &day) {
-            return std::accumulate(day.waiting.cbegin(), day.waiting.cend(), 0);
+        // It reads the look-up's orders, not only the few recent ones of the dashboard.
+        QTRY_COMPARE(chart()->shown().ordersRead, int(m_shell->state()->newestOrders()->orders.size()));
+        QVERIFY(chart()->shown().ordersRead > m_shell->state()->dashboardResult().value().recentOrders.size());
+        // While a reload shows the loading state there is no chart: -1.
+        const auto total = [&chart] { return chart() ? chart()->shown().total() : -1; };
+        const auto waiting = [&chart] {
+            const DayOrdersChart *shown = chart();
+            return shown ? std::accumulate(shown->shown().waiting.cbegin(), shown->shown().waiting.cend(), 0) : -1;
         };
+        const int totalBefore = total();
+        const int waitingBefore = waiting();
 
         const nlohmann::json created = sandbox.createOrder(41);
         const qint64 orderId = created["delivery_id"].get<qint64>();
         m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(orderId, 41));
-        QTRY_COMPARE_WITH_TIMEOUT(chart()->shown().total(), before.total() + 1, 10000);
-        QCOMPARE(waiting(chart()->shown()), waiting(before) + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(total(), totalBefore + 1, 10000);
+        QTRY_COMPARE(waiting(), waitingBefore + 1);
 
         SelvaneOrder order;
         order.id = orderId;
         order.foodSelvaneId = 41;
         awaitTask(m_shell->state()->validateOrder(order, 20));
         m_shell->state()->handleOrderValidated();
-        QTRY_COMPARE_WITH_TIMEOUT(waiting(chart()->shown()), waiting(before), 10000);
-        QCOMPARE(chart()->shown().total(), before.total() + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(waiting(), waitingBefore, 10000);
+        QCOMPARE(total(), totalBefore + 1);
     }
 };
 
