@@ -121,8 +121,15 @@ QString formatDate(const QDateTime &timestamp)
     const QDate date = local.date();
     const QTime time = local.time();
     const auto twoDigits = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
-    return QString::number(date.day()) + u' ' + kMonths[size_t(date.month() - 1)] + u' ' +
-           QString::number(date.year()) + u", "_s + twoDigits(time.hour()) + u':' + twoDigits(time.minute());
+    return formatDayMonth(date) + u' ' + QString::number(date.year()) + u", "_s + twoDigits(time.hour()) +
+           u':' + twoDigits(time.minute());
+}
+
+QString formatDayMonth(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    return QString::number(date.day()) + u' ' + kMonths[size_t(date.month() - 1)];
 }
 
 QString cashoutMethodLabel(const QString &method)

@@ -31,6 +31,9 @@ QString balanceImpactLabel(double availableDelta, double reservedDelta);
 // In the machine's time zone: "7 mars 2025, 09:05"; empty for an invalid timestamp.
 QString formatDate(const QDateTime &timestamp);
 
+// The day and the abbreviated month: "12 déc.", "7 mars"; empty for an invalid date.
+QString formatDayMonth(const QDate &date);
+
 // Display name of a cash-out channel: "Wave", "Orange Money", else the method as sent, or "mobile"
 // when it is blank.
 QString cashoutMethodLabel(const QString &method);

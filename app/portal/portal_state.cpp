@@ -281,8 +281,11 @@ QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, 
     } else {
         self->m_lookUpFailures.reset();
     }
-    if (page)
+    if (page) {
         self->m_announcer->takeOrders(page->orders, askedAt);
+        self->m_newestOrders = std::move(page);
+        Q_EMIT self->newestOrdersChanged();
+    }
     // Only the latest look-up that holds the next alert lets it go.
     if (generation && *generation == self->m_lookUpGeneration)
         self->m_announcer->lookUpEnded();

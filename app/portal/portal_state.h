@@ -84,6 +84,9 @@ public:
     // The result the page `index` is built from.
     const PendingResultState *resultOfPage(Page page) const;
 
+    // What the latest answered look-up of the newest orders found; none before the first answer.
+    const std::optional<SelvaneOrderPage> &newestOrders() const { return m_newestOrders; }
+
     // Whose alert opens next.
     OrderAnnouncer *announcer() const { return m_announcer; }
     // The orders waiting for validation, as the loaded data tells.
@@ -127,6 +130,8 @@ Q_SIGNALS:
     void changed();
     // A bottom message to show, replacing the one on screen.
     void messageDue(const QString &text, std::chrono::milliseconds duration);
+    // A look-up of the newest orders has answered: newestOrders() holds its orders.
+    void newestOrdersChanged();
     // A request was refused because the session is no longer valid (SelvaneApiException::endsSession());
     // sent once, on a later turn. A refusal of one action alone (a 403) reaches only that action.
     void sessionRefused();
@@ -190,6 +195,7 @@ private:
     OrderAnnouncer *m_announcer;
     PendingOrderCount *m_pendingCount;
     RealtimeWatch *m_realtimeWatch = nullptr;
+    std::optional<SelvaneOrderPage> m_newestOrders;
     PendingResult<SelvaneDashboard> m_dashboardResult;
     PendingResult<SelvaneOrderPage> m_ordersResult;
     PendingResult<SelvaneFinances> m_financesResult;

@@ -1,10 +1,13 @@
+#include "harness/await_task.h"
 #include "support/backend_requests.h"
+#include "support/sandbox_backend.h"
 #include "support/scripted_desktop_host.h"
 #include "support/scripted_http_server.h"
 #include "support/socketio_peer.h"
 
 #include "data/selvane_api.h"
 #include "data/selvane_realtime.h"
+#include "pages/dashboard/dashboard_page.h"
 #include "pages/orders/orders_page.h"
 #include "pages/orders/status_chip.h"
 #include "pages/shell/brand_mark.h"
@@ -29,6 +32,7 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -499,6 +503,51 @@ private Q_SLOTS:
         QTest::qWait(PortalState::kReconnectQuietMs + PortalState::kRealtimeReloadDelayMs + 300);
         QCOMPARE(peer.connections().size(), 2);
         QCOMPARE(m_server->requests().size(), 2 * kStartRequests);
+    }
+
+    // The dashboard's chart of the day counts a new order once its reload and look-up have answered, in
+    // orange while it waits, and in navy once it is validated here (only the dashboard is reloaded then).
+    void theChartOfTheDayFollowsNewAndValidatedOrders()
+    {
+        SandboxBackend sandbox;
+        QVERIFY2(sandbox.start(0), qPrintable(sandbox.errorString()));
+        m_api = std::make_unique<SelvaneApi>(sandbox.url());
+        const SelvaneSession owner =
+            awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        m_shell = std::make_unique<SelvaneShell>(*m_api, owner, nullptr, nullptr, m_windowController);
+        m_shell->resize(1280, 720);
+        m_shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+        const auto chart = [this]() -> DayOrdersChart * {
+            const auto *page = m_shell->currentPage() ? m_shell->currentPage()->findChild<DashboardPage *>() : nullptr;
+            return page ? page->dayOrders() : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(chart() && m_shell->state()->newestOrders().has_value(), 10000);
+        // It reads the look-up's orders, not only the few recent ones of the dashboard.
+        QTRY_COMPARE(chart()->shown().ordersRead, int(m_shell->state()->newestOrders()->orders.size()));
+        QVERIFY(chart()->shown().ordersRead > m_shell->state()->dashboardResult().value().recentOrders.size());
+        // While a reload shows the loading state there is no chart: -1.
+        const auto total = [&chart] { return chart() ? chart()->shown().total() : -1; };
+        const auto waiting = [&chart] {
+            const DayOrdersChart *shown = chart();
+            return shown ? std::accumulate(shown->shown().waiting.cbegin(), shown->shown().waiting.cend(), 0) : -1;
+        };
+        const int totalBefore = total();
+        const int waitingBefore = waiting();
+
+        const nlohmann::json created = sandbox.createOrder(41);
+        const qint64 orderId = created["delivery_id"].get<qint64>();
+        m_shell->handleRealtimeEvent(SelvaneRealtimeEvent::newOrder(orderId, 41));
+        QTRY_COMPARE_WITH_TIMEOUT(total(), totalBefore + 1, 10000);
+        QTRY_COMPARE(waiting(), waitingBefore + 1);
+
+        SelvaneOrder order;
+        order.id = orderId;
+        order.foodSelvaneId = 41;
+        awaitTask(m_shell->state()->validateOrder(order, 20));
+        m_shell->state()->handleOrderValidated();
+        QTRY_COMPARE_WITH_TIMEOUT(waiting(), waitingBefore, 10000);
+        QCOMPARE(total(), totalBefore + 1);
     }
 };
 

@@ -49,7 +49,7 @@ QString DashboardPage::greeting(const QString &profileName)
     return firstWord.isEmpty() ? u"Bonjour"_s : u"Bonjour, "_s + firstWord;
 }
 
-DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
+DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent, DayOrdersChart::Clock now)
     : QWidget(parent)
 {
     QVBoxLayout *layout = PageScroll::fillingColumn(this);
@@ -64,6 +64,10 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     layout->addWidget(metricCards(dashboard, content));
     layout->addSpacing(20);
 
+    m_dayOrders = new DayOrdersChart(dashboard.recentOrders, std::move(now), content);
+    layout->addWidget(m_dayOrders);
+    layout->addSpacing(20);
+
     auto *activity = new QWidget(content);
     m_recentOrders =
         new OrdersPanel(dashboard.recentOrders.mid(0, kRecentOrdersShown), u"Commandes récentes"_s,
@@ -75,4 +79,9 @@ DashboardPage::DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent)
     new SideColumnLayout(
         m_recentOrders, m_financeSummary, kSideBySideFrom, [](int) { return kFinanceWidth; }, 20, activity);
     layout->addWidget(activity);
+}
+
+void DashboardPage::setNewestOrders(const SelvaneOrderPage &newest, int pageSizeAsked)
+{
+    m_dayOrders->setNewestOrders(newest.orders, mayHaveOlderOrders(newest, pageSizeAsked));
 }

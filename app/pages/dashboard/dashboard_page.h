@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/selvane_orders.h"
+#include "pages/dashboard/day_orders_chart.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,8 +10,8 @@ struct SelvaneDashboard;
 class FinanceSummary;
 class OrdersPanel;
 
-// The first page of the portal: greeting, four counters, the recent orders and the finance summary,
-// inside its own page scroll. "Tout voir" asks for the orders page (1), "Voir les opérations" for the
+// The first page of the portal: greeting, four counters, the day's orders hour by hour, the recent orders
+// and the finance summary, inside its own page scroll. "Tout voir" asks for the orders page (1), "Voir les opérations" for the
 // finances page (2); a recent order asks to be opened.
 class DashboardPage : public QWidget
 {
@@ -24,11 +25,17 @@ public:
     // The panel shows the first of the recent orders; "Tout voir" leads to the others.
     static constexpr int kRecentOrdersShown = 10;
 
-    explicit DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent = nullptr);
+    // `now` tells the day's chart the time (the machine's clock when empty).
+    explicit DashboardPage(const SelvaneDashboard &dashboard, QWidget *parent = nullptr,
+                           DayOrdersChart::Clock now = {});
 
     // "Bonjour, " and the first word of the name, or "Bonjour" when the name is blank.
     static QString greeting(const QString &profileName);
 
+    // The newest orders the portal looked up (`pageSizeAsked` of them asked for), for the day's chart.
+    void setNewestOrders(const SelvaneOrderPage &newest, int pageSizeAsked);
+
+    DayOrdersChart *dayOrders() const { return m_dayOrders; }
     OrdersPanel *recentOrders() const { return m_recentOrders; }
     FinanceSummary *financeSummary() const { return m_financeSummary; }
 
@@ -39,6 +46,7 @@ Q_SIGNALS:
     void orderOpened(const SelvaneOrder &order);
 
 private:
+    DayOrdersChart *m_dayOrders;
     OrdersPanel *m_recentOrders;
     FinanceSummary *m_financeSummary;
 };

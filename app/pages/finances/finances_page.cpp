@@ -6,10 +6,12 @@
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finances_csv.h"
 #include "pages/finances/money_card.h"
+#include "pages/finances/revenue_chart.h"
 #include "pages/formatting.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/action_button.h"
+#include "widgets/chart_panel.h"
 #include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
 #include "widgets/side_column_layout.h"
@@ -36,7 +38,7 @@ QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent)
     return scroll;
 }
 
-FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
+FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent, const QDate &today)
     : QWidget(parent)
     , m_finances(finances)
     , m_exportButton(new ActionButton(u"Exporter (CSV)"_s, ActionButton::Variant::Outlined, this))
@@ -78,6 +80,10 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent)
 
     m_overview = new FinanceOverview(finances, this);
     layout->addWidget(m_overview);
+    layout->addSpacing(20);
+
+    m_revenueChart = buildRevenueChart(finances.movements, today, this);
+    layout->addWidget(m_revenueChart);
     layout->addSpacing(20);
 
     auto *lists = new QWidget(this);

@@ -208,6 +208,13 @@ QWidget *SelvaneShell::buildPage()
             m_state->dashboardResult(),
             [this](const SelvaneDashboard &dashboard, QWidget *parent) {
                 auto *content = new DashboardPage(dashboard, parent);
+                // The day's chart reads the newest orders looked up, now and at each answer.
+                const auto showNewest = [this, content] {
+                    if (const auto &newest = m_state->newestOrders())
+                        content->setNewestOrders(*newest, PortalState::kNewestOrdersPageSize);
+                };
+                showNewest();
+                connect(m_state, &PortalState::newestOrdersChanged, content, showNewest);
                 connect(content, &DashboardPage::ordersRequested, m_state,
                         [this] { m_state->selectPage(PortalState::Page::Orders); });
                 connect(content, &DashboardPage::financesRequested, m_state,
