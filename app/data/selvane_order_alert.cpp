@@ -97,7 +97,8 @@ QCoro::Task<> SelvaneOrderAlert::ringOnce()
         if (superseded())
             co_return;
         if (m_trouble != RingtoneTrouble::None)
-            qCInfo(lcAudio).noquote() << u"La sonnerie a repris sur la sortie audio "_s + output.value_or(QString());
+            qCInfo(lcAudio).noquote()
+                << u"La sonnerie a repris sur la sortie audio "_s + output.value_or(QString());
         m_ringingOn = output.value_or(QString());
         m_failureLog.reset();
         setTrouble(RingtoneTrouble::None);

@@ -102,15 +102,13 @@ private:
         const int facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
         const int kind = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
         // A sink's own changes (its volume, running or idle) are no news of the outputs.
-        const bool sinkCameOrWent = facility == PA_SUBSCRIPTION_EVENT_SINK && kind != PA_SUBSCRIPTION_EVENT_CHANGE;
+        const bool sinkCameOrWent =
+            facility == PA_SUBSCRIPTION_EVENT_SINK && kind != PA_SUBSCRIPTION_EVENT_CHANGE;
         if (sinkCameOrWent || facility == PA_SUBSCRIPTION_EVENT_SERVER)
             static_cast<PulseOutputEvents *>(self)->tell();
     }
 
-    void tell()
-    {
-        QMetaObject::invokeMethod(this, &PulseOutputEvents::changed, Qt::QueuedConnection);
-    }
+    void tell() { QMetaObject::invokeMethod(this, &PulseOutputEvents::changed, Qt::QueuedConnection); }
 
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;

@@ -296,8 +296,8 @@ QWidget *SelvaneApp::buildSessionEndedBanner()
     m_sessionEndedBanner->setPalette(background);
     auto *row = new QHBoxLayout(m_sessionEndedBanner);
     row->setContentsMargins(24, 16, 24, 8);
-    auto *banner = new MessageBanner(u"notifications_off"_s, AppColors::kRed, AppColors::kRedTint,
-                                     m_sessionEndedBanner);
+    auto *banner =
+        new MessageBanner(u"notifications_off"_s, AppColors::kRed, AppColors::kRedTint, m_sessionEndedBanner);
     banner->setText(kSessionRefusedMessage);
     row->addWidget(banner);
     m_sessionEndedBanner->hide();

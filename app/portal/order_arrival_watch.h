@@ -26,7 +26,8 @@ public:
     static inline const QString kCutOffNotice =
         QStringLiteral("Les commandes n’arrivent plus : vérifiez la connexion Internet.");
 
-    explicit OrderArrivalWatch(std::chrono::milliseconds silenceLimit = kSilenceLimit, QObject *parent = nullptr);
+    explicit OrderArrivalWatch(std::chrono::milliseconds silenceLimit = kSilenceLimit,
+                               QObject *parent = nullptr);
 
     bool isCutOff() const { return m_cutOff; }
     // Listens and counts no more; the portal calls it when it goes away.

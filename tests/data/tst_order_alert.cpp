@@ -156,7 +156,8 @@ private Q_SLOTS:
         QCOMPARE(log.messages(kAudio, QtWarningMsg), QStringList{line});
         QCOMPARE(log.entries().size(), 1);
         QVERIFY(!m_player->isPlaying());
-        QCOMPARE(m_alert->ringtoneTrouble(), ringtoneFailed ? RingtoneTrouble::Failed : RingtoneTrouble::None);
+        QCOMPARE(m_alert->ringtoneTrouble(),
+                 ringtoneFailed ? RingtoneTrouble::Failed : RingtoneTrouble::None);
 
         // Nothing is stuck: once the player works again, so does the alert.
         m_player->succeedOn(failing);
@@ -206,34 +207,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
 
         QTest::newRow("the stream ended while an output remains: again shortly")
-            << QStringList{u"start"_s,   u"break"_s,        u"silent"_s, u"trouble failed"_s,
+            << QStringList{u"start"_s,      u"break"_s,        u"silent"_s,  u"trouble failed"_s,
                            u"rings 1500"_s, u"trouble none"_s, u"plays 2"_s, u"logged 1"_s};
         QTest::newRow("the only output removed: silent until one is back, then at once")
-            << QStringList{u"start"_s,   u"unplug"_s,          u"break"_s,      u"trouble no output"_s,
-                           u"wait 1200"_s, u"silent"_s,        u"plays 1"_s,    u"plug Casque USB"_s,
+            << QStringList{u"start"_s,     u"unplug"_s,       u"break"_s,   u"trouble no output"_s,
+                           u"wait 1200"_s, u"silent"_s,       u"plays 1"_s, u"plug Casque USB"_s,
                            u"rings 400"_s, u"trouble none"_s, u"plays 2"_s};
-        QTest::newRow("the stream ends before the outputs are told: no retry on nothing")
-            << QStringList{u"start"_s,  u"break"_s,   u"trouble failed"_s, u"unplug"_s,
-                           u"trouble no output"_s, u"wait 1200"_s, u"plays 1"_s, u"plug Haut-parleurs"_s,
-                           u"rings 400"_s};
+        QTest::newRow("the stream ends before the outputs are told: no retry on nothing") << QStringList{
+            u"start"_s,     u"break"_s,   u"trouble failed"_s,     u"unplug"_s,   u"trouble no output"_s,
+            u"wait 1200"_s, u"plays 1"_s, u"plug Haut-parleurs"_s, u"rings 400"_s};
         QTest::newRow("no output as the alert opens: it rings once one is plugged in")
-            << QStringList{u"unplug"_s, u"refuse"_s,           u"start"_s,     u"trouble no output"_s,
-                           u"accept"_s, u"plug Haut-parleurs"_s, u"rings 400"_s, u"trouble none"_s};
+            << QStringList{u"unplug"_s,    u"refuse"_s,
+                           u"start"_s,     u"trouble no output"_s,
+                           u"accept"_s,    u"plug Haut-parleurs"_s,
+                           u"rings 400"_s, u"trouble none"_s};
         QTest::newRow("an output back while a restart waits: at once")
             << QStringList{u"start"_s, u"break"_s, u"plug Casque USB"_s, u"rings 300"_s, u"plays 2"_s};
         QTest::newRow("an output that keeps refusing: tried again, later each time, one log line")
-            << QStringList{u"start"_s, u"refuse"_s, u"break"_s, u"wait 2000"_s, u"trouble failed"_s,
+            << QStringList{u"start"_s,    u"refuse"_s, u"break"_s,      u"wait 2000"_s,   u"trouble failed"_s,
                            u"logged 2"_s, u"accept"_s, u"rings 2600"_s, u"trouble none"_s};
         QTest::newRow("a new default output while it rings: it moves there")
             << QStringList{u"start"_s, u"plug Casque USB"_s, u"wait 300"_s, u"ringing"_s, u"plays 2"_s};
         QTest::newRow("outputs changing around the one it rings on: nothing moves")
             << QStringList{u"start"_s, u"plug Haut-parleurs"_s, u"wait 300"_s, u"ringing"_s, u"plays 1"_s};
-        QTest::newRow("stop cancels the restart to come")
-            << QStringList{u"start"_s, u"break"_s, u"stop"_s, u"wait 1000"_s, u"silent"_s, u"plays 1"_s,
-                           u"trouble none"_s};
+        QTest::newRow("stop cancels the restart to come") << QStringList{
+            u"start"_s, u"break"_s, u"stop"_s, u"wait 1000"_s, u"silent"_s, u"plays 1"_s, u"trouble none"_s};
         QTest::newRow("after stop, an output lost and back rings nothing")
-            << QStringList{u"start"_s,          u"stop"_s,     u"unplug"_s, u"plug Casque USB"_s,
-                           u"wait 600"_s,       u"silent"_s,   u"plays 1"_s, u"trouble none"_s};
+            << QStringList{u"start"_s,    u"stop"_s,   u"unplug"_s,  u"plug Casque USB"_s,
+                           u"wait 600"_s, u"silent"_s, u"plays 1"_s, u"trouble none"_s};
     }
     void aLostRingtoneComesBack()
     {
@@ -285,9 +286,9 @@ private Q_SLOTS:
         m_alert->setRingtone(QString::fromLatin1(SelvaneOrderAlert::kRingtoneAsset), 0.2);
         awaitTask(m_alert->startLoop());
         awaitTask(m_alert->playWarning());
-        QCOMPARE(m_warningPlayer->calls(),
-                 (QStringList{u"stop"_s, u"setReleaseMode(stop)"_s,
-                              u"play(audio/orders_cut_off_warning.mp3, %1)"_s.arg(SelvaneOrderAlert::kLeastWarningVolume)}));
+        QCOMPARE(m_warningPlayer->calls(), (QStringList{u"stop"_s, u"setReleaseMode(stop)"_s,
+                                                        u"play(audio/orders_cut_off_warning.mp3, %1)"_s.arg(
+                                                            SelvaneOrderAlert::kLeastWarningVolume)}));
         QVERIFY(m_player->isPlaying());
         QCOMPARE(m_player->playCount(), 1);
 

@@ -60,7 +60,8 @@ std::optional<QString> pactl(const QStringList &arguments)
 {
     QProcess process;
     process.start(u"pactl"_s, arguments);
-    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -287,7 +288,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, outputRemoved);
         if (!pulseAudioRuns() || !hasOutput())
-            QSKIP("No PulseAudio sink to take away; scripts/lib/headless-session.sh starts one with a null sink");
+            QSKIP("No PulseAudio sink to take away; scripts/lib/headless-session.sh starts one with a null "
+                  "sink");
         const QString sink = pactl({u"get-default-sink"_s}).value_or(QString());
         const std::optional<QString> module = nullSinkModule(sink);
         if (!module)
@@ -301,7 +303,8 @@ private Q_SLOTS:
 
         awaitTask(m_alert->startLoop());
         QTRY_COMPARE(ownServerStreams(), QList<bool>{false});
-        const QString stream = pactl({u"list"_s, u"short"_s, u"sink-inputs"_s}).value_or(QString()).section(u'\t', 0, 0);
+        const QString stream =
+            pactl({u"list"_s, u"short"_s, u"sink-inputs"_s}).value_or(QString()).section(u'\t', 0, 0);
         QElapsedTimer lost;
         lost.start();
         if (!outputRemoved) {

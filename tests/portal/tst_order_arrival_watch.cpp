@@ -41,9 +41,10 @@ private Q_SLOTS:
         QTest::newRow("a connected link never goes silent")
             << QStringList{u"connected"_s, u"idle 3"_s, u"flowing"_s} << QStringList{};
         QTest::newRow("the link drops: a limit later")
-            << QStringList{u"connected"_s, u"idle 1.5"_s, u"reconnecting"_s, u"cut 3"_s} << QStringList{u"cut"_s};
+            << QStringList{u"connected"_s, u"idle 1.5"_s, u"reconnecting"_s, u"cut 3"_s}
+            << QStringList{u"cut"_s};
         QTest::newRow("backend answers carry the portal while the link is down")
-            << QStringList{u"reconnecting"_s, u"idle 0.4"_s, u"answer"_s, u"idle 0.4"_s, u"answer"_s,
+            << QStringList{u"reconnecting"_s, u"idle 0.4"_s, u"answer"_s,  u"idle 0.4"_s, u"answer"_s,
                            u"idle 0.4"_s,     u"answer"_s,   u"flowing"_s, u"cut 3"_s}
             << QStringList{u"cut"_s};
         QTest::newRow("an answer lifts the cut-off until the next silence")
@@ -97,8 +98,10 @@ private Q_SLOTS:
             } else if (verb == u"cut"_s) {
                 QTRY_VERIFY_WITH_TIMEOUT(watch.isCutOff(), int(limits * kLimit.count()) + 2000);
                 const qint64 silentFor = sinceSignOfLife.elapsed();
-                QVERIFY2(silentFor >= kLimit.count() * 0.95, qPrintable(u"cut off after %1 ms"_s.arg(silentFor)));
-                QVERIFY2(silentFor <= limits * kLimit.count(), qPrintable(u"cut off after %1 ms"_s.arg(silentFor)));
+                QVERIFY2(silentFor >= kLimit.count() * 0.95,
+                         qPrintable(u"cut off after %1 ms"_s.arg(silentFor)));
+                QVERIFY2(silentFor <= limits * kLimit.count(),
+                         qPrintable(u"cut off after %1 ms"_s.arg(silentFor)));
             } else if (verb == u"stop"_s) {
                 watch.stop();
             } else {

@@ -711,11 +711,12 @@ private Q_SLOTS:
     // have nothing more to say about it.
     void aRingtoneNotHeardIsSaid_data()
     {
-        QTest::addColumn<QString>("lost");   // refused at start, stopped while ringing, output removed
-        QTest::addColumn<QString>("said");   // what the dialog's guidance and the top bar say
+        QTest::addColumn<QString>("lost");    // refused at start, stopped while ringing, output removed
+        QTest::addColumn<QString>("said");    // what the dialog's guidance and the top bar say
         QTest::addColumn<bool>("ringsAgain"); // by itself, while the alert is open
         QTest::newRow("refused at start") << u"refused"_s << SelvaneOrderAlert::kRingtoneFailedText << false;
-        QTest::newRow("stopped while ringing") << u"stopped"_s << SelvaneOrderAlert::kRingtoneFailedText << true;
+        QTest::newRow("stopped while ringing")
+            << u"stopped"_s << SelvaneOrderAlert::kRingtoneFailedText << true;
         QTest::newRow("output removed, then plugged back")
             << u"unplugged"_s << SelvaneOrderAlert::kNoOutputText << true;
     }
@@ -733,8 +734,9 @@ private Q_SLOTS:
         const auto guidance = [this] {
             return shell->orderDialog()->statusSummary()->accessibleDescription();
         };
-        const QString promise = u"Choisissez le temps de préparation puis validez. La sonnerie continue jusqu’à "
-                                "la validation ou la fermeture de cette alerte."_s;
+        const QString promise =
+            u"Choisissez le temps de préparation puis validez. La sonnerie continue jusqu’à "
+            "la validation ou la fermeture de cette alerte."_s;
         // Nothing said about the alert (the machine's own outputs may still be missing).
         const auto saysNothingOfTheAlert = [warning] {
             return warning->isHidden() || warning->text() == AudioOutputCheck::kNoOutputWarning;

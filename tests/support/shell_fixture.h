@@ -49,10 +49,11 @@ struct ShellFixture
         auto outputs = std::make_unique<AudioOutputWatch>();
         audioOutputs = outputs.get();
         audioOutput = QStringLiteral("Haut-parleurs");
-        alert = std::make_unique<SelvaneOrderAlert>(AlertAudio{.ringtonePlayer = std::move(scripted),
-                                                               .warningPlayer = std::move(warning),
-                                                               .defaultOutput = [this] { return audioOutput; },
-                                                               .outputWatch = std::move(outputs)});
+        alert =
+            std::make_unique<SelvaneOrderAlert>(AlertAudio{.ringtonePlayer = std::move(scripted),
+                                                           .warningPlayer = std::move(warning),
+                                                           .defaultOutput = [this] { return audioOutput; },
+                                                           .outputWatch = std::move(outputs)});
     }
 
     // The system's default output becomes `output` (none: no output at all), and it says so.

@@ -41,8 +41,8 @@ OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &o
             kQuietSurface, u"info"_s};
 }
 
-OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, RingtoneTrouble ringtoneTrouble,
-                                       QWidget *parent)
+OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert,
+                                       RingtoneTrouble ringtoneTrouble, QWidget *parent)
     : QWidget(parent)
     , m_content(contentFor(order, isAlert, ringtoneTrouble))
 {

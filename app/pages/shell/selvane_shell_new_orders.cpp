@@ -60,7 +60,8 @@ QWidget *SelvaneShell::buildOrdersCutOffBanner()
     m_ordersCutOffBanner = new QWidget(this);
     auto *row = new QHBoxLayout(m_ordersCutOffBanner);
     row->setContentsMargins(24, 16, 24, 0);
-    auto *banner = new MessageBanner(u"wifi_off"_s, AppColors::kRed, AppColors::kRedTint, m_ordersCutOffBanner);
+    auto *banner =
+        new MessageBanner(u"wifi_off"_s, AppColors::kRed, AppColors::kRedTint, m_ordersCutOffBanner);
     banner->setText(OrderArrivalWatch::kCutOffText);
     row->addWidget(banner);
     m_ordersCutOffBanner->hide();
@@ -73,7 +74,8 @@ void SelvaneShell::watchOrderArrival()
     connect(m_state, &PortalState::backendAnswered, m_orderArrival, &OrderArrivalWatch::noteBackendAnswered);
     if (RealtimeWatch *realtime = m_state->realtimeWatch()) {
         m_orderArrival->setRealtimeHealth(realtime->health());
-        connect(realtime, &RealtimeWatch::healthChanged, m_orderArrival, &OrderArrivalWatch::setRealtimeHealth);
+        connect(realtime, &RealtimeWatch::healthChanged, m_orderArrival,
+                &OrderArrivalWatch::setRealtimeHealth);
     }
     connect(m_orderArrival, &OrderArrivalWatch::cutOffChanged, this, [this](bool cutOff) {
         m_ordersCutOffBanner->setVisible(cutOff);
@@ -262,7 +264,8 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
         m_readingAside.reset();
     }
     m_dialog = details;
-    details->setRingtoneTrouble(isAlert && m_orderAlert ? m_orderAlert->ringtoneTrouble() : RingtoneTrouble::None);
+    details->setRingtoneTrouble(isAlert && m_orderAlert ? m_orderAlert->ringtoneTrouble()
+                                                        : RingtoneTrouble::None);
     // Resumes on a later turn once it has closed, also when it goes away with the window.
     co_await overlay->exec();
 }
