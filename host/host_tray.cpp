@@ -102,10 +102,13 @@ void HostTray::updateToolTip()
                                          : kToolTip + QStringLiteral(" — ") + m_notice);
 }
 
-bool HostTray::notify(const QString &title, const QString &text)
+bool HostTray::notify(const QString &title, const QString &text, Notification kind)
 {
     if (!m_icon.isVisible() || !QSystemTrayIcon::supportsMessages())
         return false;
-    m_icon.showMessage(title, m_bodyIsMarkup ? text.toHtmlEscaped() : text, m_plainIcon);
+    // No time limit: a notification server keeps it until it is dismissed, and Qt's own balloon until
+    // it is clicked.
+    const int shownForMs = kind == Notification::StaysUntilRead ? 0 : kPassingNotificationMs;
+    m_icon.showMessage(title, m_bodyIsMarkup ? text.toHtmlEscaped() : text, m_plainIcon, shownForMs);
     return true;
 }

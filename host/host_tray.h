@@ -31,13 +31,17 @@ public:
     // The orders waiting for validation: a badge on the icon and `text` (how the count reads) in the
     // tooltip; 0 gives back the plain icon and tooltip.
     void showPendingOrderCount(int count, const QString &text);
-    // `notice` (the session ended without the merchant) in the tooltip, before anything else; empty
-    // takes it away.
+    // `notice` (new orders no longer arrive) in the tooltip, before anything else; empty takes it away.
     void showNotice(const QString &notice);
+    enum class Notification {
+        Passing,        // goes away by itself after kPassingNotificationMs
+        StaysUntilRead, // stays until the merchant clicks or dismisses it
+    };
+    static constexpr int kPassingNotificationMs = 10000;
     // A desktop notification next to the icon; clicking it asks to open the window. False where the
     // desktop shows none (no notification area). Both texts are plain, on one line; the text is escaped
     // where the desktop reads it as markup.
-    bool notify(const QString &title, const QString &text);
+    bool notify(const QString &title, const QString &text, Notification kind = Notification::Passing);
 
     // "Selvane Quenordis — 2 commandes à valider"; the plain tooltip for 0.
     static QString toolTipFor(int count, const QString &text);

@@ -123,13 +123,13 @@ void HostWindow::holdInFront(bool hold)
         keepWindowInFront(this, hold);
 }
 
-void HostWindow::showSessionEnded(const QString &text)
+void HostWindow::showOrdersStopped(const QString &text)
 {
     if (m_quitting || !m_tray)
         return;
     m_tray->showNotice(text);
     if (!text.isEmpty())
-        m_tray->notify(QStringLiteral("Selvane"), text);
+        m_tray->notify(QStringLiteral("Selvane"), text, HostTray::Notification::StaysUntilRead);
 }
 
 void HostWindow::setKeepAwake(bool keep)

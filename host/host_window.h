@@ -66,7 +66,7 @@ public:
     bool supportsLaunchAtStartup() const override;
     bool isLaunchAtStartupEnabled() const override;
     bool setLaunchAtStartup(bool enabled) override;
-    void showSessionEnded(const QString &text) override;
+    void showOrdersStopped(const QString &text) override;
     MachineEvents &machineEvents() override { return m_machineEvents; }
     void setKeepAwake(bool keep) override;
     SelvaneKeepAwakeState keepAwakeState() const override { return m_keepAwake.state(); }

@@ -36,7 +36,10 @@ bool isFailure(QAudio::Error error)
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
     : DecodedSoundPlayer(parent)
-{}
+{
+    m_streamCheck.setInterval(kStreamCheckInterval);
+    connect(&m_streamCheck, &QTimer::timeout, this, &QtAudioPlayer::checkStream);
+}
 
 QtAudioPlayer::~QtAudioPlayer()
 {
@@ -66,8 +69,7 @@ QCoro::Task<> QtAudioPlayer::openOutput(const DecodedSound &sound, double volume
         if (output != m_output)
             return;
         if (m_started && state == QAudio::StoppedState && isFailure(output->error())) {
-            closeOutput();
-            Q_EMIT failed(u"la sortie audio s'est arrêtée"_s);
+            endSound(u"la sortie audio s'est arrêtée"_s);
             return;
         }
         // A sound played once has been read to its end: close the stream once the output has played it.
@@ -80,8 +82,23 @@ QCoro::Task<> QtAudioPlayer::openOutput(const DecodedSound &sound, double volume
     const QPointer<QtAudioPlayer> self(this);
     const QPointer<QAudioSink> output(m_output);
     co_await waitUntilPlaying();
-    if (self && output && output == m_output)
+    if (self && output && output == m_output) {
         m_started = true;
+        m_streamCheck.start();
+    }
+}
+
+void QtAudioPlayer::checkStream()
+{
+    // The server answers that it takes no data on a stream it killed.
+    if (m_output && m_output->bytesFree() < 0)
+        endSound(u"le serveur de son a mis fin au flux (sortie retirée ou flux coupé)"_s);
+}
+
+void QtAudioPlayer::endSound(const QString &reason)
+{
+    closeOutput();
+    Q_EMIT failed(reason);
 }
 
 QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
@@ -125,6 +142,7 @@ void QtAudioPlayer::closeOutput()
     // Closing the output ends its stream on the sound server: a silent player holds nothing open there.
     QAudioSink *output = std::exchange(m_output, nullptr);
     m_started = false;
+    m_streamCheck.stop();
     output->disconnect(this);
     output->stop();
     delete output;

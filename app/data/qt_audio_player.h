@@ -2,6 +2,8 @@
 
 #include "data/decoded_sound_player.h"
 
+#include <QTimer>
+
 #include <optional>
 
 class QAudioSink;
@@ -12,11 +14,18 @@ class SoundStream;
 // few hundred kilobytes), and its samples go straight to the output: no media pipeline and no threads of
 // its own. The output stream is opened by play() and closed again by stop(), so nothing of the sound
 // system wakes the program while it is silent.
+//
+// A sound that the system ends (its output removed, its stream killed) is told with failed(). Qt's
+// PulseAudio output says nothing of it (its state stays active, without error), so while a sound plays the
+// player looks at its stream every kStreamCheckInterval: a stream the server no longer takes data from is
+// gone.
 class QtAudioPlayer : public DecodedSoundPlayer
 {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kStreamCheckInterval{250};
+
     explicit QtAudioPlayer(QObject *parent = nullptr);
     ~QtAudioPlayer() override;
 
@@ -35,9 +44,12 @@ private:
     void closeOutput() override;
     QCoro::Task<> waitUntilPlaying();
     void closeOutputWhenDrained();
+    void checkStream();
+    void endSound(const QString &reason);
 
     QAudioSink *m_output = nullptr;
     // play() has seen the output start: a later failure is reported with failed().
     bool m_started = false;
     SoundStream *m_stream = nullptr;
+    QTimer m_streamCheck;
 };

@@ -8,11 +8,14 @@
 #include "data/system_audio.h"
 #include "pages/login_page.h"
 #include "pages/shell/selvane_shell.h"
+#include "theme/app_colors.h"
 #include "widgets/loading_state.h"
+#include "widgets/message_banner.h"
 #include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <QCoroTimer>
@@ -39,6 +42,17 @@ void logSessionFailure(const QString &what, const std::exception_ptr &error)
     qCWarning(lcSession).noquote() << what + loggableText(errorText(error));
 }
 
+// The players given in `services`, the system's for the others.
+AlertAudio alertAudioOf(SelvaneAppServices &services)
+{
+    AlertAudio audio;
+    if (services.audioPlayer)
+        audio.ringtonePlayer = std::move(services.audioPlayer);
+    if (services.warningPlayer)
+        audio.warningPlayer = std::move(services.warningPlayer);
+    return audio;
+}
+
 // The services finish their disposal without the root; each lives until its own has ended.
 QCoro::Task<> disposeRealtime(std::unique_ptr<SelvaneRealtimeService> realtime)
 {
@@ -59,8 +73,7 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     , m_windowController(services.desktopHost)
     , m_keepAwake(m_windowController, services.settingsPath)
     , m_realtime(std::make_unique<SelvaneRealtimeService>(services.realtimeUrl, services.realtimeTimings))
-    , m_orderAlert(std::make_unique<SelvaneOrderAlert>(services.audioPlayer ? std::move(services.audioPlayer)
-                                                                            : makeSystemAudioPlayer()))
+    , m_orderAlert(std::make_unique<SelvaneOrderAlert>(alertAudioOf(services)))
     , m_sessionStore(std::make_shared<SecureSelvaneSessionStore>(
           services.secureStore ? services.secureStore : makeSystemSecureStore(), services.forgetMarkerPath,
           services.secureStoreDeadline))
@@ -70,6 +83,7 @@ SelvaneApp::SelvaneApp(SelvaneAppServices services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(buildSessionEndedBanner());
     m_messages = new SnackbarHost(this);
 
     if (const QString refused = refusedServerUrl(); !refused.isEmpty()) {
@@ -203,8 +217,9 @@ QCoro::Task<> SelvaneApp::authenticate(SelvaneSession session, bool remember)
     if (!self)
         co_return;
     self->m_session = std::move(session);
+    self->setSessionEndedBannerShown(false);
     self->rebuild();
-    self->m_windowController.showSessionEnded({});
+    self->m_windowController.showOrdersStopped({});
     // The work goes on; the merchant only needs to know what the next start will do.
     if (failed)
         self->showBottomMessage(remember ? kSessionNotRememberedMessage : kSessionNotForgottenMessage);
@@ -217,10 +232,13 @@ QCoro::Task<> SelvaneApp::endRefusedSession()
     qCWarning(lcSession).noquote() << u"Session refusée par le serveur, retour à la connexion."_s;
     // Nothing more is asked with the refused token.
     leavePortal();
-    // The window may sit hidden in the tray while the merchant believes orders still ring.
-    m_windowController.showSessionEnded(kSessionExpiredNotice);
+    // The window may sit hidden in the tray while the merchant believes orders still ring: heard, seen
+    // on the desktop until read, and on the sign-in page until the next sign-in.
+    if (m_orderAlert)
+        m_orderAlert->playWarning();
+    m_windowController.showOrdersStopped(kSessionExpiredNotice);
     m_windowController.show();
-    m_messages->showMessage(kSessionRefusedMessage, std::chrono::milliseconds(kRootMessageMs));
+    setSessionEndedBannerShown(true);
     const std::shared_ptr<SecureSelvaneSessionStore> store = m_sessionStore;
     try {
         co_await store->clear();
@@ -253,6 +271,37 @@ void SelvaneApp::leavePortal()
     rebuild();
     if (m_orderAlert)
         m_orderAlert->stop();
+}
+
+QString SelvaneApp::sessionEndedText() const
+{
+    if (!m_sessionEndedBanner || m_sessionEndedBanner->isHidden())
+        return {};
+    return m_sessionEndedBanner->findChild<MessageBanner *>()->text();
+}
+
+void SelvaneApp::setSessionEndedBannerShown(bool shown)
+{
+    // Gone with the screens at the end of the run.
+    if (m_sessionEndedBanner)
+        m_sessionEndedBanner->setVisible(shown);
+}
+
+QWidget *SelvaneApp::buildSessionEndedBanner()
+{
+    m_sessionEndedBanner = new QWidget(this);
+    m_sessionEndedBanner->setAutoFillBackground(true);
+    QPalette background = m_sessionEndedBanner->palette();
+    background.setColor(QPalette::Window, AppColors::kPageBackground);
+    m_sessionEndedBanner->setPalette(background);
+    auto *row = new QHBoxLayout(m_sessionEndedBanner);
+    row->setContentsMargins(24, 16, 24, 8);
+    auto *banner =
+        new MessageBanner(u"notifications_off"_s, AppColors::kRed, AppColors::kRedTint, m_sessionEndedBanner);
+    banner->setText(kSessionRefusedMessage);
+    row->addWidget(banner);
+    m_sessionEndedBanner->hide();
+    return m_sessionEndedBanner;
 }
 
 void SelvaneApp::showBottomMessage(const QString &text)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class MessageBanner;
 class SecureSelvaneSessionStore;
 class SelvaneOrderAlert;
 class SelvaneRealtimeService;
@@ -49,9 +50,10 @@ public:
     // Leaves the portal first (realtime connection, ringing, keep-awake), then forgets the remembered
     // session: a store that does not answer keeps nothing running with the token.
     QCoro::Task<> logout();
-    // The backend refused the session in the middle of the work: leaves the portal, brings the window
-    // forward with the sign-in page and kSessionRefusedMessage, says kSessionExpiredNotice on the desktop
-    // (notification and tray tooltip), then forgets the session.
+    // The backend refused the session in the middle of the work: leaves the portal, plays the warning that
+    // orders no longer arrive, brings the window forward with the sign-in page under a banner saying
+    // kSessionRefusedMessage until the next sign-in, says kSessionExpiredNotice on the desktop (a
+    // notification that stays until read, and the tray tooltip), then forgets the session.
     QCoro::Task<> endRefusedSession();
 
     static inline const QString kSessionRefusedMessage = QStringLiteral(
@@ -74,6 +76,8 @@ public:
     QWidget *currentScreen() const { return m_screen; }
     // Bottom messages over whichever screen is shown (the shell has its own).
     SnackbarHost *bottomMessages() const { return m_messages; }
+    // What the banner above the sign-in page says after a refused session; empty while it is hidden.
+    QString sessionEndedText() const;
     // Shows `text` for kRootMessageMs over the screen on show, in its own bottom messages if it has some.
     void showBottomMessage(const QString &text);
 
@@ -92,6 +96,8 @@ private:
     QWidget *buildScreen(Screen screen);
     // The waiting page says that the remembered session is read again.
     void showRestoreRetry();
+    QWidget *buildSessionEndedBanner();
+    void setSessionEndedBannerShown(bool shown);
     void retireScreen();
     void removeScreens();
 
@@ -109,4 +115,6 @@ private:
     Screen m_shownScreen = Screen::Restoring;
     QPointer<QWidget> m_screen;
     SnackbarHost *m_messages = nullptr;
+    // Above the screen: shown from a refused session until the next sign-in.
+    QPointer<QWidget> m_sessionEndedBanner;
 };

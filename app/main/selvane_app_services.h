@@ -36,8 +36,10 @@ struct SelvaneAppServices
                                                                  std::chrono::seconds(8), std::chrono::seconds(16)};
     // Where the merchant's settings are remembered (keeping the computer awake).
     QString settingsPath = KeepAwakeSetting::defaultSettingsPath();
-    // None: a player on the system's default audio output.
+    // None: a player on the system's default audio output; the ringtone's, and the warning's that orders
+    // no longer arrive.
     std::unique_ptr<AudioPlayer> audioPlayer;
+    std::unique_ptr<AudioPlayer> warningPlayer;
     // None: no host (the window cannot be brought forward, launch at startup is unsupported). Not owned:
     // the host outlives the application.
     DesktopHost *desktopHost = nullptr;

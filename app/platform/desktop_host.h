@@ -21,16 +21,18 @@ public:
     // ("2 commandes à valider") and how long the oldest has waited ("la plus ancienne attend depuis 6 min");
     // both empty for none.
     virtual void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) = 0;
-    // An alert opened while the window was not in front: a desktop notification, whose activation brings
-    // the window forward, and a request for attention on the taskbar entry.
+    // An alert the merchant may not see or hear (opened while the window was not in front, or ringing with
+    // no audio output): a desktop notification, whose activation brings the window forward, and a request
+    // for attention on the taskbar entry.
     virtual void notifyNewOrder(const QString &title, const QString &text) = 0;
     // While an alert rings (true until a later false): the window stays above other windows, which the
     // desktop grants even when it refuses the foreground, and its taskbar entry asks for attention until
     // the window is in front.
     virtual void holdInFront(bool hold) = 0;
-    // The session ended without the merchant asking: `text` in a desktop notification and, until it is
-    // called again with an empty text, in the tray icon's tooltip.
-    virtual void showSessionEnded(const QString &text) = 0;
+    // New orders no longer reach the program (the session ended without the merchant asking, or neither
+    // the backend nor the realtime link answers): `text` in a desktop notification that stays until the
+    // merchant reads it and, until it is called again with an empty text, in the tray icon's tooltip.
+    virtual void showOrdersStopped(const QString &text) = 0;
 
     // False where the desktop offers no way to start the program with the user's session.
     virtual bool supportsLaunchAtStartup() const = 0;

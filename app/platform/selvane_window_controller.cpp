@@ -29,10 +29,10 @@ void SelvaneWindowController::holdInFront(bool hold) const
         m_host->holdInFront(hold);
 }
 
-void SelvaneWindowController::showSessionEnded(const QString &text) const
+void SelvaneWindowController::showOrdersStopped(const QString &text) const
 {
     if (m_host)
-        m_host->showSessionEnded(text);
+        m_host->showOrdersStopped(text);
 }
 
 MachineEvents *SelvaneWindowController::machineEvents() const

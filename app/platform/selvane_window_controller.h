@@ -30,12 +30,12 @@ public:
 
     // The orders waiting for validation, in the window title and on the tray icon; nothing without a host.
     void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) const;
-    // A desktop notification for an alert the merchant may not see; nothing without a host.
+    // A desktop notification for an alert the merchant may not see or hear; nothing without a host.
     void notifyNewOrder(const QString &title, const QString &text) const;
     // Keeps the window above the others while an alert rings; nothing without a host.
     void holdInFront(bool hold) const;
-    // The session ended without the merchant (see DesktopHost); nothing without a host.
-    void showSessionEnded(const QString &text) const;
+    // New orders no longer arrive (see DesktopHost); nothing without a host.
+    void showOrdersStopped(const QString &text) const;
 
     // Wakes and network changes, and the keep-awake state; null without a host.
     MachineEvents *machineEvents() const;

@@ -2,7 +2,7 @@
 SELVANE_BUILD_PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-websockets-dev qt6-multimedia-dev qtkeychain-qt6-dev qcoro-qt6-dev
-  nlohmann-json3-dev libbenchmark-dev libmpg123-dev
+  nlohmann-json3-dev libbenchmark-dev libmpg123-dev libpulse-dev
 )
 SELVANE_RUNTIME_PACKAGES=(
   libsecret-1-0 libmpg123-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good tzdata

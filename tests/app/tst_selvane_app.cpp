@@ -7,6 +7,7 @@
 #include "support/scripted_http_server.h"
 #include "support/socketio_peer.h"
 
+#include "data/selvane_order_alert.h"
 #include "data/selvane_realtime.h"
 #include "data/selvane_session_store.h"
 #include "main/selvane_app.h"
@@ -72,6 +73,7 @@ private:
     std::shared_ptr<MemoryKeyValueStore> m_store;
     std::unique_ptr<SelvaneApp> m_app;
     QPointer<ScriptedAudioPlayer> m_player;
+    QPointer<ScriptedAudioPlayer> m_warningPlayer;
     std::unique_ptr<QTemporaryDir> m_folder;
     // What the next startApp() uses besides the defaults of the tests.
     QString m_realtimeUrl;
@@ -93,6 +95,9 @@ private:
         services.sessionReadRetries = m_readRetries;
         services.settingsPath = m_folder->filePath(u"settings.ini"_s);
         services.desktopHost = m_host.get();
+        auto warningPlayer = std::make_unique<ScriptedAudioPlayer>();
+        m_warningPlayer = warningPlayer.get();
+        services.warningPlayer = std::move(warningPlayer);
         m_app = showRoot(std::move(services), m_player);
         return m_app.get();
     }
@@ -335,8 +340,9 @@ private Q_SLOTS:
         m_store->answerSilenced();
     }
 
-    // The backend refuses the session during the work (the window may be hidden in the tray): the window
-    // comes forward with the sign-in page and its message, and the desktop says so until the next sign-in.
+    // The backend refuses the session during the work (the window may be hidden in the tray): the warning
+    // sounds once, the window comes forward with the sign-in page under its banner, and the desktop says so;
+    // both until the next sign-in.
     void aRefusedSessionIsLoud()
     {
         m_host = std::make_unique<ScriptedDesktopHost>();
@@ -350,14 +356,20 @@ private Q_SLOTS:
         shell->refreshCurrentPage();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QCOMPARE(host.restoreCount(), 1);
-        QCOMPARE(host.sessionEndedTexts(), QStringList{SelvaneApp::kSessionExpiredNotice});
-        QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
+        QCOMPARE(host.ordersStoppedTexts(), QStringList{SelvaneApp::kSessionExpiredNotice});
+        QCOMPARE(m_app->sessionEndedText(), SelvaneApp::kSessionRefusedMessage);
         QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
         QTRY_VERIFY(!m_store->value(kKey));
+        QTRY_COMPARE(m_warningPlayer->playCount(), 1);
+        QCOMPARE(m_warningPlayer->asset(), QString::fromLatin1(SelvaneOrderAlert::kWarningAsset));
+        QVERIFY(!m_warningPlayer->isLooping());
+        QCOMPARE(m_player->playCount(), 0);
 
         m_app->authenticate(rememberedSession(), false);
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::Shell);
-        QCOMPARE(host.sessionEndedTexts(), (QStringList{SelvaneApp::kSessionExpiredNotice, QString()}));
+        QCOMPARE(host.ordersStoppedTexts(), (QStringList{SelvaneApp::kSessionExpiredNotice, QString()}));
+        QCOMPARE(m_app->sessionEndedText(), QString());
+        QCOMPARE(m_warningPlayer->playCount(), 1);
     }
 
     void aFailingStoreNeverBlocksSigningInOrOut()

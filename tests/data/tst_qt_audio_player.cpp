@@ -16,7 +16,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +55,28 @@ QList<bool> ownServerStreams()
     return streams;
 }
 
+// Runs pactl with `arguments`; its standard output, trimmed, or none when it failed.
+std::optional<QString> pactl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"pactl"_s, arguments);
+    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The module that made the null sink `sink`; none when no module made it.
+std::optional<QString> nullSinkModule(const QString &sink)
+{
+    const QString modules = pactl({u"list"_s, u"short"_s, u"modules"_s}).value_or(QString());
+    for (const QString &line : modules.split(u'\n')) {
+        if (line.contains(u"module-null-sink"_s) && line.contains(u"sink_name="_s + sink))
+            return line.section(u'\t', 0, 0);
+    }
+    return std::nullopt;
+}
+
 QByteArray shippedRingtone()
 {
     QFile file(u":/audio/new_delivery_notification.mp3"_s);
@@ -74,7 +100,9 @@ private Q_SLOTS:
     {
         auto player = std::make_unique<QtAudioPlayer>();
         m_player = player.get();
-        m_alert = std::make_unique<SelvaneOrderAlert>(std::move(player));
+        AlertAudio audio;
+        audio.ringtonePlayer = std::move(player);
+        m_alert = std::make_unique<SelvaneOrderAlert>(std::move(audio));
     }
 
     void cleanup()
@@ -245,6 +273,68 @@ private Q_SLOTS:
         QVERIFY2(quiet, "the stream never played, or parec recorded nothing");
         const double ratio = double(*quiet) / *full;
         QVERIFY2(ratio > 0.3 && ratio < 0.5, qPrintable(u"peaks %1 and %2"_s.arg(*full).arg(*quiet)));
+    }
+
+    // The sound system ends the ringtone while the alert rings: the stream is killed while the output
+    // stays, or the only output is removed and then comes back. The alert rings again on its own, on the
+    // output that is there, and the sound reaches it.
+    void aLostRingtoneRingsAgain_data()
+    {
+        QTest::addColumn<bool>("outputRemoved"); // else only the stream is killed
+        QTest::newRow("stream killed") << false;
+        QTest::newRow("only output removed, then back") << true;
+    }
+    void aLostRingtoneRingsAgain()
+    {
+        QFETCH(bool, outputRemoved);
+        if (!pulseAudioRuns() || !hasOutput())
+            QSKIP("No PulseAudio sink to take away; scripts/lib/headless-session.sh starts one with a null "
+                  "sink");
+        const QString sink = pactl({u"get-default-sink"_s}).value_or(QString());
+        const std::optional<QString> module = nullSinkModule(sink);
+        if (!module)
+            QSKIP("The default output is not a null sink this test may take away");
+        // Whatever happens, the session's sink is there again for the tests that follow.
+        const auto restore = qScopeGuard([&] {
+            if (!nullSinkModule(sink))
+                pactl({u"load-module"_s, u"module-null-sink"_s, u"sink_name="_s + sink});
+            pactl({u"set-default-sink"_s, sink});
+        });
+
+        awaitTask(m_alert->startLoop());
+        QTRY_COMPARE(ownServerStreams(), QList<bool>{false});
+        const QString stream =
+            pactl({u"list"_s, u"short"_s, u"sink-inputs"_s}).value_or(QString()).section(u'\t', 0, 0);
+        QElapsedTimer lost;
+        lost.start();
+        if (!outputRemoved) {
+            // pactl cannot kill a stream; pacmd can, through the server's command-line module.
+            const std::optional<QString> cli = pactl({u"load-module"_s, u"module-cli-protocol-unix"_s});
+            QVERIFY(cli);
+            const auto unloadCli = qScopeGuard([&] { pactl({u"unload-module"_s, *cli}); });
+            QProcess pacmd;
+            pacmd.start(u"pacmd"_s, {u"kill-sink-input"_s, stream});
+            QVERIFY(pacmd.waitForFinished(5000) && pacmd.exitCode() == 0);
+        } else {
+            QVERIFY(pactl({u"unload-module"_s, *module}));
+            QTRY_COMPARE(m_alert->ringtoneTrouble(), RingtoneTrouble::NoOutput);
+            QCOMPARE(ownServerStreams(), QList<bool>{});
+            // Nothing to ring on: it waits for an output, and tries nothing meanwhile.
+            QTest::qWait(1500);
+            QCOMPARE(m_alert->ringtoneTrouble(), RingtoneTrouble::NoOutput);
+            QVERIFY(pactl({u"load-module"_s, u"module-null-sink"_s, u"sink_name="_s + sink}));
+            lost.restart();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ownServerStreams() == QList<bool>{false}, 5000);
+        const qint64 back = lost.elapsed();
+        qInfo().noquote() << u"Rings again %1 ms after the %2"_s.arg(back).arg(
+            outputRemoved ? u"output came back"_s : u"stream was killed"_s);
+        QCOMPARE(m_alert->ringtoneTrouble(), RingtoneTrouble::None);
+        QVERIFY(m_player->isPlaying());
+        // Heard: one recording covers a whole chime.
+        const auto ringing = recordPeak(2.5);
+        QVERIFY2(ringing, "parec recorded nothing");
+        QVERIFY2(*ringing > 8000, qPrintable(u"peak %1"_s.arg(*ringing)));
     }
 
     void missingAssetFailsToPlay()

@@ -390,7 +390,7 @@ private Q_SLOTS:
         // The realtime server refuses the ended token; the next portal request (the catch-up) gets 401.
         QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == SelvaneApp::Screen::SignIn,
                                  ms(clocks().offlineAfter) * 2 + 10000);
-        QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
+        QCOMPARE(m_app->sessionEndedText(), SelvaneApp::kSessionRefusedMessage);
         QVERIFY(!m_app->session());
         QTRY_VERIFY(!m_store->value(rememberedKey));
         QCOMPARE(m_alerts->count(during), 0);

@@ -28,6 +28,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(HostTray::Notification)
+
 namespace {
 
 const QString kWatcher = u"org.kde.StatusNotifierWatcher"_s;
@@ -44,6 +46,7 @@ public:
     {
         QString summary;
         QString body;
+        int expireTimeout; // ms; 0: never, until the user closes it
     };
 
     QList<Shown> shown() const
@@ -54,10 +57,10 @@ public:
 
 public Q_SLOTS:
     uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &, int)
+                const QStringList &, const QVariantMap &, int expireTimeout)
     {
         QMutexLocker lock(&m_mutex);
-        m_shown.append({summary, body});
+        m_shown.append({summary, body, expireTimeout});
         return uint(m_shown.size());
     }
     QStringList GetCapabilities()
@@ -274,6 +277,25 @@ private Q_SLOTS:
         QCOMPARE(QTextDocumentFragment::fromHtml(notification.body).toPlainText(), shown);
         QVERIFY(!notification.body.contains(u'<'));
         QVERIFY(shown.size() <= kNewOrderNoticeTextLimit);
+    }
+
+    // A new order's notification goes away by itself; the one saying that orders no longer arrive stays
+    // until the merchant has read it.
+    void aNotificationThatOrdersStoppedStaysUntilRead_data()
+    {
+        QTest::addColumn<HostTray::Notification>("kind");
+        QTest::addColumn<int>("expireTimeout");
+        QTest::newRow("passing") << HostTray::Notification::Passing << HostTray::kPassingNotificationMs;
+        QTest::newRow("stays until read") << HostTray::Notification::StaysUntilRead << 0;
+    }
+    void aNotificationThatOrdersStoppedStaysUntilRead()
+    {
+        QFETCH(HostTray::Notification, kind);
+        QFETCH(int, expireTimeout);
+        const qsizetype before = m_server->shown().size();
+        QVERIFY(m_tray->notify(u"Selvane"_s, u"Les commandes n’arrivent plus."_s, kind));
+        QTRY_COMPARE(m_server->shown().size(), before + 1);
+        QCOMPARE(m_server->shown().constLast().expireTimeout, expireTimeout);
     }
 
     // The item's tooltip on the desktop: the count of waiting orders, and while a notification is

@@ -204,7 +204,7 @@ private Q_SLOTS:
         qobject_cast<SelvaneShell *>(m_app->currentScreen())->refreshCurrentPage();
         QTRY_COMPARE(m_app->screen(), SelvaneApp::Screen::SignIn);
         QTRY_VERIFY(onScreen());
-        QCOMPARE(m_app->bottomMessages()->message(), SelvaneApp::kSessionRefusedMessage);
+        QCOMPARE(m_app->sessionEndedText(), SelvaneApp::kSessionRefusedMessage);
         QCOMPARE(m_window->tray()->icon().toolTip(),
                  HostTray::kToolTip + u" — "_s + SelvaneApp::kSessionExpiredNotice);
 

@@ -21,8 +21,10 @@
 #include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
 #include "portal/order_announcer.h"
+#include "portal/order_arrival_watch.h"
 #include "portal/realtime_watch.h"
 #include "theme/app_theme.h"
+#include "widgets/message_banner.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"
 
@@ -704,19 +706,27 @@ private Q_SLOTS:
         QVERIFY(!shell->isDialogOpen());
     }
 
-    // When the ringtone cannot play, the alert and the top bar say so instead of promising it; once the
-    // alert is closed the top bar has nothing to say about it.
-    void aRingtoneThatCannotPlayIsSaid_data()
+    // When the ringtone is not heard, the alert and the top bar say why instead of promising it, and the
+    // desktop says it too while there is no output; once it rings again, or once the alert is closed, they
+    // have nothing more to say about it.
+    void aRingtoneNotHeardIsSaid_data()
     {
-        QTest::addColumn<bool>("refusedAtStart"); // else it stops by itself while ringing
-        QTest::newRow("refused at start") << true;
-        QTest::newRow("stopped while ringing") << false;
+        QTest::addColumn<QString>("lost");    // refused at start, stopped while ringing, output removed
+        QTest::addColumn<QString>("said");    // what the dialog's guidance and the top bar say
+        QTest::addColumn<bool>("ringsAgain"); // by itself, while the alert is open
+        QTest::newRow("refused at start") << u"refused"_s << SelvaneOrderAlert::kRingtoneFailedText << false;
+        QTest::newRow("stopped while ringing")
+            << u"stopped"_s << SelvaneOrderAlert::kRingtoneFailedText << true;
+        QTest::newRow("output removed, then plugged back")
+            << u"unplugged"_s << SelvaneOrderAlert::kNoOutputText << true;
     }
-    void aRingtoneThatCannotPlayIsSaid()
+    void aRingtoneNotHeardIsSaid()
     {
-        QFETCH(bool, refusedAtStart);
-        if (refusedAtStart)
-            player->failOn(ScriptedAudioPlayer::Operation::Play, u"aucune sortie audio"_s);
+        QFETCH(QString, lost);
+        QFETCH(QString, said);
+        QFETCH(bool, ringsAgain);
+        if (lost == u"refused"_s)
+            player->failOn(ScriptedAudioPlayer::Operation::Play, u"sortie refusée"_s);
         QVERIFY(startShell());
         AudioOutputWarning *warning = shell->topBar()->audioOutputWarning();
         shell->announcePendingOrder({orderInState(70)});
@@ -724,20 +734,87 @@ private Q_SLOTS:
         const auto guidance = [this] {
             return shell->orderDialog()->statusSummary()->accessibleDescription();
         };
-        if (!refusedAtStart) {
+        const QString promise =
+            u"Choisissez le temps de préparation puis validez. La sonnerie continue jusqu’à "
+            "la validation ou la fermeture de cette alerte."_s;
+        // Nothing said about the alert (the machine's own outputs may still be missing).
+        const auto saysNothingOfTheAlert = [warning] {
+            return warning->isHidden() || warning->text() == AudioOutputCheck::kNoOutputWarning;
+        };
+        const auto toldOnTheDesktop = [this] {
+            qsizetype told = 0;
+            for (const ScriptedDesktopHost::Notification &notification : host->notifications())
+                told += notification.title == SelvaneShell::kRingtoneUnheardTitle &&
+                        notification.text == SelvaneOrderAlert::kNoOutputText;
+            return told;
+        };
+        if (lost != u"refused"_s) {
             QTRY_VERIFY(player->isPlaying());
-            QVERIFY(guidance().contains(u"La sonnerie continue"_s));
-            QVERIFY(warning->isHidden() || warning->text() != SelvaneOrderAlert::kRingtoneFailedText);
+            QCOMPARE(guidance(), promise);
+            QVERIFY(saysNothingOfTheAlert());
+            if (lost == u"unplugged"_s)
+                changeAudioOutputs(std::nullopt);
             player->breakOutput(u"périphérique retiré"_s);
         }
-        QTRY_COMPARE(guidance(), u"Choisissez le temps de préparation puis validez. La sonnerie n'a pas pu "
-                                 "démarrer."_s);
+        QTRY_COMPARE(guidance(), u"Choisissez le temps de préparation puis validez. "_s + said);
         QVERIFY(warning->isVisible());
-        QCOMPARE(warning->text(), SelvaneOrderAlert::kRingtoneFailedText);
-        QCOMPARE(warning->accessibleName(), SelvaneOrderAlert::kRingtoneFailedText);
+        QCOMPARE(warning->text(), said);
+        QCOMPARE(warning->accessibleName(), said);
+        const bool noOutput = said == SelvaneOrderAlert::kNoOutputText;
+        QCOMPARE(toldOnTheDesktop(), noOutput ? 1 : 0);
+        if (noOutput)
+            changeAudioOutputs(u"Casque USB"_s);
 
+        if (ringsAgain) {
+            QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 3000);
+            QTRY_COMPARE(guidance(), promise);
+            QVERIFY(saysNothingOfTheAlert());
+            QCOMPARE(player->playCount(), 2);
+        }
         closeDialog();
-        QTRY_COMPARE(warning->text(), AudioOutputCheck::kNoOutputWarning);
+        QTRY_VERIFY(saysNothingOfTheAlert());
+        QTRY_VERIFY(!player->isPlaying());
+    }
+
+    // When nothing is heard from the backend (nor from a realtime link) for the silence limit, the merchant
+    // is told at once: a banner, a desktop notice that stays until read, the warning sound once. An answer
+    // lifts it; the next silence tells again; a shell that goes takes its notice away.
+    void ordersCutOffAreSaidOutLoud()
+    {
+        // A judged failure is an answer: the backend is there.
+        const auto answer = [this] {
+            m_server->enqueue(ScriptedHttpReply::json(
+                500, R"({"success":false,"data":null,"message":"Erreur interne.","reason":"server_error"})"));
+        };
+        for (int i = 0; i < kStartRequests; ++i)
+            answer();
+        settings.ordersSilenceLimit = 400ms;
+        QVERIFY(startShell());
+        const auto bannerShown = [this] {
+            for (const MessageBanner *banner : shell->findChildren<MessageBanner *>()) {
+                if (banner->text() == OrderArrivalWatch::kCutOffText)
+                    return banner->isVisible();
+            }
+            return false;
+        };
+        QVERIFY(!bannerShown());
+        QVERIFY(host->ordersStoppedTexts().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 3000);
+        QCOMPARE(host->ordersStoppedTexts(), QStringList{OrderArrivalWatch::kCutOffNotice});
+        QTRY_COMPARE(warningPlayer->playCount(), 1);
+        QCOMPARE(warningPlayer->asset(), QString::fromLatin1(SelvaneOrderAlert::kWarningAsset));
+        QCOMPARE(player->playCount(), 0);
+
+        answer();
+        shell->refreshCurrentPage();
+        QTRY_VERIFY(!bannerShown());
+        QCOMPARE(host->ordersStoppedTexts(), (QStringList{OrderArrivalWatch::kCutOffNotice, QString()}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 3000);
+        QTRY_COMPARE(warningPlayer->playCount(), 2);
+        shell->dispose();
+        QCOMPARE(host->ordersStoppedTexts().last(), QString());
     }
 
     void anOrderOpenedFromAListWhileADialogIsOpenIsDropped()

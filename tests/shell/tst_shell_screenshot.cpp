@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.start(0), qPrintable(m_sandbox.errorString()));
         m_api = std::make_unique<SelvaneApi>(m_sandbox.url());
         m_session = awaitTask(m_api->login(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
-        m_alert = std::make_unique<SelvaneOrderAlert>(std::make_unique<ScriptedAudioPlayer>());
+        m_alert = std::make_unique<SelvaneOrderAlert>(scriptedAlertAudio());
     }
 
     void cleanup()

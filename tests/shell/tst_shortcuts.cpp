@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<ScriptedHttpServer>();
         m_api = std::make_unique<SelvaneApi>(m_server->baseUrl());
-        m_alert = std::make_unique<SelvaneOrderAlert>(std::make_unique<ScriptedAudioPlayer>());
+        m_alert = std::make_unique<SelvaneOrderAlert>(scriptedAlertAudio());
     }
 
     void cleanup()

@@ -12,13 +12,16 @@
 #include <memory>
 
 // The application root on `services` with a scripted audio output, shown at 1280 × 720. `player`
-// follows that output until the root's alert lets it go.
+// follows the ringtone's output until the root's alert lets it go; the warning's is scripted too, unless
+// the test gave its own.
 inline std::unique_ptr<SelvaneApp> showRoot(SelvaneAppServices services,
                                             QPointer<ScriptedAudioPlayer> &player)
 {
     auto scripted = std::make_unique<ScriptedAudioPlayer>();
     player = scripted.get();
     services.audioPlayer = std::move(scripted);
+    if (!services.warningPlayer)
+        services.warningPlayer = std::make_unique<ScriptedAudioPlayer>();
     auto app = std::make_unique<SelvaneApp>(std::move(services));
     app->resize(1280, 720);
     app->show();

@@ -38,6 +38,7 @@ struct PortalWindow
                 auto scripted = std::make_unique<ScriptedAudioPlayer>();
                 player = scripted.get();
                 services.audioPlayer = std::move(scripted);
+                services.warningPlayer = std::make_unique<ScriptedAudioPlayer>();
                 services.desktopHost = entry.desktopHost;
                 app = new SelvaneApp(std::move(services), parent);
                 return app.data();

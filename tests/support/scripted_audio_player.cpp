@@ -77,3 +77,11 @@ QCoro::Task<> ScriptedAudioPlayer::release()
     m_soundingCall = -1;
     m_released = true;
 }
+
+AlertAudio scriptedAlertAudio()
+{
+    AlertAudio audio;
+    audio.ringtonePlayer = std::make_unique<ScriptedAudioPlayer>();
+    audio.warningPlayer = std::make_unique<ScriptedAudioPlayer>();
+    return audio;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/audio_player.h"
+#include "data/selvane_order_alert.h"
 
 #include <QHash>
 #include <QObject>
@@ -69,3 +70,6 @@ private:
     double m_volume = 0;
     bool m_released = false;
 };
+
+// An alert's audio with both players scripted (the system's outputs stay the real ones).
+AlertAudio scriptedAlertAudio();

@@ -57,9 +57,9 @@ void ScriptedDesktopHost::record(const QString &call) const
     m_calls.append(call);
 }
 
-void ScriptedDesktopHost::showSessionEnded(const QString &text)
+void ScriptedDesktopHost::showOrdersStopped(const QString &text)
 {
-    m_sessionEndedTexts.append(text);
+    m_ordersStoppedTexts.append(text);
 }
 
 void ScriptedDesktopHost::setKeepAwake(bool keep)

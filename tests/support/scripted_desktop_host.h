@@ -12,7 +12,7 @@
 // A desktop host whose answers the test sets, recording every call by name in order:
 // "restoreAndActivate", "supportsLaunchAtStartup", "isLaunchAtStartupEnabled", "setLaunchAtStartup(true)",
 // "setLaunchAtStartup(false)". The pending-order counts, the notifications, the holds in front, the
-// keep-awake requests and the session-ended texts are kept apart, so that the call log stays about bringing
+// keep-awake requests and the orders-stopped texts are kept apart, so that the call log stays about bringing
 // the window forward and the startup entry. By default it supports launch at startup, starts disabled and
 // writes successfully; a successful write changes what it reads back. Keeping the computer awake is held at
 // once unless the test makes the system refuse it.
@@ -26,7 +26,7 @@ public:
     void showPendingOrderCount(int count, const QString &text, const QString &oldestWaiting) override;
     void notifyNewOrder(const QString &title, const QString &text) override;
     void holdInFront(bool hold) override;
-    void showSessionEnded(const QString &text) override;
+    void showOrdersStopped(const QString &text) override;
     MachineEvents &machineEvents() override { return m_machineEvents; }
     void setKeepAwake(bool keep) override;
     SelvaneKeepAwakeState keepAwakeState() const override { return m_keepAwakeState; }
@@ -49,8 +49,8 @@ public:
     // Every holdInFront() call, oldest first.
     const QList<bool> &holdsInFront() const { return m_holdsInFront; }
     bool isHeldInFront() const { return !m_holdsInFront.isEmpty() && m_holdsInFront.last(); }
-    // Every text given to showSessionEnded, oldest first.
-    const QStringList &sessionEndedTexts() const { return m_sessionEndedTexts; }
+    // Every text given to showOrdersStopped, oldest first.
+    const QStringList &ordersStoppedTexts() const { return m_ordersStoppedTexts; }
     // Every keep-awake request, oldest first.
     const QList<bool> &keepAwakeRequests() const { return m_keepAwakeRequests; }
     // Holding the computer awake is refused with `reason` (empty: held).
@@ -88,7 +88,7 @@ private:
     QList<int> m_pendingOrderCounts;
     QString m_oldestWaitingText;
     QList<Notification> m_notifications;
-    QStringList m_sessionEndedTexts;
+    QStringList m_ordersStoppedTexts;
     MachineEvents m_machineEvents;
     QList<bool> m_keepAwakeRequests;
     QString m_keepAwakeRefusal;

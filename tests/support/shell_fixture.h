@@ -17,11 +17,13 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
-// The signed-in frame on its own, with a scripted desktop host behind its window controller and a
-// scripted audio output behind its alert. The test sets `api` before showing the shell. A failed reload is
-// tried again only after an hour, and no safety-net look-up comes, unless the test sets other clocks in
-// `settings`: the requests a test counts are its own.
+// The signed-in frame on its own, with a scripted desktop host behind its window controller and scripted
+// audio behind its alert: its players, and one default output ("Haut-parleurs") that changes only when the
+// test says so. The test sets `api` before showing the shell. A failed reload is tried again only after an
+// hour, and no safety-net look-up comes, unless the test sets other clocks in `settings`: the requests a
+// test counts are its own.
 struct ShellFixture
 {
     std::unique_ptr<SelvaneApi> api;
@@ -29,16 +31,36 @@ struct ShellFixture
     std::unique_ptr<ScriptedDesktopHost> host;
     SelvaneWindowController windowController;
     ScriptedAudioPlayer *player = nullptr;
+    ScriptedAudioPlayer *warningPlayer = nullptr;
+    std::optional<QString> audioOutput;
+    AudioOutputWatch *audioOutputs = nullptr;
     std::unique_ptr<SelvaneOrderAlert> alert;
     std::unique_ptr<SelvaneShell> shell;
 
     // A fresh host and alert, for each test.
     void startHostAndAlert()
     {
+        settings = quietSettings();
         host = std::make_unique<ScriptedDesktopHost>();
         auto scripted = std::make_unique<ScriptedAudioPlayer>();
         player = scripted.get();
-        alert = std::make_unique<SelvaneOrderAlert>(std::move(scripted));
+        auto warning = std::make_unique<ScriptedAudioPlayer>();
+        warningPlayer = warning.get();
+        auto outputs = std::make_unique<AudioOutputWatch>();
+        audioOutputs = outputs.get();
+        audioOutput = QStringLiteral("Haut-parleurs");
+        alert =
+            std::make_unique<SelvaneOrderAlert>(AlertAudio{.ringtonePlayer = std::move(scripted),
+                                                           .warningPlayer = std::move(warning),
+                                                           .defaultOutput = [this] { return audioOutput; },
+                                                           .outputWatch = std::move(outputs)});
+    }
+
+    // The system's default output becomes `output` (none: no output at all), and it says so.
+    void changeAudioOutputs(std::optional<QString> output)
+    {
+        audioOutput = std::move(output);
+        Q_EMIT audioOutputs->outputsChanged();
     }
 
     // Shows the shell of `session` at 1280 × 720; true once its window is exposed.

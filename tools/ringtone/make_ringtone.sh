@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Renders the three new-order ringtones the merchant chooses from, each a short phrase followed by a
-# rest so that the looping sound rings rather than drones. Needs sox and lame.
+# rest so that the looping sound rings rather than drones, and the warning played once when orders can no
+# longer arrive. Needs sox and lame.
 #   carillon: a bright three-note chime (C6, E6, G6) with a bell-like decay, 2 s;
 #   double bip: two pairs of quick high beeps (B5, E6), 1.6 s;
-#   cloche grave: two slow low strikes (G4, then D5 under it), 3 s.
+#   cloche grave: two slow low strikes (G4, then D5 under it), 3 s;
+#   warning: three falling buzzing tones (A5, E5, A4), the last held, 1.2 s: unlike any ringtone, which
+#   all rise or strike.
 # Usage: tools/ringtone/make_ringtone.sh [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +37,13 @@ beep() {
     remix 1 fade t 0.005 0.11 0.02 pad "$delay"
 }
 
+# A held tone with a reedy timbre (odd partials), `length` seconds, delayed by `delay`.
+buzz() {
+  local name=$1 frequency=$2 delay=$3 length=$4
+  sox -n -r $rate -c 1 "$work/$name.wav" synth "$length" sine "$frequency" sine "$(calc "$frequency*3")" \
+    sine "$(calc "$frequency*5")" remix 1v0.7,2v0.2,3v0.1 fade t 0.01 "$length" 0.04 pad "$delay"
+}
+
 # Mixes the named parts, pads the phrase to `period` seconds and encodes it.
 phrase() {
   local file=$1 period=$2; shift 2
@@ -61,3 +71,8 @@ note low1 392.00 0.00 1.4
 note low2 587.33 0.70 1.6
 note low3 392.00 0.70 1.6
 phrase ringtone_low_bell.mp3 3.0 low1 low2 low3
+
+buzz w1 880.00 0.00 0.18
+buzz w2 659.25 0.22 0.18
+buzz w3 440.00 0.44 0.55
+phrase orders_cut_off_warning.mp3 1.2 w1 w2 w3

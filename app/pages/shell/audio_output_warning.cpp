@@ -1,7 +1,6 @@
 #include "pages/shell/audio_output_warning.h"
 
 #include "data/audio_output_check.h"
-#include "data/selvane_order_alert.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -44,21 +43,22 @@ QString AudioOutputWarning::text() const
     return m_text->fullText();
 }
 
-void AudioOutputWarning::setRingtoneFailed(bool failed)
+void AudioOutputWarning::setRingtoneTrouble(RingtoneTrouble trouble)
 {
-    m_ringtoneFailed = failed;
+    m_ringtoneTrouble = trouble;
     render();
 }
 
 void AudioOutputWarning::render()
 {
     // The alert under way first: it is what the merchant is waiting to hear.
+    const bool ringtoneLost = m_ringtoneTrouble != RingtoneTrouble::None;
     const QString text =
-        m_ringtoneFailed ? SelvaneOrderAlert::kRingtoneFailedText : AudioOutputCheck::kNoOutputWarning;
+        ringtoneLost ? SelvaneOrderAlert::troubleText(m_ringtoneTrouble) : AudioOutputCheck::kNoOutputWarning;
     m_text->setFullText(text);
     setToolTip(text);
     setAccessibleName(text);
-    setVisible(m_ringtoneFailed || !m_check->status().canSound());
+    setVisible(ringtoneLost || !m_check->status().canSound());
 }
 
 void AudioOutputWarning::paintEvent(QPaintEvent *)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/selvane_order_alert.h"
+
 #include <QWidget>
 
 class AudioOutputCheck;
 class ElidedLabel;
 
-// The top bar's warning when a new order could not be heard: while an alert's ringtone cannot play,
-// "La sonnerie n'a pas pu démarrer"; otherwise, with no audio output or the program's output muted,
+// The top bar's warning when a new order could not be heard: while an alert's ringtone is not heard, why
+// (SelvaneOrderAlert::troubleText); otherwise, with no audio output or the program's output muted,
 // "Aucune sortie audio : les nouvelles commandes ne sonneront pas.". A muted-speaker icon and the text,
 // cut to the room left, the full sentence in its tooltip and accessible name. Hidden while the sound can
 // play.
@@ -22,7 +24,7 @@ public:
     QString text() const;
 
 public Q_SLOTS:
-    void setRingtoneFailed(bool failed);
+    void setRingtoneTrouble(RingtoneTrouble trouble);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,5 +34,5 @@ private:
 
     AudioOutputCheck *m_check;
     ElidedLabel *m_text;
-    bool m_ringtoneFailed = false;
+    RingtoneTrouble m_ringtoneTrouble = RingtoneTrouble::None;
 };

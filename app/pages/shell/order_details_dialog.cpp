@@ -68,7 +68,7 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     body->setSpacing(0);
     body->addWidget(buildHeader(m_body));
     body->addSpacing(20);
-    m_summary = new OrderStatusSummary(order, isAlert, false, m_body);
+    m_summary = new OrderStatusSummary(order, isAlert, RingtoneTrouble::None, m_body);
     body->addWidget(m_summary);
     body->addSpacing(20);
     auto *heading = new QLabel(u"INFORMATIONS DE LA COMMANDE"_s, m_body);
@@ -111,12 +111,12 @@ void OrderDetailsDialog::choosePreparationMinutes(int minutes)
         m_preparationSelector->setCurrentIndex(index);
 }
 
-void OrderDetailsDialog::setRingtoneFailed(bool failed)
+void OrderDetailsDialog::setRingtoneTrouble(RingtoneTrouble trouble)
 {
-    if (failed == m_ringtoneFailed)
+    if (trouble == m_ringtoneTrouble)
         return;
-    m_ringtoneFailed = failed;
-    auto *summary = new OrderStatusSummary(m_order, m_isAlert, failed, m_body);
+    m_ringtoneTrouble = trouble;
+    auto *summary = new OrderStatusSummary(m_order, m_isAlert, trouble, m_body);
     delete m_body->layout()->replaceWidget(m_summary, summary);
     delete std::exchange(m_summary, summary);
 }

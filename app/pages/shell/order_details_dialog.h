@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/selvane_order_alert.h"
 #include "data/selvane_orders.h"
 #include "pages/shell/order_validator.h"
 
@@ -59,9 +60,9 @@ public:
     void setKnownPreparationMinutes(int minutes);
     // Selects `minutes` (one of kPreparationChoices) as if the merchant had chosen it.
     void choosePreparationMinutes(int minutes);
-    // An alert's ringtone could not play (or stopped by itself): the guidance says so.
-    void setRingtoneFailed(bool failed);
-    bool ringtoneFailed() const { return m_ringtoneFailed; }
+    // An alert's ringtone is not heard (no output, or it failed): the guidance says why.
+    void setRingtoneTrouble(RingtoneTrouble trouble);
+    RingtoneTrouble ringtoneTrouble() const { return m_ringtoneTrouble; }
     OrderStatusSummary *statusSummary() const { return m_summary; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -98,7 +99,7 @@ private:
     int m_preparationMinutes = kDefaultPreparationMinutes;
     bool m_submitting = false;
     bool m_dismissed = false; // closeRequested() was sent: late answers are ignored
-    bool m_ringtoneFailed = false;
+    RingtoneTrouble m_ringtoneTrouble = RingtoneTrouble::None;
     QString m_errorMessage;
 
     QScrollArea *m_scroll = nullptr;

@@ -17,13 +17,13 @@ using namespace Qt::StringLiterals;
 using namespace AppColors;
 
 OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &order, bool isAlert,
-                                                           bool ringtoneFailed)
+                                                           RingtoneTrouble ringtoneTrouble)
 {
     if (order.isPendingValidation()) {
         const QString text = !isAlert ? u"Choisissez le temps de préparation puis validez cette commande."_s
-                             : ringtoneFailed
+                             : ringtoneTrouble != RingtoneTrouble::None
                                  ? u"Choisissez le temps de préparation puis validez. "_s +
-                                       SelvaneOrderAlert::kRingtoneFailedText + u'.'
+                                       SelvaneOrderAlert::troubleText(ringtoneTrouble)
                                  : u"Choisissez le temps de préparation puis validez. La sonnerie continue "
                                    "jusqu’à la validation ou la fermeture de cette alerte."_s;
         return {u"Action requise"_s, text, kOrange, kOrangeTint, u"notifications_active"_s};
@@ -41,10 +41,10 @@ OrderStatusSummary::Content OrderStatusSummary::contentFor(const SelvaneOrder &o
             kQuietSurface, u"info"_s};
 }
 
-OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed,
-                                       QWidget *parent)
+OrderStatusSummary::OrderStatusSummary(const SelvaneOrder &order, bool isAlert,
+                                       RingtoneTrouble ringtoneTrouble, QWidget *parent)
     : QWidget(parent)
-    , m_content(contentFor(order, isAlert, ringtoneFailed))
+    , m_content(contentFor(order, isAlert, ringtoneTrouble))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

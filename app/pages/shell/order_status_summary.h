@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/selvane_order_alert.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -22,11 +24,12 @@ public:
 
         friend bool operator==(const Content &, const Content &) = default;
     };
-    // `ringtoneFailed`: an alert whose ringtone could not play says so instead of promising it.
-    static Content contentFor(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed = false);
+    // `ringtoneTrouble`: an alert whose ringtone is not heard says why instead of promising it.
+    static Content contentFor(const SelvaneOrder &order, bool isAlert,
+                              RingtoneTrouble ringtoneTrouble = RingtoneTrouble::None);
 
-    OrderStatusSummary(const SelvaneOrder &order, bool isAlert, bool ringtoneFailed = false,
-                       QWidget *parent = nullptr);
+    OrderStatusSummary(const SelvaneOrder &order, bool isAlert,
+                       RingtoneTrouble ringtoneTrouble = RingtoneTrouble::None, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -58,6 +58,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_topBar);
+    column->addWidget(buildOrdersCutOffBanner());
     column->addWidget(m_pageArea, 1);
     auto *frame = new QHBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +98,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     m_state->start();
     watchRealtime();
     watchRingtone();
+    watchOrderArrival();
 }
 
 SelvaneShell::~SelvaneShell()
@@ -110,6 +112,7 @@ void SelvaneShell::dispose()
         return;
     m_state->stop();
     m_oldestWaitingTick->stop();
+    stopWatchingOrderArrival();
     if (m_state->pendingOrderCount()->count() > 0)
         m_windowController.showPendingOrderCount(0, {}, {});
     holdInFront(false);

@@ -16,6 +16,7 @@
 #include <optional>
 
 class KeepAwakeSetting;
+class OrderArrivalWatch;
 class OrderDetailsDialog;
 class OverlayDialog;
 class PageCrossfade;
@@ -44,6 +45,8 @@ class SelvaneShell : public QWidget
 public:
     static constexpr int kExpandedSidebarFrom = 1080;
     static constexpr int kFullTopBarFrom = 820;
+    // The desktop notification's title while an alert rings with no audio output.
+    static inline const QString kRingtoneUnheardTitle = QStringLiteral("Commande en attente");
 
     // Starts at once: the four requests side by side, the subscription to the realtime events and the
     // connection of the realtime service with the session's token.
@@ -120,8 +123,15 @@ private:
     void applyRingtone();
     QCoro::Task<> printTicketOfValidated(SelvaneOrder order, int preparationMinutes);
     void watchRealtime();
-    // The top bar and an open alert say when the ringtone cannot play.
+    // The top bar and an open alert say when the ringtone is not heard, and the desktop while there is no
+    // audio output.
     void watchRingtone();
+    // Under the top bar while orders are cut off.
+    QWidget *buildOrdersCutOffBanner();
+    // When no order can arrive any more: the banner, a desktop notification that stays until read and the
+    // warning sound once; the banner goes when orders can arrive again.
+    void watchOrderArrival();
+    void stopWatchingOrderArrival();
     // Keeps the window above the others while an alert rings (DesktopHost::holdInFront).
     void holdInFront(bool hold);
     void openAlertAfterNextFrame(const SelvaneOrder &order, bool ringUntilDismissed);
@@ -142,6 +152,8 @@ private:
     UserPreferences *m_preferences;
     WaitingOrderReminder *m_reminder;
     QTimer *m_oldestWaitingTick;
+    OrderArrivalWatch *m_orderArrival = nullptr;
+    QWidget *m_ordersCutOffBanner = nullptr;
     bool m_dialogOpen = false;
     // An alert is on its way or on screen (not yet closed): another alert waits in the announcer's line.
     bool m_alertHoldsSlot = false;

@@ -10,16 +10,22 @@
 #include "pages/shell/top_bar.h"
 #include "platform/selvane_window_controller.h"
 #include "portal/order_announcer.h"
+#include "portal/order_arrival_watch.h"
 #include "portal/pending_order_count.h"
 #include "portal/realtime_watch.h"
 #include "portal/waiting_order_reminder.h"
 #include "theme/app_colors.h"
+#include "widgets/message_banner.h"
 #include "widgets/next_frame.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snackbar_host.h"
 
+#include <QHBoxLayout>
+
 #include <exception>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 void SelvaneShell::watchRealtime()
 {
@@ -38,12 +44,53 @@ void SelvaneShell::watchRingtone()
 {
     if (!m_orderAlert)
         return;
-    m_topBar->audioOutputWarning()->setRingtoneFailed(m_orderAlert->ringtoneFailed());
-    connect(m_orderAlert, &SelvaneOrderAlert::ringtoneFailedChanged, this, [this](bool failed) {
-        m_topBar->audioOutputWarning()->setRingtoneFailed(failed);
+    m_topBar->audioOutputWarning()->setRingtoneTrouble(m_orderAlert->ringtoneTrouble());
+    connect(m_orderAlert, &SelvaneOrderAlert::ringtoneTroubleChanged, this, [this](RingtoneTrouble trouble) {
+        m_topBar->audioOutputWarning()->setRingtoneTrouble(trouble);
         if (m_dialog && m_dialog->isAlert())
-            m_dialog->setRingtoneFailed(failed);
+            m_dialog->setRingtoneTrouble(trouble);
+        // The window may be hidden or behind others: the desktop says it too.
+        if (trouble == RingtoneTrouble::NoOutput)
+            m_windowController.notifyNewOrder(kRingtoneUnheardTitle, SelvaneOrderAlert::kNoOutputText);
     });
+}
+
+QWidget *SelvaneShell::buildOrdersCutOffBanner()
+{
+    m_ordersCutOffBanner = new QWidget(this);
+    auto *row = new QHBoxLayout(m_ordersCutOffBanner);
+    row->setContentsMargins(24, 16, 24, 0);
+    auto *banner =
+        new MessageBanner(u"wifi_off"_s, AppColors::kRed, AppColors::kRedTint, m_ordersCutOffBanner);
+    banner->setText(OrderArrivalWatch::kCutOffText);
+    row->addWidget(banner);
+    m_ordersCutOffBanner->hide();
+    return m_ordersCutOffBanner;
+}
+
+void SelvaneShell::watchOrderArrival()
+{
+    m_orderArrival = new OrderArrivalWatch(m_settings.ordersSilenceLimit, this);
+    connect(m_state, &PortalState::backendAnswered, m_orderArrival, &OrderArrivalWatch::noteBackendAnswered);
+    if (RealtimeWatch *realtime = m_state->realtimeWatch()) {
+        m_orderArrival->setRealtimeHealth(realtime->health());
+        connect(realtime, &RealtimeWatch::healthChanged, m_orderArrival,
+                &OrderArrivalWatch::setRealtimeHealth);
+    }
+    connect(m_orderArrival, &OrderArrivalWatch::cutOffChanged, this, [this](bool cutOff) {
+        m_ordersCutOffBanner->setVisible(cutOff);
+        m_windowController.showOrdersStopped(cutOff ? OrderArrivalWatch::kCutOffNotice : QString());
+        if (cutOff && m_orderAlert)
+            m_orderAlert->playWarning();
+    });
+}
+
+void SelvaneShell::stopWatchingOrderArrival()
+{
+    m_orderArrival->stop();
+    // Whoever comes next (the sign-in page, another session) says for itself whether orders arrive.
+    if (m_orderArrival->isCutOff())
+        m_windowController.showOrdersStopped({});
 }
 
 void SelvaneShell::holdInFront(bool hold)
@@ -217,7 +264,8 @@ QCoro::Task<> SelvaneShell::runOrderDialog(const SelvaneOrder &order, bool isAle
         m_readingAside.reset();
     }
     m_dialog = details;
-    details->setRingtoneFailed(isAlert && m_orderAlert && m_orderAlert->ringtoneFailed());
+    details->setRingtoneTrouble(isAlert && m_orderAlert ? m_orderAlert->ringtoneTrouble()
+                                                        : RingtoneTrouble::None);
     // Resumes on a later turn once it has closed, also when it goes away with the window.
     co_await overlay->exec();
 }
