@@ -14,7 +14,10 @@ constexpr auto kLimit = 400ms;
 
 RealtimeHealth health(RealtimeHealth::State state, std::chrono::milliseconds retryDelay = 0ms)
 {
-    return {.state = state, .retryDelay = retryDelay};
+    RealtimeHealth health;
+    health.state = state;
+    health.retryDelay = retryDelay;
+    return health;
 }
 
 } // namespace
