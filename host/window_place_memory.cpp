@@ -60,9 +60,11 @@ std::optional<WindowPlacement::Place> WindowPlaceMemory::remembered() const
 
 bool WindowPlaceMemory::placeWindow()
 {
-    // The frame is known once the native window exists (on Windows; elsewhere the window manager adds it
-    // after the window shows).
-    m_window->winId();
+    // Windows knows the frame of a window not yet shown, once its native window exists. Elsewhere the window
+    // manager adds the frame after the window shows, and a native window made early may be mapped at the
+    // size it was made with.
+    if (QGuiApplication::platformName() == u"windows"_s)
+        m_window->winId();
     const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
     const QList<WindowPlacement::Screen> screens = screensNow();
     const WindowPlacement::Place place = WindowPlacement::place(remembered(), screens, frame);

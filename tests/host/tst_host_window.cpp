@@ -58,8 +58,10 @@ private Q_SLOTS:
         QVERIFY(window.start());
         QVERIFY(firstFrame.wait());
         QCOMPARE(window.windowTitle(), u"Selvane"_s);
-        QCOMPARE(window.frameGeometry().topLeft(), QPoint(10, 10));
-        QCOMPARE(window.size(), QSize(1280, 720));
+        // 1280 × 720 at (10, 10) on the large screen. This platform, like X11, tells the frame only once the
+        // window shows: the content takes the origin.
+        QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720));
+        QCOMPARE(window.minimumSize(), QSize(800, 560));
         QCOMPARE(window.centralWidget()->size(), QSize(1280, 720));
     }
 
