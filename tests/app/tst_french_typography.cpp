@@ -8,6 +8,9 @@
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/profile_menu.h"
 #include "pages/shell/top_bar.h"
+#include "data/audio_output_check.h"
+#include "data/selvane_order_alert.h"
+#include "portal/order_arrival_watch.h"
 #include "portal/pending_order_count.h"
 #include "widgets/async_page.h"
 #include "widgets/overlay_dialog.h"
@@ -176,12 +179,16 @@ private Q_SLOTS:
                 collect(u"window title"_s, {pendingOrdersText(count), oldestWaitingText(count, age)});
         collect(u"host"_s, {HostTray::kToolTip, HostTray::kOpenText, HostTray::kQuitText,
                             HostWindow::kStillRunningMessage, kUnguardedNotice});
+        // What the alert and the watch of arriving orders say when things go wrong.
+        collect(u"alert troubles"_s, {SelvaneOrderAlert::kRingtoneFailedText, SelvaneOrderAlert::kNoOutputText,
+                                      OrderArrivalWatch::kCutOffText, OrderArrivalWatch::kCutOffNotice,
+                                      AudioOutputCheck::kNoOutputWarning});
 
         // Signed out: the sign-in page.
         Q_EMIT shell()->topBar()->logoutRequested();
         QTRY_VERIFY(app->screen() == SelvaneApp::Screen::SignIn);
         collectWidgets(u"sign-in"_s);
-        collect(u"session ended"_s, host->sessionEndedTexts());
+        collect(u"orders stopped"_s, host->ordersStoppedTexts());
 
         QStringList faults;
         for (auto seen = m_seen.cbegin(); seen != m_seen.cend(); ++seen)
