@@ -3,6 +3,7 @@
 #include "host_logging.h"
 #include "program_icon.h"
 #include "window_in_front.h"
+#include "window_place_memory.h"
 
 #include <QApplication>
 
@@ -45,6 +46,7 @@ int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &
     const bool startHidden = applicationArguments.removeAll(kHiddenArgument) > 0;
     HostWindow window(applicationArguments, rootFactory);
     window.setStartHidden(startHidden);
+    window.rememberPlaceIn(WindowPlaceMemory::defaultPath());
     if (role == SingleInstance::Role::Unguarded)
         window.setHostNotice(kUnguardedNotice);
     QObject::connect(&guard, &SingleInstance::showRequested, &window, &HostWindow::restoreAndActivate);

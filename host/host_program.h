@@ -22,7 +22,7 @@ constexpr int kEndedHiddenCopy = 11;
 inline const QString kHiddenArgument = QStringLiteral("--hidden");
 // Shown when this copy cannot keep a second one out.
 inline const QString kUnguardedNotice = QStringLiteral(
-    "Selvane ne peut pas empêcher une deuxième ouverture : ne le lancez qu’une fois, sinon chaque "
+    "Selvane ne peut pas empêcher une deuxième ouverture\u00A0: ne le lancez qu’une fois, sinon chaque "
     "commande sonnerait deux fois.");
 
 int runHostProgram(const QStringList &arguments, const HostWindow::RootFactory &rootFactory = createSelvaneRoot,

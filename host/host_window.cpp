@@ -4,6 +4,7 @@
 #include "host_tray.h"
 #include "program_icon.h"
 #include "window_in_front.h"
+#include "window_place_memory.h"
 
 #include "data/log_file.h"
 
@@ -23,9 +24,7 @@ HostWindow::HostWindow(QStringList arguments, RootFactory rootFactory, QString p
 {
     setWindowTitle(QStringLiteral("Selvane"));
     setWindowIcon(programIcon());
-    // Logical pixels: Qt scales them to the screen. The origin is the frame's, the size the content's.
-    move(10, 10);
-    resize(1280, 720);
+    m_place = new WindowPlaceMemory(this);
     connect(&m_resumeWatch, &ResumeWatch::resumed, &m_machineEvents, &MachineEvents::resumed);
     connect(&m_networkWatch, &NetworkWatch::changed, &m_machineEvents, &MachineEvents::networkChanged);
     connect(&m_keepAwake, &KeepAwake::stateChanged, &m_machineEvents, &MachineEvents::keepAwakeChanged);
@@ -39,8 +38,15 @@ HostWindow::~HostWindow()
     delete takeCentralWidget();
 }
 
+void HostWindow::rememberPlaceIn(const QString &path)
+{
+    m_place->setPath(path);
+}
+
 bool HostWindow::start()
 {
+    // Placed first: the application is built at the size it shows at.
+    m_showMaximized = m_place->placeWindow();
     QWidget *root = createRoot();
     if (!root)
         return false;
@@ -209,6 +215,8 @@ void HostWindow::showAfterFirstFrame()
         grab();
         if (m_startHidden)
             showMinimized();
+        else if (m_showMaximized)
+            showMaximized();
         else
             showNormal();
     }

@@ -16,13 +16,15 @@
 #include <functional>
 
 class HostTray;
+class WindowPlaceMemory;
 
 // The program's main window: it hosts the application's root, lends itself to the application as its
 // desktop host and appears only once the application has drawn its first frame. Closing it only hides
 // it; the tray icon brings it back, and the tray menu's "Quitter" is the one way to end the program.
 // Where the desktop has no notification area, closing minimises it instead. It passes on to the
 // application what the machine says (wakes from sleep, network changes, the power source) and keeps the
-// computer awake when asked.
+// computer awake when asked. It opens where it fits on the screens there are (WindowPlacement), where the
+// merchant left it when that is remembered.
 class HostWindow : public QMainWindow, public DesktopHost
 {
     Q_OBJECT
@@ -57,6 +59,9 @@ public:
     // The first frame leaves the window hidden in the tray (minimised where there is no tray); call before
     // start().
     void setStartHidden(bool hidden) { m_startHidden = hidden; }
+    // The file in which the window's size, place and maximised state are kept from one run to the next
+    // (by default nothing is kept); call before start().
+    void rememberPlaceIn(const QString &path);
 
     // DesktopHost
     void restoreAndActivate() override;
@@ -94,6 +99,8 @@ private:
     PowerSourceWatch m_powerSource;
     NetworkWatch m_networkWatch;
     HostTray *m_tray = nullptr;
+    WindowPlaceMemory *m_place;
+    bool m_showMaximized = false;
     int m_pendingOrderCount = 0;
     QString m_pendingOrderText;
     bool m_startHidden = false;

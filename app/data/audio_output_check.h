@@ -38,7 +38,7 @@ class AudioOutputCheck : public QObject
 
 public:
     static inline const QString kNoOutputWarning =
-        QStringLiteral("Aucune sortie audio : les nouvelles commandes ne sonneront pas.");
+        QStringLiteral("Aucune sortie audio\u00A0: les nouvelles commandes ne sonneront pas.");
 
     using PlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 

@@ -66,9 +66,9 @@ const DecodedSound &DecodedSoundCache::sound(const QString &asset)
         return *known;
     QFile file(u":/"_s + asset);
     if (!file.open(QIODevice::ReadOnly))
-        throw AudioPlayerError(u"fichier introuvable: "_s + asset);
+        throw AudioPlayerError(u"fichier introuvable\u00A0: "_s + asset);
     std::optional<DecodedSound> sound = decodeMp3(file.readAll());
     if (!sound)
-        throw AudioPlayerError(u"son illisible: "_s + asset);
+        throw AudioPlayerError(u"son illisible\u00A0: "_s + asset);
     return *m_sounds.insert(asset, std::move(*sound));
 }

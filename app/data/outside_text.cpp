@@ -1,12 +1,18 @@
 #include "data/outside_text.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kEllipsis = u"…"_s;
+
+bool isNoBreakSpace(QChar character)
+{
+    return character == QChar(0x00A0) || character == QChar(0x202F);
+}
 
 // The cut keeps surrogate pairs whole.
 qsizetype boundaryAtOrBefore(const QString &text, qsizetype position)
@@ -67,17 +73,20 @@ QString oneLineText(const QString &text, qsizetype limit)
     QString line;
     // Enough for the cap, so a text of megabytes is never copied whole.
     line.reserve(qMin(text.size(), limit + 1));
-    bool pendingSpace = false;
+    // The space a run of spaces leaves: a lone no-break space (French typography: before ":", inside « »)
+    // stays as it is, any other run becomes one ordinary space.
+    std::optional<QChar> pendingSpace;
     for (const QChar character : text) {
         if (character.isSpace()) {
-            pendingSpace = !line.isEmpty();
+            if (!line.isEmpty())
+                pendingSpace = !pendingSpace && isNoBreakSpace(character) ? character : QChar(u' ');
             continue;
         }
         if (isInvisibleOrControl(character))
             continue;
         if (pendingSpace)
-            line += u' ';
-        pendingSpace = false;
+            line += *pendingSpace;
+        pendingSpace.reset();
         line += character;
         if (line.size() > limit)
             break;

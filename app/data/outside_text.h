@@ -15,7 +15,7 @@ bool containsInvisibleOrControl(const QString &text);
 QString cappedText(const QString &text, qsizetype limit);
 
 // One line of plain text: line breaks and tabs become spaces, other control and invisible formatting
-// characters go, runs of spaces shrink to one, then cappedText.
+// characters go, runs of spaces shrink to one (a lone no-break space stays one), then cappedText.
 QString oneLineText(const QString &text, qsizetype limit);
 
 // For a log line: at most about `limit` units of the text with every control, bidi and invisible

@@ -127,13 +127,13 @@ QString ProtectedFileKeyValueStore::folderName(const QString &name)
 QJsonObject ProtectedFileKeyValueStore::load() const
 {
     if (m_path.isEmpty())
-        throw SecureStoreException(u"Aucun dossier de données d'application pour le coffre de session"_s);
+        throw SecureStoreException(u"Aucun dossier de données d’application pour le coffre de session"_s);
     QFile file(m_path);
     if (!file.exists())
         return {};
     // Held by another program, or on a share that does not answer: the file stays for the next try.
     if (!file.open(QIODevice::ReadOnly))
-        throw SecureStoreUnavailable(u"Le coffre de session ne peut pas être lu pour l’instant : "_s +
+        throw SecureStoreUnavailable(u"Le coffre de session ne peut pas être lu pour l’instant\u00A0: "_s +
                                      file.errorString());
     const QByteArray content = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
@@ -157,7 +157,7 @@ QJsonObject ProtectedFileKeyValueStore::load() const
         if (isDamagedData(error))
             forgetUnreadable(u"ses données sont endommagées (erreur %1)"_s.arg(error));
         throw SecureStoreUnavailable(
-            u"Le coffre de session ne peut pas être déchiffré pour l’instant (erreur %1) : il est gardé"_s.arg(error));
+            u"Le coffre de session ne peut pas être déchiffré pour l’instant (erreur %1)\u00A0: il est gardé"_s.arg(error));
     }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(*clear, &parseError);
@@ -170,7 +170,7 @@ void ProtectedFileKeyValueStore::forgetUnreadable(const QString &why) const
 {
     // It can never be read, so it goes.
     QFile::remove(m_path);
-    throw SecureStoreException(u"Le coffre de session était illisible et a été effacé : "_s + why);
+    throw SecureStoreException(u"Le coffre de session était illisible et a été effacé\u00A0: "_s + why);
 }
 
 void ProtectedFileKeyValueStore::save(const QJsonObject &entries) const
@@ -182,7 +182,7 @@ void ProtectedFileKeyValueStore::save(const QJsonObject &entries) const
     const QByteArray content = kHeader.toByteArray() + currentUserSid() + '\n' +
                                protect(QJsonDocument(entries).toJson(QJsonDocument::Compact));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
-        throw SecureStoreException(u"Le coffre de session ne peut pas être écrit: "_s + file.errorString());
+        throw SecureStoreException(u"Le coffre de session ne peut pas être écrit\u00A0: "_s + file.errorString());
 }
 
 QCoro::Task<std::optional<QString>> ProtectedFileKeyValueStore::read(QString key)

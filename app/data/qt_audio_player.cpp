@@ -69,7 +69,7 @@ QCoro::Task<> QtAudioPlayer::openOutput(const DecodedSound &sound, double volume
         if (output != m_output)
             return;
         if (m_started && state == QAudio::StoppedState && isFailure(output->error())) {
-            endSound(u"la sortie audio s'est arrêtée"_s);
+            endSound(u"la sortie audio s’est arrêtée"_s);
             return;
         }
         // A sound played once has been read to its end: close the stream once the output has played it.
@@ -118,7 +118,7 @@ QCoro::Task<> QtAudioPlayer::waitUntilPlaying()
             co_return;
         if (deadline.hasExpired()) {
             closeOutput();
-            throw AudioPlayerError(u"la lecture n'a pas démarré"_s);
+            throw AudioPlayerError(u"la lecture n’a pas démarré"_s);
         }
         co_await qCoro(this, &QtAudioPlayer::outputChanged,
                        std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));

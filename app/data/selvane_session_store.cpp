@@ -28,7 +28,7 @@ void setMarker(const QString &path)
     QFile marker(path);
     if (!marker.open(QIODevice::WriteOnly))
         qCWarning(lcSession).noquote()
-            << u"Marque de déconnexion impossible à écrire: "_s + marker.errorString();
+            << u"Marque de déconnexion impossible à écrire\u00A0: "_s + marker.errorString();
 }
 
 void dropMarker(const QString &path)

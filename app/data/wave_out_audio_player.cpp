@@ -105,7 +105,7 @@ QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double v
     closeOutput();
     const MMRESULT opened = readyDevice(sound.sampleRate, sound.channelCount);
     if (opened != MMSYSERR_NOERROR)
-        throw AudioPlayerError(u"la sortie audio a refusé le son: "_s + waveOutErrorText(opened));
+        throw AudioPlayerError(u"la sortie audio a refusé le son\u00A0: "_s + waveOutErrorText(opened));
 
     m_sound = sound;
     m_loops = loop;
@@ -118,7 +118,7 @@ QCoro::Task<> WaveOutAudioPlayer::openOutput(const DecodedSound &sound, double v
         if (queued != MMSYSERR_NOERROR) {
             // The device may be gone: opened afresh next time.
             releaseOutput();
-            throw AudioPlayerError(u"la sortie audio a refusé le son: "_s + waveOutErrorText(queued));
+            throw AudioPlayerError(u"la sortie audio a refusé le son\u00A0: "_s + waveOutErrorText(queued));
         }
     }
     m_sinceProgress.start();
@@ -182,7 +182,7 @@ void WaveOutAudioPlayer::refill()
             if (fill(buffer)) {
                 const MMRESULT queued = queue(buffer);
                 if (queued != MMSYSERR_NOERROR) {
-                    fail(u"la sortie audio a refusé la suite du son: "_s + waveOutErrorText(queued));
+                    fail(u"la sortie audio a refusé la suite du son\u00A0: "_s + waveOutErrorText(queued));
                     return;
                 }
             }

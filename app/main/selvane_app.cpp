@@ -339,7 +339,7 @@ QWidget *SelvaneApp::buildScreen(Screen screen)
     case Screen::Refused:
         return new StateMessagePanel(
             u"lock"_s, u"Connexion non sécurisée refusée"_s,
-            u"Le serveur %1 n’est pas joint en https : Selvane n’y enverra pas votre session. "
+            u"Le serveur %1 n’est pas joint en https\u00A0: Selvane n’y enverra pas votre session. "
             u"Corrigez l’adresse du serveur dans la configuration."_s.arg(refusedServerUrl()),
             this);
     case Screen::Shell:

@@ -59,9 +59,9 @@ public:
     static inline const QString kSessionRefusedMessage = QStringLiteral(
         "Votre session n’est plus valide. Reconnectez-vous pour continuer à recevoir vos commandes.");
     static inline const QString kSessionExpiredNotice =
-        QStringLiteral("Session expirée : reconnectez-vous pour recevoir les commandes.");
+        QStringLiteral("Session expirée\u00A0: reconnectez-vous pour recevoir les commandes.");
     static inline const QString kSessionNotRememberedMessage = QStringLiteral(
-        "Impossible de mémoriser la session sur cet ordinateur : reconnectez-vous au prochain démarrage.");
+        "Impossible de mémoriser la session sur cet ordinateur\u00A0: reconnectez-vous au prochain démarrage.");
     // The remembered session could not be deleted (sign-out, or sign-in without "remember").
     static inline const QString kSessionNotForgottenMessage =
         QStringLiteral("La session enregistrée n’a pas pu être effacée.");

@@ -22,7 +22,7 @@ QString oldestWaitingText(int count, std::chrono::seconds age)
     // A clock behind the backend's makes a fresh order look younger than nothing.
     const auto waited = duration_cast<minutes>(std::max(age, seconds::zero()));
     if (waited < minutes(1))
-        return lead + u" moins d'une minute"_s;
+        return lead + u" moins d’une minute"_s;
     if (waited < hours(1))
         return lead + u" %1 min"_s.arg(waited.count());
     if (waited < hours(24))

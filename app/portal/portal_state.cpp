@@ -25,6 +25,12 @@ QCoro::Task<> sendProfile(SelvaneApi api, QString token, QString name, QString e
     co_await api.updateProfile(token, name, email, zone);
 }
 
+QCoro::Task<SelvaneOrderPage> sendOrdersRequest(SelvaneApi api, QString token, qint64 page, int pageSize,
+                                                QString status, QString query)
+{
+    co_return co_await api.orders(token, page, pageSize, status, query);
+}
+
 } // namespace
 
 PortalState::PortalState(SelvaneApi &api, QString token, SelvaneRealtimeService *realtime,
@@ -299,6 +305,12 @@ QCoro::Task<> PortalState::validateOrder(const SelvaneOrder &order, int preparat
 QCoro::Task<> PortalState::saveProfile(const QString &name, const QString &email, const QString &zone)
 {
     return guarded(sendProfile(m_api, m_token, name, email, zone));
+}
+
+QCoro::Task<SelvaneOrderPage> PortalState::fetchOrders(const QString &status, const QString &query, qint64 page,
+                                                       int pageSize)
+{
+    return guarded(sendOrdersRequest(m_api, m_token, page, pageSize, status, query));
 }
 
 void PortalState::handleRealtimeEvent(const SelvaneRealtimeEvent &event)

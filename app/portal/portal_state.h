@@ -110,6 +110,9 @@ public:
     // its end even when the state goes first.
     QCoro::Task<> validateOrder(const SelvaneOrder &order, int preparationMinutes);
     QCoro::Task<> saveProfile(const QString &name, const QString &email, const QString &zone);
+    // One page of the orders of `status` and `query`, for an export; checked like the loads.
+    QCoro::Task<SelvaneOrderPage> fetchOrders(const QString &status, const QString &query, qint64 page,
+                                              int pageSize);
 
     // A new-order message at once for a new order; all four data sets again after a quiet period of 250 ms,
     // at the latest 2 s after the first event not yet served (through the reload schedule: never two at

@@ -30,6 +30,9 @@ private Q_SLOTS:
         QTest::newRow("exactly at the limit") << QString(10, u'x') << 10 << QString(10, u'x');
         QTest::newRow("never cuts a surrogate pair")
             << u"abcdefgh\U0001F600\U0001F600"_s << 10 << u"abcdefgh…"_s;
+        QTest::newRow("French no-break spaces stay")
+            << u"Erreur\u00A0: «\u202FWave\u202F»"_s << 100 << u"Erreur\u00A0: «\u202FWave\u202F»"_s;
+        QTest::newRow("a no-break space in a run becomes one space") << u"A \u00A0B"_s << 100 << u"A B"_s;
         QTest::newRow("accents and emoji stay") << u"Thiéboudienne 🍲"_s << 100 << u"Thiéboudienne 🍲"_s;
     }
     void oneLine()

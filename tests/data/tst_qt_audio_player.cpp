@@ -343,7 +343,7 @@ private Q_SLOTS:
             awaitTask(m_player->play(u"audio/absent.mp3"_s, 1.0));
             QFAIL("played");
         } catch (const AudioPlayerError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), u"fichier introuvable: audio/absent.mp3"_s);
+            QCOMPARE(QString::fromUtf8(error.what()), u"fichier introuvable\u00A0: audio/absent.mp3"_s);
         }
         QVERIFY(!m_player->output());
     }

@@ -594,7 +594,7 @@ private Q_SLOTS:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         // Printed off the UI thread, after the validation.
         QTRY_COMPARE(QFile::exists(output), !printerRefuses);
-        QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n'a pas pu être imprimé : "
+        QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n’a pas pu être imprimé\u00A0: "
                                                        u"la commande reste validée."_s.arg(id)
                                                      : u"Commande validée et mise en préparation."_s);
         QCOMPARE(sandbox->requests(kValidate).size(), 1u);

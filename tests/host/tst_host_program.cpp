@@ -127,8 +127,9 @@ private Q_SLOTS:
         const std::optional<XSession::Window> window = shownWindow();
         QVERIFY(window);
         QCOMPARE(window->name, kTitle);
-        // No window manager here: the frame is the window itself.
-        QCOMPARE(window->geometry, QRect(10, 10, 1280, 720));
+        // No window manager here: the frame is the window itself. 1280 × 720 at (10, 10) would run past
+        // the 1280 wide screen: centred instead.
+        QCOMPARE(window->geometry, QRect(0, 40, 1280, 720));
         if (withTray)
             QTRY_COMPARE(m_tray->icons(kInstance).size(), 1);
 

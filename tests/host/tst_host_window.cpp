@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,9 +58,90 @@ private Q_SLOTS:
         QVERIFY(window.start());
         QVERIFY(firstFrame.wait());
         QCOMPARE(window.windowTitle(), u"Selvane"_s);
-        QCOMPARE(window.frameGeometry().topLeft(), QPoint(10, 10));
-        QCOMPARE(window.size(), QSize(1280, 720));
+        // 1280 × 720 at (10, 10) on the large screen. This platform, like X11, tells the frame only once the
+        // window shows: the content takes the origin.
+        QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720));
+        QCOMPARE(window.minimumSize(), QSize(800, 560));
         QCOMPARE(window.centralWidget()->size(), QSize(1280, 720));
+    }
+
+    // Moved and sized, maximised, or on the second screen: the next start opens it there again.
+    void remembersWhereTheMerchantLeftIt_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("moved and sized") << QRect(200, 150, 1000, 650) << false;
+        QTest::newRow("maximised") << QRect(200, 150, 1000, 650) << true;
+        QTest::newRow("on the small screen") << QRect(1940, 20, 900, 560) << false;
+    }
+    void remembersWhereTheMerchantLeftIt()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(bool, maximized);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"window.ini"_s);
+        {
+            HostWindow window({}, plainRoot);
+            window.rememberPlaceIn(path);
+            QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+            QVERIFY(window.start());
+            QVERIFY(firstFrame.wait());
+            window.setGeometry(geometry);
+            if (maximized)
+                window.showMaximized();
+            QTRY_COMPARE(QSettings(path, QSettings::IniFormat).value(u"window/geometry"_s).toRect(), geometry);
+            QTRY_COMPARE(QSettings(path, QSettings::IniFormat).value(u"window/maximized"_s).toBool(), maximized);
+        }
+        HostWindow again({}, plainRoot);
+        again.rememberPlaceIn(path);
+        QSignalSpy firstFrame(&again, &HostWindow::firstFrameShown);
+        QVERIFY(again.start());
+        QVERIFY(firstFrame.wait());
+        QCOMPARE(again.isMaximized(), maximized);
+        QCOMPARE(again.normalGeometry(), geometry);
+        QCOMPARE(again.screen()->name(), geometry.x() < 1920 ? u"large"_s : u"small"_s);
+    }
+
+    // A place on a screen that has gone: the remembered size, centred on the screen that is there.
+    void aPlaceOnAScreenThatIsGone()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"window.ini"_s);
+        QSettings(path, QSettings::IniFormat).setValue(u"window/geometry"_s, QRect(5000, 100, 1000, 700));
+        HostWindow window({}, plainRoot);
+        window.rememberPlaceIn(path);
+        QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+        QVERIFY(window.start());
+        QVERIFY(firstFrame.wait());
+        QCOMPARE(window.geometry(), QRect(460, 190, 1000, 700));
+        QCOMPARE(window.minimumSize(), QSize(800, 560));
+    }
+
+    // Hidden to the tray and shown again: where it was, maximised or not.
+    void comesBackWhereItWas_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void comesBackWhereItWas()
+    {
+        QFETCH(bool, maximized);
+        HostWindow window({}, plainRoot);
+        QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
+        QVERIFY(window.start());
+        QVERIFY(firstFrame.wait());
+        window.setGeometry(300, 200, 900, 600);
+        if (maximized)
+            window.showMaximized();
+        QTRY_COMPARE(window.isMaximized(), maximized);
+        const QRect shown = window.geometry();
+        window.hide();
+        window.restoreAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.isMaximized(), maximized);
+        QCOMPARE(window.geometry(), shown);
+        QCOMPARE(window.normalGeometry(), QRect(300, 200, 900, 600));
     }
 
     void shownOnlyAfterTheFirstFrame()

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
         const QString device = QMediaDevices::defaultAudioOutput().description();
         QVERIFY(!device.isEmpty());
-        QCOMPARE(screen.card->statusText(), u"Sortie audio : « "_s + device + u" »."_s);
+        QCOMPARE(screen.card->statusText(), u"Sortie audio\u00A0: «\u202F"_s + device + u"\u202F»."_s);
         QVERIFY(!screen.card->isWarning());
         QVERIFY(screen.warning->isHidden());
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen.card->testButton(), Qt::LeftButton);
         QVERIFY(screen.card->check()->isRinging());
         QVERIFY(screen.card->testButton()->isBusy());
-        QCOMPARE(screen.card->statusText(), u"Sonnerie en cours sur « "_s + device + u" »…"_s);
+        QCOMPARE(screen.card->statusText(), u"Sonnerie en cours sur «\u202F"_s + device + u"\u202F»…"_s);
         QTRY_VERIFY_WITH_TIMEOUT(screen.card->lastResult().has_value(), 15000);
         const std::optional<int> peak = recorder.stop();
         QVERIFY2(peak, "parec recorded nothing");
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
         QCOMPARE(screen.card->lastResult()->failure, QString());
         QCOMPARE(screen.card->lastResult()->output.deviceName, device);
-        QCOMPARE(screen.card->statusText(), u"La sonnerie a été jouée sur « "_s + device + u" »."_s);
+        QCOMPARE(screen.card->statusText(), u"La sonnerie a été jouée sur «\u202F"_s + device + u"\u202F»."_s);
         QCOMPARE(screen.card->statusLabel()->text(), screen.card->statusText());
         QVERIFY(!screen.card->testButton()->isBusy());
         QVERIFY(screen.warning->isHidden());

@@ -9,6 +9,7 @@
 #include "pages/finances/finances_page.h"
 #include "pages/finances/money_card.h"
 #include "pages/formatting.h"
+#include "pages/shell/csv_exports.h"
 #include "pages/statuses.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -775,58 +776,30 @@ private Q_SLOTS:
         QVERIFY(near(colourAt(movement), over(FinanceRow::kFocusColor, plain)));
     }
 
-    // The export's bytes: byte-order mark, header, movements then cash-outs, ISO dates with their
-    // offset, plain amounts, quoted commas and quotes, outside text that looks like a formula kept text.
-    void csvBytes()
-    {
-        SelvaneFinances finances;
-        finances.movements = {
-            fixtures::movement(5230, u"Commande #QN-10480 livrée, réglée"_s, 12345.5, u"confirmed"_s,
-                               fixtures::at(28, 20, 15), u"Chez Tantie Awa · Plateau"_s, u"Quenordis"_s),
-            fixtures::movement(5229, u"Retrait \"Wave\""_s, -45000, u"pending"_s, fixtures::at(3, 9, 5),
-                               u"=HYPERLINK(\"x\")"_s, u" Awa Koné "_s, u"+225 07 48 21 93 10"_s),
-            fixtures::movement(5228, u"Illisible"_s, std::nan(""), u"mystère"_s, fixtures::at(1, 0, 0)),
-        };
-        finances.cashouts = {fixtures::cashout(812, 45000, u"orange_money"_s, u"paid"_s,
-                                               fixtures::at(27, 10, 0), std::nullopt, u"0748219310"_s)};
-
-        const QByteArray expected =
-            "\xEF\xBB\xBF"
-            "Type,Référence,Date,Établissement,Libellé,Montant,Statut,Moyen,Numéro payé,Auteur,"
-            "Téléphone de l'auteur\r\n"
-            "Mouvement,#MVT-5230,2025-03-28T21:15:00+01:00,Chez Tantie Awa · Plateau,"
-            "\"Commande #QN-10480 livrée, réglée\",12345.5,Confirmé,,,Quenordis,\r\n"
-            "Mouvement,#MVT-5229,2025-03-03T10:05:00+01:00,\"'=HYPERLINK(\"\"x\"\")\","
-            "\"Retrait \"\"Wave\"\"\",-45000,En cours,,,Awa Koné,'+225 07 48 21 93 10\r\n"
-            "Mouvement,#MVT-5228,2025-03-01T01:00:00+01:00,Chez Tantie Awa · Plateau,Illisible,,mystère,,,,\r\n"
-            "Retrait,#RET-812,2025-03-27T11:00:00+01:00,Maquis Le Baobab,Retrait Orange Money,45000,Versé,"
-            "Orange Money,0748219310,Awa Koné,'+225 07 48 21 93 10\r\n";
-        const QByteArray written = financesCsv(finances);
-        if (written != expected)
-            qWarning().noquote() << QString::fromUtf8(written);
-        QCOMPARE(written, expected);
-    }
-
-    // The button asks where to write; the file holds the export and the bottom message says where it
-    // went. A folder that cannot be written says so and leaves nothing behind.
+    // The button asks the portal's exports where to write, with the record it shows; the file holds the
+    // export and the bottom message says where it went, also when the page was replaced (a reload) while
+    // the dialog was open. A folder that cannot be written says so and leaves nothing behind.
     void exportThroughTheButton()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QWidget frame;
         new SnackbarHost(&frame);
+        auto *exports = new CsvExports(&frame);
         const SelvaneFinances finances = fixtures::finances(4, 2);
-        auto *page = new FinancesPage(finances, &frame);
+        QPointer<FinancesPage> page = new FinancesPage(finances, &frame);
+        connect(page, &FinancesPage::exportRequested, exports, &CsvExports::saveFinances);
         frame.resize(1200, 900);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
         QCOMPARE(page->exportButton()->text(), u"Exporter (CSV)"_s);
         QTest::mouseClick(page->exportButton(), Qt::LeftButton);
-        QFileDialog *dialog = frame.findChild<QFileDialog *>();
+        QPointer<QFileDialog> dialog = exports->dialog();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        delete page; // replaced by a reload
         const QString path = folder.filePath(u"finances.csv"_s);
         dialog->selectFile(path);
         QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
@@ -834,13 +807,16 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), financesCsv(finances));
-        QCOMPARE(SnackbarHost::of(page)->message(), u"Finances exportées dans "_s + QDir::toNativeSeparators(path));
+        QCOMPARE(SnackbarHost::of(&frame)->message(), u"Finances exportées dans "_s + QDir::toNativeSeparators(path));
+        QTRY_VERIFY(!dialog);
 
         const QString unwritable = folder.filePath(u"absent/finances.csv"_s);
-        page->exportTo(unwritable);
+        exports->saveFinances(finances);
+        exports->dialog()->selectFile(unwritable);
+        QVERIFY(QMetaObject::invokeMethod(exports->dialog(), "accept"));
         QVERIFY(!QFile::exists(unwritable));
-        QCOMPARE(SnackbarHost::of(page)->message(),
-                 u"Impossible d'enregistrer "_s + QDir::toNativeSeparators(unwritable) + u'.');
+        QCOMPARE(SnackbarHost::of(&frame)->message(),
+                 u"Impossible d’enregistrer "_s + QDir::toNativeSeparators(unwritable) + u'.');
     }
 };
 

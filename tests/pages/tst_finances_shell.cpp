@@ -6,7 +6,10 @@
 #include "pages/finances/finance_list_panel.h"
 #include "pages/finances/finance_row.h"
 #include "pages/finances/finance_section_header.h"
+#include "pages/finances/finances_csv.h"
 #include "pages/finances/finances_page.h"
+#include "pages/orders/orders_page.h"
+#include "pages/shell/csv_exports.h"
 #include "pages/shell/selvane_shell.h"
 #include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
@@ -15,11 +18,17 @@
 #include "widgets/page_scroll.h"
 #include "widgets/pagers.h"
 #include "widgets/pagination_buttons.h"
+#include "widgets/action_button.h"
+#include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -98,6 +107,82 @@ private Q_SLOTS:
     {
         m_shell.reset();
         QTest::qWait(50);
+    }
+
+    // "Exporter (CSV)" asks where to write; a reload replaces the page while the dialog is open, and the
+    // export is still written, with the record the merchant saw.
+    void theFinancesExportOutlivesAReload()
+    {
+        QVERIFY(showFinances(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QPointer<FinancesPage> page = financesPage();
+        QVERIFY(page);
+        const SelvaneFinances shown = m_shell->state()->financesResult().value();
+        QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+        QPointer<QFileDialog> dialog = m_shell->exports()->dialog();
+        QVERIFY(dialog);
+        m_shell->refreshCurrentPage();
+        QVERIFY(financesLoaded());
+        QVERIFY(!page); // the page the merchant clicked is gone
+        QVERIFY(dialog);
+
+        QSignalSpy finished(m_shell->exports(), &CsvExports::finished);
+        // The merchant's answer (the dialog's own typing and accepting is tried on the page alone).
+        const QString path = folder.filePath(u"finances.csv"_s);
+        Q_EMIT dialog->fileSelected(path);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toString(), path);
+        QCOMPARE(finished.first().at(1).toBool(), true);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), financesCsv(shown));
+    }
+
+    // The orders page's export: every order of the filter and search, asked 100 at a time, each once.
+    void theOrdersExportTakesEveryPageOfTheFilter()
+    {
+        QVERIFY(showFinances(SandboxBackend::kOwnerPhone, SandboxBackend::kOwnerPassword));
+        m_shell->selectPage(PortalState::Page::Orders);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_shell->state()->ordersResult().isLoading(), 20000);
+        const qint64 matching = m_shell->state()->ordersResult().value().totalCount;
+        QVERIFY2(matching > CsvExports::kOrdersPerRequest, qPrintable(QString::number(matching)));
+        auto *ordersPage = qobject_cast<OrdersPage *>(m_shell->currentPage());
+        QVERIFY(ordersPage);
+        QCOMPARE(ordersPage->header()->exportButton()->text(), u"Exporter (CSV)"_s);
+
+        QVERIFY(m_sandbox.clearRequests().is_object());
+        QTemporaryDir folder;
+        QTest::mouseClick(ordersPage->header()->exportButton(), Qt::LeftButton);
+        QFileDialog *dialog = m_shell->exports()->dialog();
+        QVERIFY(dialog);
+        // Another filter chosen meanwhile does not change what was asked for.
+        m_shell->setOrderStatus(u"cancelled"_s);
+        QSignalSpy finished(m_shell->exports(), &CsvExports::finished);
+        const QString path = folder.filePath(u"commandes.csv"_s);
+        Q_EMIT dialog->fileSelected(path);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().at(1).toBool(), true);
+
+        const QStringList bodies = recordedFields(m_sandbox.requests(u"selvane_portal_orders"_s), "body");
+        const qint64 pages = (matching + 99) / 100;
+        QStringList expected;
+        for (qint64 page = 1; page <= pages; ++page)
+            expected << u"{\"status\":\"all\",\"query\":\"\",\"page\":%1,\"size\":100}"_s.arg(page);
+        // The filter change reloaded the list too: only the export's requests are compared.
+        QStringList exportBodies;
+        for (const QString &body : bodies)
+            if (body.contains(u"\"size\":100"_s))
+                exportBodies << body;
+        QCOMPARE(exportBodies, expected);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(csv.startsWith("\xEF\xBB\xBFRéférence;Date;"));
+        QCOMPARE(csv.count("\r\n"), matching + 1);
+        QCOMPARE(SnackbarHost::of(m_shell.get())->message(),
+                 u"%1 commandes exportées dans %2"_s.arg(matching).arg(QDir::toNativeSeparators(path)));
     }
 
     // List page 2 of the movements, a movement opened and closed: the same page, list page and scroll

@@ -432,7 +432,7 @@ private Q_SLOTS:
         if (!opened.isEmpty())
             QVERIFY(printingThread && printingThread != QThread::currentThread());
         if (failure)
-            QCOMPARE(*failure, u"Le ticket de la commande QN-10482 n'a pas pu être imprimé : la commande "
+            QCOMPARE(*failure, u"Le ticket de la commande QN-10482 n’a pas pu être imprimé\u00A0: la commande "
                                u"reste validée."_s);
         QCOMPARE(QFile::exists(output), printed);
         QCOMPARE(opened, printed || printerRefuses ? QStringList{u"Cuisine"_s} : QStringList{});

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QVERIFY(card->reminderSwitch()->isChecked());
-        QCOMPARE(card->reminderInterval()->currentText(), u"Toutes les 3 min"_s);
+        QCOMPARE(card->reminderInterval()->currentText(), u"Toutes les 3 minutes"_s);
         card->reminderInterval()->setFocus();
         QTest::keyClick(card->reminderInterval(), Qt::Key_Down);
         QCOMPARE(preferences.reminderInterval(), 5min);

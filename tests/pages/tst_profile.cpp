@@ -438,13 +438,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::newRow("held")
             << true << QString() << true
-            << u"Activé — l'ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
+            << u"Activé — l’ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
         QTest::newRow("refused") << true << u"Interdit par l'administrateur."_s << false
-                                 << u"Le système a refusé de garder l'ordinateur éveillé : Interdit par "
+                                 << u"Le système a refusé de garder l’ordinateur éveillé\u00A0: Interdit par "
                                     u"l'administrateur."_s;
         QTest::newRow("unsupported")
             << false << QString() << false
-            << u"Ce système ne permet pas à Selvane de garder l'ordinateur éveillé."_s;
+            << u"Ce système ne permet pas à Selvane de garder l’ordinateur éveillé."_s;
     }
 
     void keepAwakeCardShowsWhatTheSystemHolds()
@@ -467,7 +467,7 @@ private Q_SLOTS:
         QCOMPARE(card->toggle()->isChecked(), on);
         QCOMPARE(card->toggle()->isEnabled(), withHost);
         QCOMPARE(card->statusLabel()->text(), status);
-        QCOMPARE(card->toggle()->accessibleName(), u"Garder l'ordinateur éveillé"_s);
+        QCOMPARE(card->toggle()->accessibleName(), u"Garder l’ordinateur éveillé"_s);
         if (!withHost)
             return;
 
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(host.keepAwakeRequests(), (QList<bool>{true, false}));
         QVERIFY(!card->toggle()->isChecked());
         QCOMPARE(card->statusLabel()->text(),
-                 u"Désactivé — l'ordinateur peut se mettre en veille et Selvane manquer des commandes."_s);
+                 u"Désactivé — l’ordinateur peut se mettre en veille et Selvane manquer des commandes."_s);
         KeepAwakeSetting nextRun(controller, settings);
         QVERIFY(!nextRun.isWanted());
         nextRun.setSignedIn(true);

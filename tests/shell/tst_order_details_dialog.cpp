@@ -1,4 +1,5 @@
 #include "support/page_fixtures.h"
+#include "support/portal_frame.h"
 #include "support/portal_requests.h"
 #include "support/scripted_http_server.h"
 
@@ -8,6 +9,7 @@
 #include "pages/shell/order_details_dialog.h"
 #include "pages/shell/order_status_summary.h"
 #include "pages/statuses.h"
+#include "pages/ticket/kitchen_ticket_button.h"
 #include "widgets/action_button.h"
 #include "widgets/icon_badge.h"
 #include "widgets/overlay_dialog.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -482,6 +485,72 @@ private Q_SLOTS:
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(validated.count(), 1);
         QTRY_VERIFY(!overlay); // removed from the window
+    }
+
+    // The alert's header and actions are whole in the dialog and the window at every size the window may
+    // take, as drawn (not as the layout would wish), also with a refusal's message above the button; the
+    // details between them scroll, down to the last line. The row at 150 % runs in the copy of this test
+    // started with that scale.
+    void actionsStayInView_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<bool>("refused");
+        struct Case
+        {
+            QSize size;
+            qreal scale;
+        };
+        const qreal running = qApp->devicePixelRatio();
+        for (const Case &screen : {Case{{1280, 720}, 1}, Case{{900, 700}, 1}, Case{{800, 560}, 1},
+                                   Case{{933, 600}, 1.5}}) {
+            if (!qFuzzyCompare(screen.scale, running))
+                continue;
+            for (const bool refused : {false, true})
+                QTest::addRow("%dx%d at %d %%%s", screen.size.width(), screen.size.height(),
+                              int(screen.scale * 100), refused ? ", refused" : "")
+                    << screen.size << refused;
+        }
+    }
+
+    void actionsStayInView()
+    {
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, refused);
+        QWidget window;
+        window.resize(windowSize);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        OrderDetailsDialog *dialog = OrderDetailsDialog::present(
+            &window, fixtures::pendingOrder(), true, scriptedValidator([refused] {
+                if (refused)
+                    throw SelvaneApiException(u"Cette commande a déjà été prise en charge par un autre "
+                                              "membre de l’équipe. Actualisez la liste des commandes."_s,
+                                              422, u"already_validated"_s);
+            }));
+        if (refused) {
+            dialog->validateOrder();
+            QTRY_VERIFY(dialog->findChild<QLabel *>(u"errorMessage"_s)->isVisible());
+        }
+        QTest::qWait(50); // the overlay lays itself out again when the content asks
+        const QWidget *frame = OverlayDialog::of(dialog)->frame();
+        QVERIFY(window.rect().adjusted(20, 20, -20, -20).contains(frame->geometry()));
+        const QString picture = QString::fromUtf8(QTest::currentDataTag());
+        expectShownWhole(&window, picture,
+                         QList<const QWidget *>{frame, dialog->findChild<QLabel *>(u"title"_s),
+                          dialog->findChild<QToolButton *>(u"closeIcon"_s),
+                          dialog->findChild<QComboBox *>(u"preparationSelector"_s),
+                          dialog->findChild<ActionButton *>(u"validateButton"_s), dialog->ticketButton(),
+                          dialog->findChild<ActionButton *>(u"closeButton"_s)});
+        if (refused)
+            expectShownWhole(&window, picture, QList<const QWidget *>{dialog->findChild<QLabel *>(u"errorMessage"_s)});
+
+        // The body scrolls to its last line, the actions still in view.
+        auto *scroll = dialog->findChild<QScrollArea *>(u"bodyScroll"_s);
+        auto *lastLine = dialog->findChild<OrderDetailLine *>(u"Paiement"_s);
+        scroll->ensureWidgetVisible(lastLine, 0, 0);
+        expectShownWhole(&window, picture,
+                         QList<const QWidget *>{lastLine, dialog->findChild<ActionButton *>(u"validateButton"_s),
+                          dialog->findChild<ActionButton *>(u"closeButton"_s)});
     }
 
     // Escape closes a details dialog opened from a list, never a ringing alert, wherever the focus is

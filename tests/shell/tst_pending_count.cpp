@@ -154,8 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("ageSeconds");
         QTest::addColumn<QString>("text");
         QTest::newRow("none") << 0 << 600 << QString();
-        QTest::newRow("one, just now") << 1 << 59 << u"en attente depuis moins d'une minute"_s;
-        QTest::newRow("a clock behind the backend's") << 2 << -90 << u"la plus ancienne attend depuis moins d'une minute"_s;
+        QTest::newRow("one, just now") << 1 << 59 << u"en attente depuis moins d’une minute"_s;
+        QTest::newRow("a clock behind the backend's") << 2 << -90 << u"la plus ancienne attend depuis moins d’une minute"_s;
         QTest::newRow("minutes are whole") << 2 << 6 * 60 + 59 << u"la plus ancienne attend depuis 6 min"_s;
         QTest::newRow("one, in minutes") << 1 << 59 * 60 << u"en attente depuis 59 min"_s;
         QTest::newRow("hours") << 3 << 65 * 60 << u"la plus ancienne attend depuis 1 h 05"_s;

@@ -306,7 +306,7 @@ private Q_SLOTS:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(indicator);
         QCOMPARE(accessible->text(QAccessible::Name), ConnectionIndicator::kAccessibleName);
         QCOMPARE(accessible->text(QAccessible::Description),
-                 u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s);
+                 u"Connecté\u00A0: les nouvelles commandes sonnent dès leur arrivée."_s);
         const qsizetype before = m_server->requests().size();
         const QDateTime lost = QDateTime::currentDateTime();
         peer.kill();
@@ -323,7 +323,7 @@ private Q_SLOTS:
                      indicator->label() == u"Hors ligne depuis "_s + lost.addSecs(60).toString(u"HH:mm"_s),
                  qPrintable(indicator->label()));
         QCOMPARE(announced.count(), 2);
-        QVERIFY(accessible->text(QAccessible::Description).startsWith(indicator->label() + u" : "_s));
+        QVERIFY(accessible->text(QAccessible::Description).startsWith(indicator->label() + u"\u00A0: "_s));
         QCOMPARE(indicator->toolTip(), accessible->text(QAccessible::Description));
 
         // Dashboard and waiting orders, once at the start of the outage and then at every interval.
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTest::newRow("connecting") << int(State::Connecting) << 0 << QDateTime() << u"Connexion…"_s
                                     << u"Connexion aux nouvelles commandes en cours."_s;
         QTest::newRow("connected") << int(State::Connected) << 0 << QDateTime() << u"En direct"_s
-                                   << u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
+                                   << u"Connecté\u00A0: les nouvelles commandes sonnent dès leur arrivée."_s;
         QTest::newRow("waiting 400 ms")
             << int(State::Reconnecting) << 400 << today << u"Reconnexion dans 1 s"_s
             << u"Connexion perdue. Nouvelle tentative dans 1 s."_s;
@@ -451,12 +451,12 @@ private Q_SLOTS:
                                     << u"Connexion perdue. Nouvelle tentative en cours."_s;
         QTest::newRow("offline today")
             << int(State::Offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
-            << u"Hors ligne depuis 09:05 : les nouvelles commandes sont vérifiées régulièrement en attendant "
+            << u"Hors ligne depuis 09:05\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant "
                u"le retour de la connexion."_s;
         QTest::newRow("offline since yesterday")
             << int(State::Offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
             << u"Hors ligne depuis "_s + formatDate(yesterday) +
-                   u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
+                   u"\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
                    u"connexion."_s;
     }
 

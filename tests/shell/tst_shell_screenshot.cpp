@@ -17,6 +17,7 @@
 #include "pages/shell/sidebar.h"
 #include "pages/shell/sidebar_item.h"
 #include "pages/shell/top_bar.h"
+#include "pages/ticket/kitchen_ticket_button.h"
 #include "platform/selvane_window_controller.h"
 #include "theme/app_theme.h"
 #include "widgets/overlay_dialog.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -164,6 +166,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::newRow("1280x720") << QSize(1280, 720);
         QTest::newRow("900x700") << QSize(900, 700);
+        QTest::newRow("800x560") << QSize(800, 560);
     }
 
     void alert()
@@ -172,12 +175,17 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.reset(1).is_object());
         QVERIFY(showShell(size));
         QTRY_VERIFY_WITH_TIMEOUT(m_shell->orderDialog() && m_shell->orderDialog()->isVisible(), 10000);
-        // The dialog, what it says and the choice it asks for; the buttons below may need a scroll.
+        // The dialog, its title, the choice it asks for and its actions, whatever the window's size; the
+        // guidance too where the window leaves the body room for it (below, it scrolls).
         const OrderDetailsDialog *dialog = m_shell->orderDialog();
-        save(u"shell_alert_%1x%2"_s.arg(size.width()).arg(size.height()),
-             {OverlayDialog::of(dialog)->frame(),
-              findByText<QLabel>(dialog, u"Nouvelle commande à valider"_s), dialog->statusSummary(),
-              dialog->findChild<QComboBox *>()});
+        QList<const QWidget *> parts{OverlayDialog::of(dialog)->frame(),
+                                     findByText<QLabel>(dialog, u"Nouvelle commande à valider"_s),
+                                     dialog->findChild<QComboBox *>(),
+                                     findByText<QPushButton>(dialog, u"Valider la commande"_s),
+                                     dialog->ticketButton(), findByText<QPushButton>(dialog, u"Fermer"_s)};
+        if (size.height() >= 700)
+            parts << dialog->statusSummary();
+        save(u"shell_alert_%1x%2"_s.arg(size.width()).arg(size.height()), parts);
     }
 };
 

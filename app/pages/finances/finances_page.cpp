@@ -4,7 +4,6 @@
 #include "pages/finances/finance_list_panel.h"
 #include "pages/finances/finance_overview.h"
 #include "pages/finances/finance_row.h"
-#include "pages/finances/finances_csv.h"
 #include "pages/finances/money_card.h"
 #include "pages/finances/revenue_chart.h"
 #include "pages/formatting.h"
@@ -15,14 +14,9 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
 #include "widgets/side_column_layout.h"
-#include "widgets/snackbar_host.h"
 #include "widgets/state_message_panel.h"
 #include "widgets/wrap_layout.h"
 
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,7 +48,7 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent, con
     m_exportButton->setObjectName(u"financesExportButton"_s);
     m_exportButton->setIconName(u"download"_s);
     m_exportButton->setToolTip(u"Enregistrer les mouvements et retraits dans un fichier CSV"_s);
-    connect(m_exportButton, &QPushButton::clicked, this, &FinancesPage::chooseExportFile);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(m_finances); });
     header->addTitleAction(m_exportButton);
     layout->addWidget(header);
     layout->addSpacing(26);
@@ -96,27 +90,4 @@ FinancesPage::FinancesPage(const SelvaneFinances &finances, QWidget *parent, con
         m_movements, m_cashouts, kListsSideBySideFrom, [](int shared) { return shared - shared * 3 / 5; },
         kListsGap, lists);
     layout->addWidget(lists);
-}
-
-void FinancesPage::chooseExportFile()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = u"finances-selvane-"_s + QDate::currentDate().toString(Qt::ISODate) + u".csv"_s;
-    auto *dialog = new QFileDialog(window(), u"Exporter les finances"_s, QDir(folder).filePath(suggested),
-                                   u"CSV (*.csv)"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(u"csv"_s);
-    connect(dialog, &QFileDialog::fileSelected, this, &FinancesPage::exportTo);
-    dialog->open();
-}
-
-void FinancesPage::exportTo(const QString &path)
-{
-    const QString shownPath = QDir::toNativeSeparators(path);
-    const bool written = writeFinancesCsv(m_finances, path);
-    if (SnackbarHost *messages = SnackbarHost::of(this))
-        messages->showMessage(written ? QString(u"Finances exportées dans "_s + shownPath)
-                                      : QString(u"Impossible d'enregistrer "_s + shownPath + u'.'),
-                              SnackbarHost::kDefaultDuration, written ? AppColors::kInk : AppColors::kRed);
 }

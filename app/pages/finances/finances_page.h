@@ -20,7 +20,7 @@ QWidget *buildFinances(const SelvaneFinances &finances, QWidget *parent = nullpt
 // wide, two from 620, else one), the overview, the revenue of the last 30 days ending `today` day by
 // day, and the movements and cash-outs lists (side by side,
 // 3 : 2, from 1050 wide, else one above the other). Each list keeps its page while the page lives.
-// "Exporter (CSV)" writes the movements and cash-outs to a file the merchant picks.
+// "Exporter (CSV)" asks for the movements and cash-outs to be written to a file (exportRequested).
 class FinancesPage : public QWidget
 {
     Q_OBJECT
@@ -42,12 +42,11 @@ public:
     FinanceListPanel *cashoutsPanel() const { return m_cashouts; }
     ActionButton *exportButton() const { return m_exportButton; }
 
-    // Writes the export to `path` and says in a bottom message where it went, or that it failed.
-    void exportTo(const QString &path);
+Q_SIGNALS:
+    // "Exporter (CSV)", with the record the page shows.
+    void exportRequested(const SelvaneFinances &finances);
 
 private:
-    void chooseExportFile();
-
     SelvaneFinances m_finances;
     ActionButton *m_exportButton;
     QList<MoneyCard *> m_cards;

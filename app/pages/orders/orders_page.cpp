@@ -3,6 +3,7 @@
 #include "pages/orders/status_chip.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "widgets/action_button.h"
 #include "widgets/centered_column_layout.h"
 #include "widgets/page_header.h"
 #include "widgets/page_scroll.h"
@@ -22,16 +23,22 @@ const QList<OrdersHeader::Filter> OrdersHeader::kFilters = {
 
 OrdersHeader::OrdersHeader(const QString &selectedKey, QWidget *parent)
     : QWidget(parent)
+    , m_exportButton(new ActionButton(u"Exporter (CSV)"_s, ActionButton::Variant::Outlined, this))
 {
     auto *column = new QWidget(this);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
 
-    columnLayout->addWidget(
-        new PageHeader(u"ACTIVITÉ"_s, u"Toutes les commandes"_s,
-                       u"Commandes réellement enregistrées pour vos établissements autorisés."_s,
-                       AppTheme::bodyMedium().withSize(16), column));
+    auto *header = new PageHeader(u"ACTIVITÉ"_s, u"Toutes les commandes"_s,
+                                  u"Commandes réellement enregistrées pour vos établissements autorisés."_s,
+                                  AppTheme::bodyMedium().withSize(16), column);
+    m_exportButton->setObjectName(u"ordersExportButton"_s);
+    m_exportButton->setIconName(u"download"_s);
+    m_exportButton->setToolTip(u"Enregistrer les commandes du filtre et de la recherche dans un fichier CSV"_s);
+    connect(m_exportButton, &QPushButton::clicked, this, &OrdersHeader::exportRequested);
+    header->addTitleAction(m_exportButton);
+    columnLayout->addWidget(header);
     columnLayout->addSpacing(18);
 
     auto *chipRow = new QWidget(column);
@@ -66,8 +73,9 @@ OrdersPage::OrdersPage(const QString &orderStatus,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *header = new OrdersHeader(orderStatus, this);
-    connect(header, &OrdersHeader::statusSelected, this, &OrdersPage::statusSelected);
-    layout->addWidget(header);
+    m_header = new OrdersHeader(orderStatus, this);
+    connect(m_header, &OrdersHeader::statusSelected, this, &OrdersPage::statusSelected);
+    connect(m_header, &OrdersHeader::exportRequested, this, &OrdersPage::exportRequested);
+    layout->addWidget(m_header);
     layout->addWidget(makeListArea(this), 1);
 }

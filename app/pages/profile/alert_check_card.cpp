@@ -19,7 +19,7 @@ namespace {
 
 QString quoted(const QString &name)
 {
-    return u"« "_s + name + u" »"_s;
+    return u"«\u202F"_s + name + u"\u202F»"_s;
 }
 
 } // namespace
@@ -70,10 +70,10 @@ QString AlertCheckCard::statusText() const
     if (!output.canSound())
         return AudioOutputCheck::kNoOutputWarning;
     if (m_lastResult && !m_lastResult->failure.isEmpty())
-        return u"La sonnerie n’a pas pu être jouée : "_s + m_lastResult->failure;
+        return u"La sonnerie n’a pas pu être jouée\u00A0: "_s + m_lastResult->failure;
     if (m_lastResult)
         return u"La sonnerie a été jouée sur "_s + quoted(m_lastResult->output.deviceName) + u"."_s;
-    return u"Sortie audio : "_s + quoted(output.deviceName) + u"."_s;
+    return u"Sortie audio\u00A0: "_s + quoted(output.deviceName) + u"."_s;
 }
 
 bool AlertCheckCard::isWarning() const

@@ -36,20 +36,20 @@ QString KeepAwakeCard::statusText(const SelvaneKeepAwakeState &state)
 {
     switch (state.status) {
     case Status::Held:
-        return u"Activé — l'ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
+        return u"Activé — l’ordinateur ne se mettra pas en veille tant que vous êtes connecté."_s;
     case Status::Pending:
         return u"Demande en cours auprès du système…"_s;
     case Status::Refused:
         return state.reason.isEmpty()
-                   ? u"Le système a refusé de garder l'ordinateur éveillé."_s
-                   : u"Le système a refusé de garder l'ordinateur éveillé : "_s + state.reason;
+                   ? u"Le système a refusé de garder l’ordinateur éveillé."_s
+                   : u"Le système a refusé de garder l’ordinateur éveillé\u00A0: "_s + state.reason;
     case Status::Unsupported:
-        return u"Ce système ne permet pas à Selvane de garder l'ordinateur éveillé."_s;
+        return u"Ce système ne permet pas à Selvane de garder l’ordinateur éveillé."_s;
     case Status::Released:
         break;
     }
     // Released: turned off (the card shows only while signed in).
-    return u"Désactivé — l'ordinateur peut se mettre en veille et Selvane manquer des commandes."_s;
+    return u"Désactivé — l’ordinateur peut se mettre en veille et Selvane manquer des commandes."_s;
 }
 
 void KeepAwakeCard::render()

@@ -15,7 +15,7 @@ class KeepAwakeCard : public SwitchSettingCard
     Q_OBJECT
 
 public:
-    static inline const QString kTitle = QStringLiteral("Garder l'ordinateur éveillé");
+    static inline const QString kTitle = QStringLiteral("Garder l’ordinateur éveillé");
     static inline const QString kOnMainsText = QStringLiteral("Sur secteur uniquement");
     static inline const QString kAlwaysText = QStringLiteral("Toujours");
     static inline const QString kOnBatteryStatus =

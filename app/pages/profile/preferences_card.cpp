@@ -68,10 +68,12 @@ PreferencesCard::PreferencesCard(UserPreferences &preferences, const QStringList
     m_reminderSwitch->setAccessibleName(u"Rappel des commandes non validées"_s);
     QVBoxLayout *reminder = settingRow(
         card, u"Rappel des commandes non validées"_s,
-        u"Une commande fermée sans être validée sonne de nouveau tant qu'elle attend sa validation."_s,
+        u"Une commande fermée sans être validée sonne de nouveau tant qu’elle attend sa validation."_s,
         m_reminderSwitch);
     for (const std::chrono::minutes interval : UserPreferences::kReminderIntervals)
-        m_reminderInterval->addItem(u"Toutes les %1 min"_s.arg(interval.count()), int(interval.count()));
+        m_reminderInterval->addItem(interval.count() == 1 ? u"Chaque minute"_s
+                                                          : u"Toutes les %1 minutes"_s.arg(interval.count()),
+                                    int(interval.count()));
     m_reminderInterval->setAccessibleName(u"Intervalle du rappel"_s);
     reminder->addLayout(labelled(u"Intervalle"_s, m_reminderInterval));
     connect(m_reminderSwitch, &QAbstractButton::toggled, &m_preferences,
@@ -83,7 +85,7 @@ PreferencesCard::PreferencesCard(UserPreferences &preferences, const QStringList
     m_ticketSwitch->setAccessibleName(u"Imprimer le ticket à la validation"_s);
     QVBoxLayout *ticket = settingRow(
         card, u"Imprimer le ticket à la validation"_s,
-        u"Chaque commande validée imprime son ticket cuisine sur l'imprimante choisie, sans fenêtre."_s,
+        u"Chaque commande validée imprime son ticket cuisine sur l’imprimante choisie, sans fenêtre."_s,
         m_ticketSwitch);
     m_printerChoice->addItems(m_printers);
     m_printerChoice->setAccessibleName(u"Imprimante du ticket"_s);
@@ -103,7 +105,7 @@ PreferencesCard::PreferencesCard(UserPreferences &preferences, const QStringList
     m_ringtoneChoice->setAccessibleName(u"Sonnerie"_s);
     QVBoxLayout *sound = settingRow(
         card, u"Sonnerie des nouvelles commandes"_s,
-        u"La sonnerie et le volume des alertes ; « Tester l'alerte » les fait entendre."_s,
+        u"La sonnerie et le volume des alertes\u202F; «\u202FTester l’alerte\u202F» les fait entendre."_s,
         m_ringtoneChoice);
     m_volumeSlider->setRange(UserPreferences::kMinimumVolume, UserPreferences::kMaximumVolume);
     m_volumeSlider->setSingleStep(5);

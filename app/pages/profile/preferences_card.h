@@ -19,7 +19,7 @@ class PreferencesCard : public Panel
 
 public:
     static inline const QString kNoPrinterText =
-        QStringLiteral("Aucune imprimante n'est installée sur cet ordinateur : le ticket ne peut pas être "
+        QStringLiteral("Aucune imprimante n’est installée sur cet ordinateur\u00A0: le ticket ne peut pas être "
                        "imprimé automatiquement.");
 
     // `printers`: the system's printers (QPrinterInfo::availablePrinterNames()).

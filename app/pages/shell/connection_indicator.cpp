@@ -132,19 +132,19 @@ QString ConnectionIndicator::label(const RealtimeHealth &health, bool rechecking
 QString ConnectionIndicator::description(const RealtimeHealth &health, bool rechecking)
 {
     if (recheckingShows(health, rechecking))
-        return u"Le chargement des commandes a échoué : nouvelle vérification en cours."_s;
+        return u"Le chargement des commandes a échoué\u00A0: nouvelle vérification en cours."_s;
     switch (health.state) {
     case State::Connecting:
         return u"Connexion aux nouvelles commandes en cours."_s;
     case State::Connected:
-        return u"Connecté : les nouvelles commandes sonnent dès leur arrivée."_s;
+        return u"Connecté\u00A0: les nouvelles commandes sonnent dès leur arrivée."_s;
     case State::Reconnecting:
         return health.retryDelay.count() > 0
                    ? u"Connexion perdue. Nouvelle tentative dans "_s + seconds(health.retryDelay) + u"."_s
                    : u"Connexion perdue. Nouvelle tentative en cours."_s;
     case State::Offline:
         return u"Hors ligne depuis "_s + since(health.downSince) +
-               u" : les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la connexion."_s;
+               u"\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la connexion."_s;
     }
     return {};
 }

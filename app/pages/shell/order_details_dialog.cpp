@@ -36,6 +36,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kSpacing = 24;
+// Between the header and the status summary, and below the last line of the body.
+constexpr int kHeaderGap = 20;
+constexpr int kBodyBottomGap = 14;
 
 } // namespace
 
@@ -50,10 +53,17 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
 {
     setAccessibleName(accessibleTitle(order));
 
-    // The scroll area first and the body in it before it fills: every widget is made where it stays.
+    // The header and the actions stay in view; only the body between them scrolls, so that "Valider la
+    // commande" and "Fermer" are in reach in the smallest window. Each part is made where it stays.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, kAccentHeight, 0, 0);
+    layout->setSpacing(0);
+    m_header = buildHeader(this);
+    m_header->setContentsMargins(kSpacing, kSpacing, kSpacing, kHeaderGap);
+    layout->addWidget(m_header);
+
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"bodyScroll"_s);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -61,13 +71,11 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     m_body = new QWidget;
     m_scroll->setWidget(m_body);
     m_body->setAutoFillBackground(false); // the dialog's white box shows through
-    layout->addWidget(m_scroll);
+    layout->addWidget(m_scroll, 1);
 
     auto *body = new QVBoxLayout(m_body);
-    body->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    body->setContentsMargins(kSpacing, 0, kSpacing, kBodyBottomGap);
     body->setSpacing(0);
-    body->addWidget(buildHeader(m_body));
-    body->addSpacing(20);
     m_summary = new OrderStatusSummary(order, isAlert, RingtoneTrouble::None, m_body);
     body->addWidget(m_summary);
     body->addSpacing(20);
@@ -76,18 +84,10 @@ OrderDetailsDialog::OrderDetailsDialog(const SelvaneOrder &order, bool isAlert, 
     body->addWidget(heading);
     body->addSpacing(12);
     body->addWidget(buildInformation(m_body));
-    if (m_validator)
-        body->addWidget(buildValidation(m_body));
-    body->addSpacing(6);
-    // For the kitchen, before and after validation alike.
-    m_ticketButton = new KitchenTicketButton(order, m_body);
-    body->addWidget(m_ticketButton);
-    body->addSpacing(6);
-    m_closeButton = new ActionButton(u"Fermer"_s, ActionButton::Variant::Outlined, m_body);
-    m_closeButton->setObjectName(u"closeButton"_s);
-    m_closeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_closeButton, &QPushButton::clicked, this, &OrderDetailsDialog::requestClose);
-    body->addWidget(m_closeButton);
+    body->addStretch(1);
+
+    m_actions = buildActions(this);
+    layout->addWidget(m_actions);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -190,20 +190,39 @@ QWidget *OrderDetailsDialog::buildInformation(QWidget *parent)
     return lines;
 }
 
-QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
+QWidget *OrderDetailsDialog::buildActions(QWidget *parent)
 {
     auto *area = new QWidget(parent);
+    area->setObjectName(u"actions"_s);
     auto *column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kSpacing, 0, kSpacing, kSpacing);
     column->setSpacing(0);
+    // Marks where the scrolled body ends.
     column->addWidget(new HorizontalDivider(area));
     column->addSpacing(14);
+    if (m_validator) {
+        buildValidation(area, column);
+        column->addSpacing(6);
+    }
+    // For the kitchen, before and after validation alike.
+    m_ticketButton = new KitchenTicketButton(m_order, area);
+    column->addWidget(m_ticketButton);
+    column->addSpacing(6);
+    m_closeButton = new ActionButton(u"Fermer"_s, ActionButton::Variant::Outlined, area);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    m_closeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_closeButton, &QPushButton::clicked, this, &OrderDetailsDialog::requestClose);
+    column->addWidget(m_closeButton);
+    return area;
+}
 
+void OrderDetailsDialog::buildValidation(QWidget *area, QVBoxLayout *column)
+{
     auto *selectorLabel = new QLabel(u"Temps de préparation"_s, area);
     AppTheme::bodyMedium().withSize(12).withWeight(QFont::Bold).applyTo(selectorLabel);
     column->addWidget(selectorLabel);
     column->addSpacing(6);
-    // The dialog scrolls: the wheel must not change the time on its way down.
+    // The body scrolls: the wheel must not change the time on its way.
     m_preparationSelector = new ScrollSafeComboBox(area);
     m_preparationSelector->setObjectName(u"preparationSelector"_s);
     m_preparationSelector->setAccessibleName(u"Temps de préparation"_s);
@@ -236,7 +255,6 @@ QWidget *OrderDetailsDialog::buildValidation(QWidget *parent)
     m_validateButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_validateButton, &QPushButton::clicked, this, &OrderDetailsDialog::validateOrder);
     column->addWidget(m_validateButton);
-    return area;
 }
 
 OrderDetailsDialog *OrderDetailsDialog::present(QWidget *anchor, const SelvaneOrder &order, bool isAlert,
@@ -261,10 +279,13 @@ OrderDetailsDialog *OrderDetailsDialog::present(QWidget *anchor, const SelvaneOr
 
 int OrderDetailsDialog::heightForWidth(int width) const
 {
-    const QLayout *bodyLayout = m_body->layout();
-    const int bodyHeight = bodyLayout->hasHeightForWidth() ? bodyLayout->totalHeightForWidth(width)
-                                                           : bodyLayout->totalSizeHint().height();
-    return kAccentHeight + bodyHeight;
+    // The whole body unscrolled, between the header and the actions.
+    const auto heightOf = [width](const QWidget *part) {
+        const QLayout *layout = part->layout();
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                           : layout->totalSizeHint().height();
+    };
+    return kAccentHeight + heightOf(m_header) + heightOf(m_body) + heightOf(m_actions);
 }
 
 QSize OrderDetailsDialog::sizeHint() const

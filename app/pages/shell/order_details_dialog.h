@@ -16,9 +16,11 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 // One order in a white in-window dialog; when it waits for validation (a validator is given), the
-// preparation time and "Valider la commande". As an alert it says so in its title and guidance.
+// preparation time and "Valider la commande". As an alert it says so in its title and guidance. The
+// header and the actions stay in view at any height; only the order's details between them scroll.
 // The dialog never closes itself: it asks with closeRequested() (close icon, "Fermer", Escape when it is
 // not an alert, or after a successful validation) and whoever shows it removes it; present() does that
 // wiring. It never rings
@@ -91,7 +93,10 @@ private:
     void setSubmitting(bool submitting, const QString &errorMessage);
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildInformation(QWidget *parent);
-    QWidget *buildValidation(QWidget *parent);
+    // The divider, the preparation time with "Valider la commande" when there is a validator, "Imprimer le
+    // ticket" and "Fermer": always in view below the body.
+    QWidget *buildActions(QWidget *parent);
+    void buildValidation(QWidget *area, QVBoxLayout *column);
 
     SelvaneOrder m_order;
     bool m_isAlert;
@@ -102,8 +107,10 @@ private:
     RingtoneTrouble m_ringtoneTrouble = RingtoneTrouble::None;
     QString m_errorMessage;
 
+    QWidget *m_header = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;
+    QWidget *m_actions = nullptr;
     OrderStatusSummary *m_summary = nullptr;
     QToolButton *m_closeIcon = nullptr;
     ActionButton *m_closeButton = nullptr;

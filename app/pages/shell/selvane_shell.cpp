@@ -1,6 +1,7 @@
 #include "pages/shell/selvane_shell.h"
 
 #include "data/ringtones.h"
+#include "data/selvane_api_exception.h"
 #include "data/selvane_order_alert.h"
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/establishments/establishments_page.h"
@@ -9,6 +10,7 @@
 #include "pages/orders/orders_table_scroll.h"
 #include "pages/profile/profile_form.h"
 #include "pages/profile/profile_page.h"
+#include "pages/shell/csv_exports.h"
 #include "pages/shell/nav_item.h"
 #include "pages/shell/page_crossfade.h"
 #include "pages/shell/shell_shortcuts.h"
@@ -66,6 +68,7 @@ SelvaneShell::SelvaneShell(SelvaneApi &api, SelvaneSession session, SelvaneRealt
     frame->addWidget(m_sidebar);
     frame->addLayout(column, 1);
     m_messages = new SnackbarHost(this);
+    m_exports = new CsvExports(this);
     installShellShortcuts(this);
 
     // The sidebar's entries are the pages, in order.
@@ -231,7 +234,15 @@ QWidget *SelvaneShell::buildPage()
     case PortalState::Page::Orders:
         return buildOrdersPage();
     case PortalState::Page::Finances:
-        page = new AsyncPage(m_state->financesResult(), &buildFinances, m_pageArea);
+        page = new AsyncPage(
+            m_state->financesResult(),
+            [this](const SelvaneFinances &finances, QWidget *parent) {
+                QWidget *content = buildFinances(finances, parent);
+                if (auto *financesPage = content->findChild<FinancesPage *>())
+                    connect(financesPage, &FinancesPage::exportRequested, m_exports, &CsvExports::saveFinances);
+                return content;
+            },
+            m_pageArea);
         break;
     case PortalState::Page::Establishments:
         page = new AsyncPage(
@@ -290,6 +301,15 @@ QWidget *SelvaneShell::buildOrdersPage()
         },
         m_pageArea);
     connect(page, &OrdersPage::statusSelected, m_state, &PortalState::setOrderStatus);
+    connect(page, &OrdersPage::exportRequested, m_exports, [this] {
+        // The filter and search of the moment the merchant asked.
+        m_exports->saveOrders([state = QPointer<PortalState>(m_state), status = m_state->orderStatus(),
+                               query = m_state->orderQuery()](qint64 page, int pageSize) {
+            if (!state)
+                throw SelvaneApiException(u"Impossible de charger les commandes."_s);
+            return state->fetchOrders(status, query, page, pageSize);
+        });
+    });
     return page;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CsvExports;
 class KeepAwakeSetting;
 class OrderArrivalWatch;
 class OrderDetailsDialog;
@@ -67,6 +68,8 @@ public:
 
     const SelvaneSession &session() const { return m_session; }
     PortalState *state() const { return m_state; }
+    // The finances and orders pages' exports.
+    CsvExports *exports() const { return m_exports; }
     UserPreferences *preferences() const { return m_preferences; }
 
     Sidebar *sidebar() const { return m_sidebar; }
@@ -180,6 +183,7 @@ private:
     TopBar *m_topBar;
     PageCrossfade *m_pageArea;
     SnackbarHost *m_messages = nullptr;
+    CsvExports *m_exports = nullptr;
     ShownPage m_shownPage;
     // A change that came while the window was hidden: the page is built when it shows again.
     bool m_pageStale = false;

@@ -17,7 +17,7 @@ class KitchenTicketButton : public ActionButton
 
 public:
     static inline const QString kNoPrinterMessage =
-        QStringLiteral("Aucune imprimante n’est installée : enregistrez le ticket en PDF.");
+        QStringLiteral("Aucune imprimante n’est installée\u00A0: enregistrez le ticket en PDF.");
 
     explicit KitchenTicketButton(const SelvaneOrder &order, QWidget *parent = nullptr);
 

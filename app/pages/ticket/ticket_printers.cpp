@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QString>> printValidatedTicket(const SelvaneOrder &ord
         co_return std::nullopt;
     const QString chosen = preferences.ticketPrinter();
     const QString failure = u"Le ticket de la commande "_s + order.code() +
-                            u" n'a pas pu être imprimé : la commande reste validée."_s;
+                            u" n’a pas pu être imprimé\u00A0: la commande reste validée."_s;
     // Its texts and its time are fixed now; the worker only lays it out for the printer's page and sends it.
     const KitchenTicket ticket(order, preparationMinutes);
     const QString documentName = u"Ticket "_s + order.code();
