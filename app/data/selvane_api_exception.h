@@ -48,9 +48,9 @@ public:
         if (m_statusCode == 401)
             return true;
         const bool refusal = m_statusCode && *m_statusCode >= 400 && *m_statusCode < 500;
-        return refusal && m_reason
-            && (m_reason->contains(QLatin1String("token"), Qt::CaseInsensitive)
-                || m_reason->contains(QLatin1String("session"), Qt::CaseInsensitive));
+        return refusal && m_reason &&
+               (m_reason->contains(QLatin1String("token"), Qt::CaseInsensitive) ||
+                m_reason->contains(QLatin1String("session"), Qt::CaseInsensitive));
     }
 
     const char *what() const noexcept override { return m_what.constData(); }

@@ -91,9 +91,10 @@ void PortalState::start()
         connect(m_realtimeWatch, &RealtimeWatch::catchUpDue, this, &PortalState::catchUpWithOrders);
         connect(m_realtimeWatch, &RealtimeWatch::resyncDue, this,
                 [this] { handleRealtimeEvent(SelvaneRealtimeEvent::resync()); });
-        connect(m_realtimeWatch, &RealtimeWatch::healthChanged, m_reloads, [this](const RealtimeHealth &health) {
-            m_reloads->setConnected(health.state == RealtimeHealth::State::Connected);
-        });
+        connect(m_realtimeWatch, &RealtimeWatch::healthChanged, m_reloads,
+                [this](const RealtimeHealth &health) {
+                    m_reloads->setConnected(health.state == RealtimeHealth::State::Connected);
+                });
         m_reloads->setConnected(m_realtimeWatch->health().state == RealtimeHealth::State::Connected);
     }
     Q_EMIT changed();
@@ -281,8 +282,9 @@ QCoro::Task<> PortalState::announceNewest(QCoro::Task<SelvaneOrderPage> lookUp, 
     if (!self->m_active)
         co_return;
     if (failure) {
-        if (const std::optional<QString> line = self->m_lookUpFailures.admit(
-                u"Recherche des commandes en attente impossible : "_s + failureText(failure, u"erreur interne"_s)))
+        if (const std::optional<QString> line =
+                self->m_lookUpFailures.admit(u"Recherche des commandes en attente impossible : "_s +
+                                             failureText(failure, u"erreur interne"_s)))
             qCWarning(lcSession).noquote() << *line;
     } else {
         self->m_lookUpFailures.reset();
@@ -307,8 +309,8 @@ QCoro::Task<> PortalState::saveProfile(const QString &name, const QString &email
     return guarded(sendProfile(m_api, m_token, name, email, zone));
 }
 
-QCoro::Task<SelvaneOrderPage> PortalState::fetchOrders(const QString &status, const QString &query, qint64 page,
-                                                       int pageSize)
+QCoro::Task<SelvaneOrderPage> PortalState::fetchOrders(const QString &status, const QString &query,
+                                                       qint64 page, int pageSize)
 {
     return guarded(sendOrdersRequest(m_api, m_token, page, pageSize, status, query));
 }

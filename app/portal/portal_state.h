@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/pending_result.h"
+#include "data/repeated_log_gate.h"
 #include "data/selvane_api.h"
 #include "data/selvane_models.h"
-#include "data/repeated_log_gate.h"
 #include "data/selvane_realtime_event.h"
 #include "portal/reload_schedule.h"
 #include "portal/session_guard.h"

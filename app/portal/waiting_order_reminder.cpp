@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-WaitingOrderReminder::WaitingOrderReminder(const UserPreferences &preferences, std::chrono::milliseconds minute,
-                                           StillWaiting stillWaiting, QObject *parent)
+WaitingOrderReminder::WaitingOrderReminder(const UserPreferences &preferences,
+                                           std::chrono::milliseconds minute, StillWaiting stillWaiting,
+                                           QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_minute(minute)
@@ -40,9 +41,10 @@ void WaitingOrderReminder::remindDue()
         m_left.clear();
     if (m_left.isEmpty())
         return;
-    const auto oldest = std::min_element(m_left.cbegin(), m_left.cend(), [](const SelvaneOrder &a, const SelvaneOrder &b) {
-        return std::pair(a.createdAt, a.id) < std::pair(b.createdAt, b.id);
-    });
+    const auto oldest =
+        std::min_element(m_left.cbegin(), m_left.cend(), [](const SelvaneOrder &a, const SelvaneOrder &b) {
+            return std::pair(a.createdAt, a.id) < std::pair(b.createdAt, b.id);
+        });
     // Once per interval, whatever becomes of this one: the others are not forgotten if it never opens.
     m_timer.start(interval());
     m_lastReminded = oldest->id;
@@ -51,7 +53,8 @@ void WaitingOrderReminder::remindDue()
 
 void WaitingOrderReminder::dropSettled()
 {
-    m_left.removeIf([this](QHash<qint64, SelvaneOrder>::iterator entry) { return !m_stillWaiting(entry.key()); });
+    m_left.removeIf(
+        [this](QHash<qint64, SelvaneOrder>::iterator entry) { return !m_stillWaiting(entry.key()); });
 }
 
 std::chrono::milliseconds WaitingOrderReminder::interval() const

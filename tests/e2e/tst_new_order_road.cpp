@@ -378,9 +378,7 @@ private Q_SLOTS:
         QVERIFY(signIn(0));
         QVERIFY(settled());
         constexpr qint64 kOutageMs = 3000;
-        QVERIFY(sandbox
-                    ->setFaults({{"next", {{"status", 502}, {"for_ms", kOutageMs}}}})
-                    .is_object());
+        QVERIFY(sandbox->setFaults({{"next", {{"status", 502}, {"for_ms", kOutageMs}}}}).is_object());
         QElapsedTimer outage;
         outage.start();
         const qint64 deliveryId = sandbox->createOrder()["delivery_id"].get<qint64>();
@@ -400,10 +398,11 @@ private Q_SLOTS:
     {
         QVERIFY(signIn(0));
         QVERIFY(settled());
-        QVERIFY(sandbox
-                    ->setFaults({{"next",
-                                  {{"operation", "selvane_portal_orders"}, {"stall", true}, {"for_ms", 60000}}}})
-                    .is_object());
+        QVERIFY(
+            sandbox
+                ->setFaults(
+                    {{"next", {{"operation", "selvane_portal_orders"}, {"stall", true}, {"for_ms", 60000}}}})
+                .is_object());
         const qint64 first = sandbox->createOrder()["delivery_id"].get<qint64>();
         const qint64 second = sandbox->createOrder()["delivery_id"].get<qint64>();
         QVERIFY(alertShows(first));
@@ -431,8 +430,8 @@ private Q_SLOTS:
             last = sandbox->createOrder()["delivery_id"].get<qint64>();
             QTest::qWait(300);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(
-            dialog() && (dialog()->order().id == last || waitingInLine().contains(last)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog() && (dialog()->order().id == last || waitingInLine().contains(last)),
+                                 30000);
         const int dashboards = int(sandbox->requests(u"selvane_portal_dashboard"_s).size());
         qInfo("12 notifications 300 ms apart, replies after 1.5 s: %d dashboard reloads", dashboards);
         // 3.6 s of events, 1.5 s per reload, one at a time: never more than one per reply time, plus one.
@@ -594,9 +593,10 @@ private Q_SLOTS:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         // Printed off the UI thread, after the validation.
         QTRY_COMPARE(QFile::exists(output), !printerRefuses);
-        QTRY_COMPARE(bottomMessage(), printerRefuses ? u"Le ticket de la commande QN-%1 n’a pas pu être imprimé\u00A0: "
-                                                       u"la commande reste validée."_s.arg(id)
-                                                     : u"Commande validée et mise en préparation."_s);
+        QTRY_COMPARE(bottomMessage(), printerRefuses
+                                          ? u"Le ticket de la commande QN-%1 n’a pas pu être imprimé\u00A0: "
+                                            u"la commande reste validée."_s.arg(id)
+                                          : u"Commande validée et mise en préparation."_s);
         QCOMPARE(sandbox->requests(kValidate).size(), 1u);
         shell()->refreshCurrentPage();
         QVERIFY(settled());

@@ -12,8 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Short clocks without chance, so that each step's outcome is certain.
-constexpr ReloadTimings kTimings{
-    .retryBase = 40ms, .retryMax = 160ms, .safetyNet = 120ms, .jitter = 0.0};
+constexpr ReloadTimings kTimings{.retryBase = 40ms, .retryMax = 160ms, .safetyNet = 120ms, .jitter = 0.0};
 
 } // namespace
 
@@ -39,12 +38,12 @@ private Q_SLOTS:
 
         QTest::newRow("one wanted, one sent") << QStringList{u"want"_s} << 1 << 0 << false;
         QTest::newRow("a burst: one in flight, one queued behind it, nothing more")
-            << QStringList{u"want"_s, u"want"_s, u"want"_s, u"want"_s, u"answered"_s, u"answered"_s,
-                           u"quiet 200"_s}
+            << QStringList{u"want"_s,     u"want"_s,     u"want"_s,     u"want"_s,
+                           u"answered"_s, u"answered"_s, u"quiet 200"_s}
             << 2 << 0 << false;
         QTest::newRow("a failure is tried again, until answered")
-            << QStringList{u"want"_s, u"failed"_s, u"retried"_s, u"failed"_s, u"retried"_s, u"answered"_s,
-                           u"quiet 300"_s}
+            << QStringList{u"want"_s,    u"failed"_s,   u"retried"_s,  u"failed"_s,
+                           u"retried"_s, u"answered"_s, u"quiet 300"_s}
             << 3 << 0 << false;
         QTest::newRow("still failing: still checking")
             << QStringList{u"want"_s, u"failed"_s, u"retried"_s, u"failed"_s} << 2 << 0 << true;

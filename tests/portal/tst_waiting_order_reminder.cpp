@@ -55,8 +55,8 @@ private Q_SLOTS:
             << QStringList{u"closed 1"_s, u"settled 1"_s, u"closed 2"_s, u"settled 2"_s, u"quiet"_s}
             << QStringList{};
         QTest::newRow("once per interval until none is left")
-            << QStringList{u"closed 1"_s, u"closed 2"_s, u"reminded"_s, u"settled 1"_s, u"reminded"_s,
-                           u"reminded"_s, u"settled 2"_s, u"quiet"_s}
+            << QStringList{u"closed 1"_s, u"closed 2"_s, u"reminded"_s,  u"settled 1"_s,
+                           u"reminded"_s, u"reminded"_s, u"settled 2"_s, u"quiet"_s}
             << QStringList{u"1/2"_s, u"2/1"_s, u"2/1"_s};
         QTest::newRow("turned off meanwhile: nothing rings")
             << QStringList{u"closed 1"_s, u"off"_s, u"quiet"_s} << QStringList{};
@@ -98,7 +98,8 @@ private Q_SLOTS:
         }
         QStringList asked;
         for (const QList<QVariant> &signal : std::as_const(due))
-            asked << QString::number(signal.at(0).value<SelvaneOrder>().id) + u'/' + QString::number(signal.at(1).toInt());
+            asked << QString::number(signal.at(0).value<SelvaneOrder>().id) + u'/' +
+                         QString::number(signal.at(1).toInt());
         QCOMPARE(asked, reminders);
     }
 };

@@ -80,8 +80,8 @@ ScriptedHttpReply portalReply(std::optional<qint64> waitingOrder = std::nullopt)
 
 ScriptedHttpReply failure(int status, const QByteArray &reason)
 {
-    return ScriptedHttpReply::json(status, R"({"success":false,"data":null,"message":"Accès refusé.","reason":")" +
-                                               reason + R"("})");
+    return ScriptedHttpReply::json(
+        status, R"({"success":false,"data":null,"message":"Accès refusé.","reason":")" + reason + R"("})");
 }
 
 // Picks `minutes` in the preparation selector of `dialog`, as the merchant does.
@@ -409,8 +409,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reason);
         QFETCH(bool, reported);
-        const QByteArray refusal = R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":)" +
-                                   (reason.isEmpty() ? QByteArray("null") : '"' + reason + '"') + "}";
+        const QByteArray refusal =
+            R"({"success":false,"data":null,"message":"Votre session a expiré.","reason":)" +
+            (reason.isEmpty() ? QByteArray("null") : '"' + reason + '"') + "}";
         // Late enough for the spy to be listening when they come.
         ScriptedHttpReply reply = ScriptedHttpReply::json(status, refusal);
         reply.delay = 300ms;
@@ -451,12 +452,14 @@ private Q_SLOTS:
                                     << u"Connexion perdue. Nouvelle tentative en cours."_s;
         QTest::newRow("offline today")
             << int(State::Offline) << 4000 << today.toUTC() << u"Hors ligne depuis 09:05"_s
-            << u"Hors ligne depuis 09:05\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant "
+            << u"Hors ligne depuis 09:05\u00A0: les nouvelles commandes sont vérifiées régulièrement en "
+               u"attendant "
                u"le retour de la connexion."_s;
         QTest::newRow("offline since yesterday")
             << int(State::Offline) << 0 << yesterday << u"Hors ligne depuis "_s + formatDate(yesterday)
             << u"Hors ligne depuis "_s + formatDate(yesterday) +
-                   u"\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant le retour de la "
+                   u"\u00A0: les nouvelles commandes sont vérifiées régulièrement en attendant le retour de "
+                   u"la "
                    u"connexion."_s;
     }
 
@@ -678,7 +681,8 @@ private Q_SLOTS:
         validated.start();
         shell->orderDialog()->validateOrder();
         QVERIFY(dialogShows(6));
-        qInfo("the next alert opened %lld ms after the validation, one request still silent", validated.elapsed());
+        qInfo("the next alert opened %lld ms after the validation, one request still silent",
+              validated.elapsed());
         QVERIFY(shell->orderDialog()->isAlert());
     }
 

@@ -97,7 +97,8 @@ void ConnectionIndicator::setRecheckingOrders(bool rechecking)
 {
     if (rechecking == m_rechecking)
         return;
-    const bool shownChanged = recheckingShows(m_health, rechecking) != recheckingShows(m_health, m_rechecking);
+    const bool shownChanged =
+        recheckingShows(m_health, rechecking) != recheckingShows(m_health, m_rechecking);
     m_rechecking = rechecking;
     refresh(shownChanged);
 }

@@ -32,7 +32,8 @@ void SelvaneShell::watchRealtime()
     ConnectionIndicator *indicator = m_topBar->connectionIndicator();
     ReloadSchedule *reloads = m_state->reloadSchedule();
     indicator->setRecheckingOrders(reloads->isRechecking());
-    connect(reloads, &ReloadSchedule::recheckingChanged, indicator, &ConnectionIndicator::setRecheckingOrders);
+    connect(reloads, &ReloadSchedule::recheckingChanged, indicator,
+            &ConnectionIndicator::setRecheckingOrders);
     RealtimeWatch *watch = m_state->realtimeWatch();
     if (!watch)
         return;
