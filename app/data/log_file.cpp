@@ -61,7 +61,7 @@ QString LogFile::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quenordis/Selvane/logs"_s;
 #else
     QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // A relative XDG_STATE_HOME is not to be used: the desktop's rule is to fall back to the default.
     if (stateHome.isEmpty() || QDir::isRelativePath(stateHome))
         stateHome = QDir::homePath() + u"/.local/state"_s;
     return stateHome + u"/selvane"_s;

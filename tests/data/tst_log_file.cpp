@@ -1,6 +1,6 @@
 // The program's log file: the lines Qt lets through, with their time, level and category, still passed on
 // to where they went before; rotated at its size limit with a fixed number of older files kept; in the
-// state folder the base directory specification names.
+// desktop's state folder ($XDG_STATE_HOME, or ~/.local/state).
 
 #include "data/log_file.h"
 
